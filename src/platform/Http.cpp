@@ -1,0 +1,195 @@
+#include "platform/Http.h"
+
+#include "platform/MainQueue.h"
+#include "platform/NetworkThread.h"
+#include "platform/SystemLog.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+
+#include <future>
+
+namespace kestrelon::Http {
+namespace {
+
+constexpr int maximumRedirects = 16;
+
+HttpResult timeoutResult() {
+    return {.error = "The request timed out.", .timedOut = true};
+}
+
+std::chrono::milliseconds boundedTimeout(Seconds timeout) {
+    return timeout > 1ms ? std::chrono::ceil<std::chrono::milliseconds>(std::min<Seconds>(timeout, 24h)) : 1ms;
+}
+
+QString refusal(const HttpRequest& request) {
+    const auto isWellFormed = [](const auto& header) { return isToken(header.first) && isFieldValue(header.second); };
+    if (!isWebUrl(request.url))
+        return "unsupported URL";
+    if (!isToken(request.method) || !std::ranges::all_of(request.headers, isWellFormed))
+        return "The request's method or headers are malformed.";
+    return {};
+}
+
+QUrl originOf(const QUrl& url) {
+    return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment);
+}
+
+void removeHeader(HttpHeaders& headers, const char* name) {
+    headers.removeIf([name](const auto& header) { return header.first.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+void redirect(HttpRequest& request, int status, const QUrl& target) {
+    if (originOf(target) != originOf(request.url)) {
+        removeHeader(request.headers, "Authorization");
+        removeHeader(request.headers, "Cookie");
+    }
+    if ((status == 303 && request.method != "HEAD") || (status < 303 && request.method == "POST")) {
+        request.method = "GET";
+        request.body.clear();
+        removeHeader(request.headers, "Content-Type");
+        removeHeader(request.headers, "Content-Length");
+    }
+    request.url = target;
+}
+
+QNetworkRequest toQt(const HttpRequest& request) {
+    QNetworkRequest result(request.url);
+    result.setTransferTimeout(int(boundedTimeout(request.timeout).count()));
+    for (const auto& [name, value] : request.headers)
+        result.setRawHeader(name, result.hasRawHeader(name) ? result.rawHeader(name) + "," + value : value);
+    if (!request.body.isEmpty() && !result.hasRawHeader("Content-Type"))
+        result.setRawHeader("Content-Type", "application/x-www-form-urlencoded");
+    return result;
+}
+
+// Qt also reports error statuses as errors; these are the ones that mean that no whole answer came.
+bool isTransportError(QNetworkReply::NetworkError error) {
+    return (error != QNetworkReply::NoError && error <= QNetworkReply::UnknownProxyError) ||
+           error == QNetworkReply::ProtocolFailure;
+}
+
+// One request with its redirects. Network thread only.
+class Transfer : public std::enable_shared_from_this<Transfer> {
+public:
+    Transfer(HttpRequest request, HttpCompletion completion)
+        : request_(std::move(request)), completion_(std::move(completion)) {}
+
+    void start() {
+        if (const QString error = refusal(request_); !error.isEmpty())
+            return complete({.error = error});
+        auto& manager = NetworkThread::manager();
+        reply_ = request_.method == "HEAD"  ? manager.head(toQt(request_))
+                 : request_.method == "GET" ? manager.get(toQt(request_))
+                                            : manager.sendCustomRequest(toQt(request_), request_.method, request_.body);
+        QObject::connect(reply_, &QNetworkReply::finished, reply_, [self = shared_from_this()] { self->finish(); });
+    }
+
+    void cancel() {
+        completion_ = nullptr;
+        if (reply_)
+            reply_->abort();
+    }
+
+    void complete(HttpResult result) {
+        if (const auto completion = std::exchange(completion_, nullptr))
+            runLoggingExceptions([&] { completion(std::move(result)); });
+    }
+
+private:
+    void finish() {
+        QNetworkReply* reply = std::exchange(reply_, nullptr);
+        if (!reply)
+            return;
+        reply->deleteLater();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError)
+            return complete(timeoutResult());
+        if (status == 0 || isTransportError(reply->error()))
+            return complete({.error = reply->errorString()});
+        if (!followRedirect(*reply, status))
+            complete({.response = HttpResponse{status, reply->rawHeaderPairs(), reply->readAll()}});
+    }
+
+    bool followRedirect(const QNetworkReply& reply, int status) {
+        if (!QList{301, 302, 303, 307, 308}.contains(status) || !reply.hasRawHeader("Location"))
+            return false;
+        const QUrl target = request_.url.resolved(QUrl::fromEncoded(reply.rawHeader("Location")));
+        if (request_.allowsRedirect && !request_.allowsRedirect(target))
+            return false;
+        redirect(request_, status, target);
+        if (++redirectCount_ > maximumRedirects)
+            complete({.error = "too many HTTP redirects"});
+        else
+            start();
+        return true;
+    }
+
+    HttpRequest request_;
+    HttpCompletion completion_;
+    QPointer<QNetworkReply> reply_;
+    int redirectCount_ = 0;
+};
+
+// Returns what cancels the transfer.
+Task startTransfer(HttpRequest request, HttpCompletion completion) {
+    const auto transfer = std::make_shared<Transfer>(std::move(request), std::move(completion));
+    if (!NetworkThread::post([transfer] { transfer->start(); }))
+        transfer->complete({.error = "There is no running application."});
+    return [weakTransfer = std::weak_ptr(transfer)] {
+        if (weakTransfer.expired())
+            return;
+        NetworkThread::post([weakTransfer] {
+            if (const auto running = weakTransfer.lock())
+                running->cancel();
+        });
+    };
+}
+
+} // namespace
+
+bool isWebUrl(const QUrl& url) {
+    return url.isValid() && !url.host().isEmpty() && (url.scheme() == u"http" || url.scheme() == u"https");
+}
+
+bool isToken(const QByteArray& text) {
+    constexpr std::string_view separators = "\"(),/:;<=>?@[\\]{}";
+    return !text.isEmpty() && std::ranges::all_of(text, [&](char character) {
+        return character > ' ' && character < 0x7f && separators.find(character) == std::string_view::npos;
+    });
+}
+
+bool isFieldValue(const QByteArray& text) {
+    return std::ranges::none_of(text, [](uchar byte) { return (byte < ' ' && byte != '\t') || byte == 0x7f; });
+}
+
+Subscription send(HttpRequest request, HttpCompletion completion) {
+    return Subscription(startTransfer(std::move(request), std::move(completion)));
+}
+
+Subscription sendForMain(HttpRequest request, HttpCompletion completion) {
+    // Only the main thread touches the completion, so what it holds is released there.
+    const auto slot = std::make_shared<HttpCompletion>(std::move(completion));
+    Task cancelTransfer = startTransfer(std::move(request), [slot](HttpResult result) {
+        MainQueue::post([slot, result = std::move(result)] {
+            if (const auto pending = std::exchange(*slot, nullptr))
+                pending(result);
+        });
+    });
+    return Subscription([slot, cancelTransfer = std::move(cancelTransfer)] {
+        *slot = nullptr;
+        cancelTransfer();
+    });
+}
+
+HttpResult sendAndWait(HttpRequest request) {
+    const auto timeout = boundedTimeout(request.timeout);
+    const auto promise = std::make_shared<std::promise<HttpResult>>();
+    auto future = promise->get_future();
+    const auto transfer =
+        send(std::move(request), [promise](HttpResult result) { promise->set_value(std::move(result)); });
+    return future.wait_for(timeout) == std::future_status::ready ? future.get() : timeoutResult();
+}
+
+} // namespace kestrelon::Http

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/Clock.h"
+#include "platform/Subscription.h"
+
+#include <QUrl>
+
+#include <optional>
+
+namespace kestrelon {
+
+using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
+
+struct HttpRequest {
+    QUrl url;
+    QByteArray method = "GET";
+    HttpHeaders headers;
+    QByteArray body;
+    // How long the server may stay silent, in real time.
+    Seconds timeout = 60s;
+    // Asked on the network thread before a redirect is followed. A refused redirect is the response.
+    std::function<bool(const QUrl&)> allowsRedirect;
+};
+
+struct HttpResponse {
+    int status = 0;
+    HttpHeaders headers;
+    QByteArray body;
+};
+
+// Any answer of a server is a response, whatever its status. Without one, `error` says why.
+struct HttpResult {
+    std::optional<HttpResponse> response;
+    QString error;
+    bool timedOut = false;
+};
+
+using HttpCompletion = std::function<void(HttpResult)>;
+
+// Only http and https are loaded, also after a redirect; credentials do not follow a redirect to another origin.
+// Any thread may call these.
+namespace Http {
+
+bool isWebUrl(const QUrl& url);
+// The token and field rules of HTTP. A request that breaks them fails without being sent.
+bool isToken(const QByteArray& text);
+bool isFieldValue(const QByteArray& text);
+
+// Completes once, on the network thread, unless it is cancelled first.
+Subscription send(HttpRequest request, HttpCompletion completion);
+
+// Completes on the main thread. Cancelling there guarantees that the completion is not called.
+Subscription sendForMain(HttpRequest request, HttpCompletion completion);
+
+// Blocks for the request's timeout at the most, however slowly the server answers.
+HttpResult sendAndWait(HttpRequest request);
+
+} // namespace Http
+} // namespace kestrelon

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace kestrelon {
+
+// Writes one line to the logging category "KestrelonEngagement.Logging". Any thread.
+void writeSystemLog(QtMsgType type, const QString& line);
+
+// The last barrier before code that cannot take an exception: an event loop, a thread's start, the host.
+void runLoggingExceptions(const std::function<void()>& work) noexcept;
+
+} // namespace kestrelon

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace kestrelon {
+
+// Characters as the user sees them: a flag or a family emoji is one.
+qsizetype graphemeCount(const QString& text);
+
+// The first, or last, `count` graphemes; the whole text if it has no more.
+QString truncatedPrefix(const QString& text, qsizetype count);
+QString truncatedSuffix(const QString& text, qsizetype count);
+
+} // namespace kestrelon

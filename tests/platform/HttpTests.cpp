@@ -1,0 +1,78 @@
+#include "harness/Harness.h"
+#include "harness/LoopbackServer.h"
+#include "platform/Http.h"
+#include "platform/MainQueue.h"
+
+namespace kestrelon::test {
+namespace {
+
+LoopbackServer::Response redirectTo(const QString& location, int status = 302) {
+    return {.status = status, .headers = {{"Location", location}}};
+}
+
+TEST(Http, SendsTheRequestAndTakesAnyStatusAsAResponse) {
+    LoopbackServer server;
+    for (const int status : {200, 401, 404, 500}) {
+        server.respond("/a", {.status = status, .body = "answer"});
+        const auto result =
+            Http::sendAndWait({.url = server.url("/a?b=c"), .method = "PUT", .headers = {{"X-A", "1"}}, .body = "hi"});
+        ASSERT_TRUE(result.response) << result.error.toStdString();
+        EXPECT_EQ(result.response->status, status);
+        EXPECT_EQ(result.response->body, "answer");
+    }
+    const auto request = server.requests().first();
+    EXPECT_EQ(request.method + " " + request.target + " " + request.headers["x-a"] + " " + request.body,
+              "PUT /a?b=c 1 hi");
+}
+
+TEST(Http, FailsWithoutAResponse) {
+    LoopbackServer server;
+    server.respond("/file", redirectTo("file:///etc/passwd"));
+    server.respond("/loop", redirectTo("/loop"));
+    const std::vector<HttpRequest> requests{
+        {.url = QUrl("file:///etc/passwd")},
+        {.url = QUrl(LoopbackServer::deadOrigin())},
+        {.url = server.url("/file")},
+        {.url = server.url("/loop")},
+        {.url = server.url("/never"), .method = "GET /never HTTP/1.1\r\nX:"},
+        {.url = server.url("/never"), .headers = {{"X", "a\r\nY: b"}}},
+    };
+    for (const auto& request : requests) {
+        const auto result = Http::sendAndWait(request);
+        EXPECT_FALSE(result.response || result.timedOut || result.error.isEmpty()) << qPrintable(request.url.url());
+    }
+    EXPECT_TRUE(server.requests("/never").isEmpty());
+
+    server.staySilent("/silent");
+    EXPECT_TRUE(Http::sendAndWait({.url = server.url("/silent"), .timeout = 50ms}).timedOut);
+}
+
+TEST(Http, RedirectsKeepCredentialsOnTheirOriginAndCanBeRefused) {
+    LoopbackServer server;
+    LoopbackServer other;
+    server.respond("/a", redirectTo("/b", 307));
+    server.respond("/b", redirectTo(other.origin() + "/c"));
+    HttpRequest request{.url = server.url("/a"), .method = "POST", .headers = {{"Authorization", "key"}}, .body = "x"};
+
+    EXPECT_EQ(Http::sendAndWait(request).response.value().status, 404);
+    EXPECT_EQ(server.requests("/b").value(0).headers["authorization"], "key");
+    EXPECT_EQ(server.requests("/b").value(0).body, "x");
+    EXPECT_EQ(other.requests().value(0).method, "GET");
+    EXPECT_FALSE(other.requests().value(0).headers.contains("authorization"));
+
+    request.allowsRedirect = [](const QUrl&) { return false; };
+    EXPECT_EQ(Http::sendAndWait(request).response.value().status, 307);
+}
+
+TEST(Http, CompletesOnTheMainThreadUnlessCancelled) {
+    LoopbackServer server;
+    int completions = 0;
+    Http::sendForMain({.url = server.url("/")}, [&](auto) { completions += 10; }).cancel();
+    Http::sendForMain({.url = server.url("/")}, [&](auto) { completions += MainQueue::isCurrent(); }).detach();
+    EXPECT_TRUE(waitUntil([&] { return completions > 0; }));
+    settle();
+    EXPECT_EQ(completions, 1);
+}
+
+} // namespace
+} // namespace kestrelon::test

@@ -1,0 +1,95 @@
+#include "harness/Harness.h"
+#include "platform/MainQueue.h"
+#include "platform/RunLoop.h"
+#include "platform/Signal.h"
+
+#include <QEventLoop>
+
+#include <atomic>
+#include <cmath>
+
+namespace kestrelon::test {
+namespace {
+
+TEST(MainQueue, RunsPostedTasksInOrderAndTimersByDeadline) {
+    QString order;
+    const auto late = MainQueue::after(2s, [&] { order += "L"; });
+    const auto early = MainQueue::after(1s, [&] { order += "E"; });
+    auto cancelled = MainQueue::after(1s, [&] { order += "X"; });
+    const auto huge = MainQueue::after(Seconds(1e300), [&] { order += "X"; });
+    MainQueue::post([&] { order += "1"; });
+    MainQueue::post([&] { order += "2"; });
+    const auto invalid = MainQueue::after(Seconds(std::nan("")), [&] { order += "N"; });
+    cancelled.cancel();
+    EXPECT_EQ(order, "");
+
+    advanceClock(1999ms);
+    EXPECT_EQ(order, "12NE");
+    advanceClock(1ms);
+    EXPECT_EQ(order, "12NEL");
+}
+
+TEST(MainQueue, ARepeatingTimerCanCancelItself) {
+    int ticks = 0;
+    Subscription timer;
+    timer = MainQueue::every(1s, [&] {
+        if (++ticks == 3)
+            timer.cancel();
+    });
+    advanceClock(10s);
+    EXPECT_EQ(ticks, 3);
+}
+
+TEST(MainQueue, KeepsRunningAfterAnExceptionAndInsideANestedEventLoop) {
+    QEventLoop dialog;
+    bool isDone = false;
+    MainQueue::post([] { throw std::runtime_error("from a host callback"); });
+    MainQueue::post([&] { isDone = dialog.exec() == 0; });
+    MainQueue::post([&] { dialog.quit(); });
+    EXPECT_TRUE(waitUntil([&] { return isDone; }));
+}
+
+TEST(RunLoop, RunsWorkOnItsThreadUntilItIsStopped) {
+    RunLoop loop("test");
+    std::atomic<int> count = 0;
+    const auto timer = loop.after(5s, [&] { count += loop.isCurrent(); });
+    EXPECT_TRUE(loop.runAndWait([&] { loop.runAndWait([&] { count += loop.isCurrent(); }); }));
+    EXPECT_EQ(count, 1);
+    advanceClock(5s);
+    EXPECT_EQ(count, 2);
+
+    loop.post([&] { ++count; });
+    loop.stop();
+    EXPECT_FALSE(loop.runAndWait([&] { ++count; }));
+    EXPECT_EQ(count, 3);
+}
+
+TEST(RunLoop, CanBeDestroyedByItsOwnTask) {
+    auto* loop = new RunLoop("test");
+    std::atomic<bool> isDone = false;
+    loop->runAndWait([&] {
+        loop->after(1s,
+                    [&] {
+                        delete loop;
+                        isDone = true;
+                    })
+            .detach();
+    });
+    advanceClock(1s);
+    EXPECT_TRUE(isDone);
+}
+
+TEST(Signal, AnObserverMayDestroyTheSignal) {
+    auto signal = std::make_unique<Signal<int>>();
+    int sum = 0;
+    const auto first = signal->connect([&](int value) {
+        signal.reset();
+        sum += value;
+    });
+    const auto second = signal->connect([&](int value) { sum += value; });
+    signal->notify(7);
+    EXPECT_EQ(sum, 7);
+}
+
+} // namespace
+} // namespace kestrelon::test
