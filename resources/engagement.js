@@ -1,1 +1,1075 @@
-// The engine that decides which nudges show.
+// The engine of Kestrelon Engagement: it loads the project's nudges and decides which step is on screen.
+// The native side draws, and reports what the user and the host app do. docs/nudge-file.md describes the rules.
+//
+// Every call from outside only changes state. `settle` then brings the screen, the timers, the debug tools and the
+// integrations in line with that state, so an integration that calls back in never meets a half-made change.
+
+// ---- State ----------------------------------------------------------------------------------------------------------
+
+/** What the host app has told us. It outlasts a boot. */
+const host = { apiKey: "", serverUrl: "", locale: undefined, refreshSeconds: 0, themeMode: undefined, screen: "" };
+const callbacks = new Map();
+let isEnabled = true;
+
+/** The server's last good answer. */
+let project = { nudges: [], theme: {}, isTestUser: false };
+
+/** `{user, integrations}` from boot to shutdown. */
+let login = null;
+
+/** Everything that lives only while a user is booted and the engine is enabled. */
+let session = null;
+
+/** A preview or share link that opened the app before it booted. */
+let earlyLink = null;
+
+function makeSession() {
+    return {
+        history: readHistory(),
+        runs: new Map(), // variant id -> the user's way through that nudge
+        due: new Set(), // triggered, but not started yet
+        spent: new Set(), // started once, so a trigger that still holds does not start them again
+        delays: new Map(), // variant id -> timer of an "after_time" trigger
+        backlog: [], // calls that wait for the first answer of the server; null afterwards
+        preview: null,
+        isTestUser: undefined,
+        isFetching: false,
+        mustFetchAgain: false,
+        mustLookAround: false,
+        refreshTimer: undefined,
+    };
+}
+
+// ---- Helpers --------------------------------------------------------------------------------------------------------
+
+const isObject = (value) => typeof value === "object" && value !== null && !Array.isArray(value);
+const objectsIn = (value) => (Array.isArray(value) ? value.filter(isObject) : []);
+const lookUp = (table, key) => (Object.hasOwn(table, key) ? table[key] : undefined);
+const clamp = (value, low, high) => Math.max(low, Math.min(value, high));
+const warn = (message) => console.stdout("warn", `Engine: ${message}`);
+
+function parseObject(text) {
+    try {
+        const value = JSON.parse(text);
+        return isObject(value) ? value : undefined;
+    } catch {
+        return undefined;
+    }
+}
+
+const UNIT_MS = { second: 1e3, minute: 60e3, hour: 3600e3, day: 86400e3, week: 604800e3 };
+const milliseconds = (count, unit) => count * (lookUp(UNIT_MS, unit) ?? UNIT_MS.second);
+
+// ---- Asynchronous natives -------------------------------------------------------------------------------------------
+
+const openCalls = new Map();
+let lastCallId = 0;
+
+/** Resolves with `{data, error}`, two texts of which one is empty. */
+function callNative(name, args = {}) {
+    return new Promise((resolve) => {
+        const id = String(++lastCallId);
+        openCalls.set(id, resolve);
+        callNativeFunction(name, id, JSON.stringify(args));
+    });
+}
+
+function onNativeMessage(reply) {
+    openCalls.get(reply.id)?.(reply);
+    openCalls.delete(reply.id);
+}
+
+/** Hands the reply to `handle`, unless the session has ended meanwhile. */
+function askNative(name, args, handle) {
+    const asker = session;
+    callNative(name, args).then(entry((reply) => session === asker && handle(reply)));
+}
+
+// ---- Settling -------------------------------------------------------------------------------------------------------
+
+/** Wraps a function that the outside calls. */
+function entry(change) {
+    return (...args) => {
+        change(...args);
+        settle();
+    };
+}
+
+/** An entry that means nothing before boot, after shutdown or while disabled. */
+const sessionEntry = (change) => entry((...args) => session && change(...args));
+
+const MAX_BACKLOG = 200;
+
+/** An entry that needs the nudges. Right after boot it waits for them, so that the app's first events count. */
+function loadedEntry(change) {
+    return sessionEntry((...args) => {
+        if (!session.backlog) change(...args);
+        else if (session.backlog.length < MAX_BACKLOG) session.backlog.push(() => change(...args));
+    });
+}
+
+/** A link may open the app long before it boots, so the latest one is kept until the nudges are there. */
+function linkEntry(follow) {
+    return entry((...args) => {
+        if (session && !session.backlog) follow(...args);
+        else if (isEnabled) earlyLink = () => follow(...args);
+    });
+}
+
+function settle() {
+    if (session && !session.backlog) {
+        session.runs.forEach(present);
+        project.nudges.forEach(armTrigger);
+        project.nudges.forEach(startIfDue);
+        if (session.mustLookAround) lookAround();
+        if (session.preview) publishSimulationContext();
+    }
+    while (outbox.length > 0) outbox.shift()();
+}
+
+// ---- Sessions -------------------------------------------------------------------------------------------------------
+
+function init(apiKey, options = {}) {
+    const { serverUrl = "", locale, autoRefreshInterval = 0 } = options;
+    Object.assign(host, { apiKey, serverUrl, locale, refreshSeconds: autoRefreshInterval });
+}
+
+const identityOf = ({ user_id, device_id }) => JSON.stringify(user_id?.trim() ? { user_id } : { device_id });
+
+function boot({ user, integrations = [], autoRefreshIntervalSeconds = host.refreshSeconds }) {
+    if (session && identityOf(user) !== identityOf(login.user)) {
+        stopPreview();
+        closeSession();
+    }
+    login = { user, integrations };
+    host.refreshSeconds = autoRefreshIntervalSeconds;
+    openSession();
+}
+
+function openSession() {
+    if (!login || !isEnabled) return;
+    session ??= makeSession();
+    refresh();
+}
+
+/** The native side takes the debug tools down by itself after a shutdown or disable. */
+function closeSession() {
+    if (!session) return;
+    closeAll();
+    cancelDelays();
+    clearTimeout(session.refreshTimer);
+    session = null;
+}
+
+function shutdown() {
+    closeSession();
+    login = null;
+}
+
+function enable() {
+    isEnabled = true;
+    if (!session) openSession();
+}
+
+function disable() {
+    isEnabled = false;
+    closeSession();
+}
+
+// ---- Loading the nudges ---------------------------------------------------------------------------------------------
+
+/** One request at a time, so that an old answer never replaces a newer one. */
+function refresh() {
+    scheduleRefresh();
+    session.mustFetchAgain = session.isFetching;
+    if (session.isFetching) return;
+    if (!host.serverUrl) return finishLoading({ error: "no serverUrl is set" });
+    if (/[\x00-\x1f\x7f]/.test(host.apiKey)) return finishLoading({ error: "the API key holds control characters" });
+
+    const url = `${host.serverUrl.replace(/\/*([?#].*)?$/, "")}/sdk/v1/nudges`;
+    const json = "application/json";
+    const headers = { Authorization: `Api-Key ${host.apiKey}`, Accept: json, "Content-Type": json };
+    session.isFetching = true;
+    askNative("fetch", { url, options: { method: "GET", headers } }, finishLoading);
+}
+
+function scheduleRefresh() {
+    clearTimeout(session.refreshTimer);
+    if (host.refreshSeconds > 0) session.refreshTimer = setTimeout(sessionEntry(refresh), host.refreshSeconds * 1000);
+}
+
+function setAutoRefreshInterval(seconds) {
+    host.refreshSeconds = seconds;
+    if (session) scheduleRefresh();
+}
+
+function finishLoading(reply) {
+    session.isFetching = false;
+    try {
+        adopt(readProject(reply));
+    } catch (error) {
+        warn(`could not load the nudges: ${error.message}`);
+    }
+    reportTestUser();
+    runBacklog();
+    if (session.mustFetchAgain) refresh();
+}
+
+/** Its errors never quote the body, in which a server may echo the API key. */
+function readProject({ data, error }) {
+    if (error) throw new Error(error);
+    const response = JSON.parse(data);
+    if (!response.ok) throw new Error(`the server answered with status ${response.status}`);
+    const body = parseObject(response.data);
+    if (!Array.isArray(body?.nudges)) throw new Error('the answer is not a JSON object with a "nudges" array');
+    return {
+        nudges: body.nudges.filter(isUsable).filter((nudge) => !nudge.archived).sort(byPriority),
+        theme: isObject(body.theme) ? body.theme : {},
+        isTestUser: body.isTestUser === true,
+    };
+}
+
+const byPriority = (a, b) => (b.priority ?? 0) - (a.priority ?? 0) || (b.subPriority ?? 0) - (a.subPriority ?? 0);
+
+const isText = (value) => typeof value === "string";
+const isListOf = (isItem) => (value) => Array.isArray(value) && value.every(isItem);
+const isStep = (step) => isObject(step?.formFactor) && isListOf((block) => isObject(block?.meta))(step.content);
+const isTargeting = (targeting) => isListOf(isScreenRule)(targeting?.configs);
+
+/** Only what the engine itself relies on. The native side checks the rest when it is asked to draw. */
+const NUDGE_KEYS = {
+    variantId: Number.isSafeInteger,
+    flagKey: isText,
+    title: isText,
+    steps: (steps) => isListOf(isStep)(steps) && steps.length > 0,
+    triggerConfig: (trigger) => isText(trigger?.type),
+    lifecycleConfig: isObject,
+    pageTargeting: isTargeting,
+    temporarilyHideTargeting: isTargeting,
+};
+
+function isUsable(nudge, index, all) {
+    const badKey = Object.keys(NUDGE_KEYS).find((key) => !NUDGE_KEYS[key](nudge?.[key]));
+    const isRepeat = all.findIndex((other) => other?.variantId === nudge?.variantId) < index;
+    if (badKey) warn(`skipped the nudge at index ${index}: "${badKey}" is missing or malformed`);
+    else if (isRepeat) warn(`skipped the nudge at index ${index}: variantId ${nudge.variantId} is used twice`);
+    return !badKey && !isRepeat;
+}
+
+/** A nudge under way keeps the steps that it began with, unless it has been withdrawn. */
+function adopt(loaded) {
+    project = loaded;
+    session.runs.forEach((run, id) => nudgeWith("variantId", id) || end(run));
+    session.delays.forEach((_, id) => nudgeWith("variantId", id) || cancelDelay(id));
+    restyle();
+}
+
+function runBacklog() {
+    const calls = [...(session.backlog ?? []), earlyLink];
+    session.backlog = earlyLink = null;
+    session.mustLookAround = true;
+    calls.forEach((call) => call?.());
+}
+
+const nudgeWith = (key, value) => project.nudges.find((nudge) => nudge[key] === value);
+
+/** Calls `use` with the nudge that a caller named, or says that there is none. */
+function withNudge(key, value, use) {
+    const nudge = nudgeWith(key, value);
+    if (nudge) use(nudge);
+    else warn(`there is no nudge with the ${key} ${JSON.stringify(value)}`);
+}
+
+// ---- What the user has done before ----------------------------------------------------------------------------------
+
+const historyKey = () => `kestrelon.engagement.history.${identityOf(login.user)}`;
+const readHistory = () => parseObject(localStorage.getItem(historyKey())) ?? {};
+const isPreviewed = (nudge) => session.preview?.nudge.variantId === nudge.variantId;
+
+/** `{dismissed, completed, snoozedUntil, step}`, all optional. A preview has a throw-away record of its own. */
+const recordOf = (nudge) => (isPreviewed(nudge) ? session.preview.record : (session.history[nudge.variantId] ?? {}));
+
+function remember(nudge, record) {
+    if (isPreviewed(nudge)) {
+        session.preview.record = record;
+    } else {
+        session.history[nudge.variantId] = record;
+        localStorage.setItem(historyKey(), JSON.stringify(session.history));
+    }
+}
+
+function isRetired(nudge) {
+    const { dismissed, completed } = recordOf(nudge);
+    const { stopShowingIfDismissed, stopShowingIfCompleted } = nudge.lifecycleConfig;
+    return Boolean((dismissed && stopShowingIfDismissed) || (completed && stopShowingIfCompleted));
+}
+
+const isSnoozed = (nudge) => recordOf(nudge).snoozedUntil > Date.now();
+const hasStep = (nudge, index) => Number.isInteger(index) && index >= 0 && index < nudge.steps.length;
+
+/** The step that the user is on, or at which the nudge will begin. */
+function currentStepOf(nudge) {
+    const index = session.runs.get(nudge.variantId)?.index ?? recordOf(nudge).step;
+    return hasStep(nudge, index) ? index : 0;
+}
+
+// ---- Screen targeting -----------------------------------------------------------------------------------------------
+
+const escapeRegExp = (text) => text.replace(/[\\^$.*+?()[\]{}|]/g, "\\$&");
+
+const SCREEN_MATCHERS = {
+    contains: (screen, text) => screen.includes(text),
+    endsWith: (screen, text) => screen.endsWith(text),
+    exact: (screen, text) => screen === text,
+    pattern: (screen, text) => new RegExp(`^${text.split("*").map(escapeRegExp).join(".*")}$`).test(screen),
+    regex: (screen, text) => new RegExp(text).test(screen),
+    simple: (screen, text) => screen.trim().toLowerCase() === text.trim().toLowerCase(),
+    startsWith: (screen, text) => screen.startsWith(text),
+};
+
+const matchesScreen = ({ matchType, url }) => lookUp(SCREEN_MATCHERS, matchType)(host.screen, url);
+
+/** An unknown match type or a broken expression throws here, at load time, and so never later. */
+function isScreenRule(rule) {
+    try {
+        matchesScreen(rule);
+        return isText(rule.url);
+    } catch {
+        return false;
+    }
+}
+
+function coversScreen({ configs }) {
+    const includes = configs.filter((rule) => !rule.isExclude);
+    const isExcluded = configs.some((rule) => rule.isExclude && matchesScreen(rule));
+    return !isExcluded && (includes.length === 0 || includes.some(matchesScreen));
+}
+
+const isTargeted = (nudge) => coversScreen(nudge.pageTargeting);
+const isHiddenHere = ({ temporarilyHideTargeting: rules }) => rules.configs.length > 0 && coversScreen(rules);
+
+/** A new screen starts every delay afresh and drops the triggers that still wait for their turn. */
+function setLocation({ href }) {
+    if (href === host.screen) return;
+    host.screen = href;
+    if (!session) return;
+    cancelDelays();
+    session.due.clear();
+    session.runs.forEach((run) => (run.hasLostAnchor = false));
+    session.mustLookAround = true;
+    for (const { variantId, triggerConfig } of project.nudges) {
+        if (triggerConfig.type !== "immediately") session.spent.delete(variantId);
+    }
+}
+
+// ---- Conditions -----------------------------------------------------------------------------------------------------
+
+const equals = (value, operand) => String(value) === String(operand);
+const toNumber = (value) => (isText(value) && value.trim() === "" ? NaN : Number(value ?? NaN));
+const numeric = (compare) => (value, operand) => compare(toNumber(value), toNumber(operand));
+
+const COMPARISONS = {
+    eq: equals,
+    gt: numeric((a, b) => a > b),
+    gte: numeric((a, b) => a >= b),
+    lt: numeric((a, b) => a < b),
+    lte: numeric((a, b) => a <= b),
+    contains: (value, operand) =>
+        isText(value) ? value.toLowerCase().includes(String(operand).toLowerCase()) : equals(value, operand),
+};
+const NEGATIONS = { neq: "eq", does_not_contain: "contains" };
+
+/** Event filters may also spell their operators in words. */
+const OPERATOR_WORDS = {
+    is: "eq", "is not": "neq", "does not contain": "does_not_contain",
+    greater: "gt", "greater or equal": "gte", less: "lt", "less or equal": "lte",
+};
+
+/** Either side may be a list: one matching pair is enough, and a negation needs there to be none. */
+function holds(values, operator, operands) {
+    const negated = lookUp(NEGATIONS, operator);
+    if (negated) return !holds(values, negated, operands);
+    const compare = lookUp(COMPARISONS, operator);
+    return [values ?? []].flat().some((value) => [operands].flat().some((operand) => compare?.(value, operand)));
+}
+
+/** A choice is compared by its position with a number and by its label with a text. No answer meets no condition. */
+function answerHolds(answer, operator, operand) {
+    if (!answer) return false;
+    const byValue = answer.type !== "string" || typeof [operand].flat()[0] === "number";
+    return holds(byValue ? answer.value : answer.stringResponse, operator, operand);
+}
+
+/** Groups are alternatives; within a group every condition must hold. */
+function passesFilters(groups, data) {
+    const passes = ({ selector, op, values }) => {
+        const value = [selector].flat().reduce((parent, key) => parent?.[key], { context: { data } });
+        return holds(value, lookUp(OPERATOR_WORDS, op) ?? op, values);
+    };
+    return !Array.isArray(groups) || groups.length === 0 || groups.some((group) => objectsIn(group).every(passes));
+}
+
+// ---- Triggers -------------------------------------------------------------------------------------------------------
+
+/** Whether a trigger may start the nudge now. During a preview the other nudges rest. */
+function isEligible(nudge) {
+    if (session.runs.has(nudge.variantId) || (session.preview && !isPreviewed(nudge))) return false;
+    return !isRetired(nudge) && !isSnoozed(nudge) && isTargeted(nudge) && !isHiddenHere(nudge);
+}
+
+/** Marks as due every nudge with a trigger of this type that `matches`. */
+function fire(type, matches = () => true) {
+    for (const nudge of project.nudges) {
+        const trigger = nudge.triggerConfig;
+        if (trigger.type === type && matches(trigger) && isEligible(nudge)) session.due.add(nudge.variantId);
+    }
+}
+
+function forwardEvent({ event_type: event, event_properties: properties = {} }) {
+    const data = { event, properties };
+    if (session.preview && isText(event)) session.preview.lastEvent = { type: event };
+    fire("analytics_event", (trigger) => trigger.data?.event === event && passesFilters(trigger.conditions, data));
+}
+
+function elementClicked(identifier) {
+    if (!isText(identifier)) return;
+    fire("element_clicked", (trigger) => trigger.data?.selector === identifier);
+    for (const run of [...session.runs.values()]) {
+        if (run.isShown && stepOf(run).formFactor.advanceTrigger === identifier) stepForward(run);
+    }
+}
+
+function publish(message, payload) {
+    if (message === "click") elementClicked(payload?.event?.target?.identifier);
+    else if (message === "rage_click") fire("rage_click");
+    else if (message === "user_inactive") ["smart_delay", "user_confusion"].forEach((type) => fire(type));
+}
+
+/** Looks after the two triggers that no message announces: "immediately" and "after_time". */
+function armTrigger(nudge) {
+    const { variantId: id, triggerConfig: { type, data } } = nudge;
+    if (type !== "immediately" && type !== "after_time") return;
+    if (session.spent.has(id) || session.due.has(id) || !isEligible(nudge)) {
+        cancelDelay(id);
+    } else if (type === "immediately") {
+        session.due.add(id);
+    } else if (!session.delays.has(id)) {
+        const elapse = sessionEntry(() => session.delays.delete(id) && session.due.add(id));
+        session.delays.set(id, setTimeout(elapse, milliseconds(data?.value ?? 0, data?.unit)));
+    }
+}
+
+function cancelDelay(id) {
+    if (!session.delays.has(id)) return;
+    clearTimeout(session.delays.get(id));
+    session.delays.delete(id);
+}
+
+const cancelDelays = () => session.delays.forEach((_, id) => cancelDelay(id));
+
+/** Two steps with the same spot would cover each other. */
+function spotOf(nudge, index) {
+    const { type, position, anchor } = nudge.steps[index].formFactor;
+    return nudge.isCarousel || type === "modal" ? "modal" : [type, position, anchor].join();
+}
+
+function startIfDue(nudge) {
+    if (!session.due.has(nudge.variantId)) return;
+    if (!isEligible(nudge)) return void session.due.delete(nudge.variantId);
+    const index = currentStepOf(nudge);
+    const takesSpot = (run) => belongsHere(run) && spotOf(run.nudge, run.index) === spotOf(nudge, index);
+    if (![...session.runs.values()].some(takesSpot)) present(start(nudge, index, { isForced: false }));
+}
+
+// ---- Elements of the host app ---------------------------------------------------------------------------------------
+
+function anchorOf(nudge, index) {
+    const { type, anchor } = nudge.steps[index].formFactor;
+    return !nudge.isCarousel && ["pin", "tooltip", "card"].includes(type) ? anchor : undefined;
+}
+
+function lookFor(selector, handle) {
+    if (selector !== undefined) askNative("isElementVisible", { selector }, ({ data }) => handle(data === "true"));
+}
+
+/** Asks only about the elements that something waits for, so that an idle engine costs the host nothing. */
+function lookAround() {
+    session.mustLookAround = false;
+    for (const nudge of project.nudges) {
+        if (nudge.triggerConfig.type === "element_appeared" && isEligible(nudge)) lookForTriggerElement(nudge);
+    }
+    session.runs.forEach((run) => !run.isShown && belongsHere(run) && lookForAnchor(run));
+    if (session.preview) lookForPreviewAnchor(session.preview);
+}
+
+/** The element has to go away before it can trigger its nudge again. */
+function lookForTriggerElement({ variantId: id, triggerConfig }) {
+    lookFor(triggerConfig.data?.selector, (isVisible) => {
+        if (!isVisible) [session.due, session.spent].forEach((ids) => ids.delete(id));
+        else if (!session.spent.has(id)) session.due.add(id);
+    });
+}
+
+function lookForAnchor(run) {
+    const { index } = run;
+    lookFor(anchorOf(run.nudge, index), (isVisible) => {
+        if (run.index !== index || run.isShown) return;
+        run.hasLostAnchor &&= isVisible;
+        run.hasAnchor = isVisible && !run.hasLostAnchor;
+    });
+}
+
+// ---- Runs: one user's way through one nudge -------------------------------------------------------------------------
+
+const stepOf = (run) => run.nudge.steps[run.index];
+const isLive = (run) => session?.runs.get(run.nudge.variantId) === run;
+
+/** `isForced` marks a nudge that was asked for by name: its screen targeting does not apply. */
+function start(nudge, index, { isForced }) {
+    const id = nudge.variantId;
+    if (session.runs.has(id)) end(session.runs.get(id));
+    const run = { nudge, isForced, trail: [], answers: new Map(), unreported: new Set(), wasSeen: false };
+    session.runs.set(id, run);
+    session.due.delete(id);
+    session.spent.add(id);
+    if (isPreviewed(nudge)) session.preview.isTriggered = true;
+    arriveAt(run, index);
+    return run;
+}
+
+function arriveAt(run, index) {
+    Object.assign(run, { index, isNewStep: true, hasAnchor: false, hasLostAnchor: false });
+    session.mustLookAround = true;
+}
+
+/** A carousel stays up and slides to its next page; any other step makes way first. */
+function moveTo(run, index) {
+    reportAnswers(run);
+    if (!run.nudge.isCarousel) hide(run);
+    arriveAt(run, index);
+}
+
+function end(run) {
+    reportAnswers(run);
+    hide(run);
+    session.runs.delete(run.nudge.variantId);
+}
+
+function belongsHere({ nudge, isForced, wasSeen }) {
+    const mayStray = isForced || (wasSeen && !nudge.hideIfPageTargetingNotMet);
+    return !isHiddenHere(nudge) && (mayStray || isTargeted(nudge));
+}
+
+function present(run) {
+    if (!belongsHere(run)) {
+        run.hasAnchor = false;
+        hide(run);
+    } else if ((run.isNewStep || !run.isShown) && (run.hasAnchor || anchorOf(run.nudge, run.index) === undefined)) {
+        render(run);
+    }
+}
+
+/** The native side logs why it refuses a nudge. Such a run ends, so that it keeps no other nudge waiting. */
+function render(run) {
+    run.theme = currentTheme();
+    const surveyResponses = Object.fromEntries(run.answers);
+    const request = { nudge: run.nudge, stepIndex: run.index, theme: run.theme, surveyResponses };
+    if (!nudgeServices.renderNudge(JSON.stringify(request))) return end(run);
+    if (run.isNewStep) track(run, "Nudge Viewed");
+    Object.assign(run, { isShown: true, wasSeen: true, isNewStep: false });
+}
+
+function hide(run) {
+    if (run.isShown) nudgeServices.closeStep(JSON.stringify(run.nudge), run.index);
+    run.isShown = false;
+}
+
+function checkStep(nudge, index) {
+    if (!hasStep(nudge, index)) warn(`nudge ${nudge.variantId} has no step at index ${index}`);
+    return hasStep(nudge, index);
+}
+
+function force(nudge, index = 0) {
+    if (checkStep(nudge, index)) start(nudge, index, { isForced: true });
+}
+
+/** Forgets what the user did with the nudge. If it is under way, it begins again. */
+function reset(nudge, index = 0) {
+    if (!checkStep(nudge, index)) return;
+    const run = session.runs.get(nudge.variantId);
+    remember(nudge, { step: index });
+    session.spent.delete(nudge.variantId);
+    session.mustLookAround = true;
+    if (run) start(nudge, index, run);
+}
+
+/** Counts as no dismissal. Nudges that wait for their turn go too, or they would appear at once. */
+function closeAll() {
+    session.runs.forEach(end);
+    session.due.forEach((id) => session.spent.add(id));
+    session.due.clear();
+}
+
+/** A masked pin has lost its element. The step returns once that has gone and come back, or on a new screen. */
+function closeNudge({ variantId }) {
+    const run = session.runs.get(variantId);
+    if (!run) return;
+    hide(run);
+    if (anchorOf(run.nudge, run.index) === undefined) return end(run);
+    Object.assign(run, { hasAnchor: false, hasLostAnchor: true });
+    session.mustLookAround = true;
+}
+
+// ---- Theme ----------------------------------------------------------------------------------------------------------
+
+/** Without a shadow a white popover would melt into a white app. */
+const PLAIN_THEME = {
+    lightMode: { varOverrides: { "--layout-shadow": "0px 4px 16px", "--layout-shadow-color": "rgba(0, 0, 0, 0.2)" } },
+};
+
+/** The native side does not resolve "auto", so it is resolved here. */
+function currentTheme() {
+    const asked = host.themeMode ?? project.theme.mode;
+    const mode = asked === "lightMode" || asked === "darkMode" ? asked : nudgeServices.getDefaultUIMode();
+    return { mode, theme: project.theme.theme ?? PLAIN_THEME };
+}
+
+/** Takes down the steps whose theme is out of date; settling draws them again. */
+function restyle() {
+    session?.runs.forEach((run) => JSON.stringify(run.theme) === JSON.stringify(currentTheme()) || hide(run));
+}
+
+function setThemeMode(mode) {
+    host.themeMode = mode;
+    restyle();
+}
+
+// ---- Choosing an action ---------------------------------------------------------------------------------------------
+
+const STEP_FORWARD = { type: "step_forward" };
+
+function ruleHolds({ v2, operator, operand }, ownAnswer, answers) {
+    if (!v2) return answerHolds(ownAnswer, operator, operand);
+    const passes = ({ type, field, operator, operand }) =>
+        type === "user_property"
+            ? holds(lookUp(login?.user.user_properties ?? {}, field), operator, operand)
+            : answerHolds(field ? answers.get(field) : ownAnswer, operator, operand);
+    return v2.logic === "or" ? objectsIn(v2.conditions).some(passes) : objectsIn(v2.conditions).every(passes);
+}
+
+/** A rule's sequence may come without its type. */
+const actionOfRule = ({ v2, action }) =>
+    v2?.actions ? { ...v2.actions, type: "action_sequence" } : (v2?.action ?? action);
+
+/** The first rule that holds, the button's before the questions'; else the first default; else the next step. */
+function branch(step, button, answers) {
+    const questions = step.content.filter((block) => isText(block.uuid) && block.type?.startsWith?.("survey_"));
+    const owners = [{ meta: button, uuid: questions[0]?.uuid }, ...questions];
+    for (const { meta, uuid } of owners) {
+        const rule = objectsIn(meta.conditionalActions).find((rule) => ruleHolds(rule, answers.get(uuid), answers));
+        if (rule) return actionOfRule(rule);
+    }
+    return owners.map(({ meta }) => meta.defaultActions ?? meta.defaultAction).find(isObject) ?? STEP_FORWARD;
+}
+
+/** A button that only says "go on" leaves it to the rules where to. */
+function chooseAction(step, button, answers) {
+    const resolve = (action) => {
+        if (action.type === "action_sequence") return { ...action, navigation: resolve(action.navigation) };
+        return ["step_forward", "use_conditional_logic"].includes(action.type) ? branch(step, button, answers) : action;
+    };
+    const fallback = button.buttonType === "snooze" ? { type: "snooze" } : STEP_FORWARD;
+    return resolve(button.actions ?? button.action ?? fallback);
+}
+
+/** The native side knows only the answers of the step on screen; a rule may ask about earlier ones. */
+function determineAction(step, button, responses, variantId) {
+    const earlier = session?.runs.get(variantId)?.answers ?? [];
+    return chooseAction(step, button ?? {}, new Map([...earlier, ...Object.entries(responses ?? {})]));
+}
+
+// ---- Running an action ----------------------------------------------------------------------------------------------
+
+function stepForward(run) {
+    if (run.index + 1 < run.nudge.steps.length) goToStep(run, run.index + 1);
+    else complete(run);
+}
+
+function goToStep(run, index) {
+    if (index === run.index || !checkStep(run.nudge, index)) return;
+    run.trail.push(run.index);
+    moveTo(run, index);
+}
+
+/** Retraces the user's own way, which a branch may have led past some steps. A carousel's pages lie in a row. */
+function stepBack(run) {
+    const index = (run.nudge.isCarousel ? undefined : run.trail.pop()) ?? run.index - 1;
+    if (index >= 0) moveTo(run, index);
+}
+
+function finish(run, eventName, outcome, properties) {
+    const { dismissed, completed } = recordOf(run.nudge);
+    end(run);
+    remember(run.nudge, { dismissed, completed, ...outcome });
+    track(run, eventName, properties);
+}
+
+const complete = (run) => finish(run, "Nudge Completed", { completed: true });
+const dismiss = (run) => finish(run, "Nudge Dismissed", { dismissed: true });
+
+function snooze(run, action) {
+    const { interval, value } = (action.interval ? action : run.nudge.snoozeDuration) ?? {};
+    const snoozedUntil = Date.now() + milliseconds(action.value ?? value ?? 1, interval ?? "day");
+    finish(run, "Nudge Snoozed", { snoozedUntil, step: run.index }, { snoozed_until: snoozedUntil });
+    if (isSnoozed(run.nudge)) session.spent.delete(run.nudge.variantId);
+}
+
+const openLink = (action, forceNewTab) => nudgeServices.linkExecutable(JSON.stringify(action), forceNewTab === true);
+
+function runCallback(key) {
+    if (callbacks.has(key)) callbacks.get(key)();
+    else warn(`the app has added no callback with the key ${JSON.stringify(key)}`);
+}
+
+/** What happens to the nudge. */
+const NAVIGATIONS = {
+    step_forward: stepForward,
+    use_conditional_logic: stepForward, // reached only as the outcome of a rule, which asks no second time
+    step_back: stepBack,
+    go_to_step: (run, { value }) => goToStep(run, value),
+    stay_on_step: () => {},
+    no_action: () => {},
+    complete,
+    dismiss,
+    snooze,
+};
+
+/** What happens beside it. */
+const EFFECTS = {
+    link: (run, action) => openLink(action, false) && track(run, "Link Clicked", { url: action.value }),
+    click: (run, { value }) => nudgeServices.clickElement(value),
+    callback: (run, { value }) => runCallback(value),
+    app_review: (run, action) => nudgeServices.appReviewExecutable(JSON.stringify(action)),
+    nudge: (run, { value }) => withNudge("variantId", value, force),
+    open_chat: () => warn('the action "open_chat" is not supported'),
+    action_sequence: (run, { effects }) => objectsIn(effects).forEach((effect) => applyEffect(run, effect)),
+};
+
+const applyEffect = (run, action) => lookUp(EFFECTS, action.type)?.(run, action);
+
+/** An effect on its own also moves on; a sequence says for itself where to go. */
+function perform(run, action) {
+    applyEffect(run, action);
+    if (!isLive(run)) return;
+    if (action.type === "action_sequence") perform(run, action.navigation ?? STEP_FORWARD);
+    else (lookUp(NAVIGATIONS, action.type) ?? stepForward)(run, action);
+}
+
+/** A step forward that comes from no button is a question advancing by itself, so its rules are yet to be asked. */
+function execNudgeAction(variantId, action, meta) {
+    const run = session.runs.get(variantId);
+    const button = meta ?? {};
+    const isFromButton = Object.keys(button).length > 0;
+    if (!run) return isFromButton && closeLeftover(nudgeWith("variantId", variantId));
+    const isOpen = !action || action.type === (isFromButton ? "use_conditional_logic" : "step_forward");
+    perform(run, (isOpen ? chooseAction(stepOf(run), button, run.answers) : action) ?? STEP_FORWARD);
+}
+
+/** The native side ignores a close in a card's first second. The user must still be able to get rid of it. */
+function closeLeftover(nudge) {
+    if (nudge) nudgeServices.closeStep(JSON.stringify(nudge), 0);
+}
+
+function dismissNudge(nudge) {
+    const run = session?.runs.get(nudge.variantId);
+    if (run) dismiss(run);
+    else closeLeftover(nudge);
+}
+
+// ---- Answers and integration events ---------------------------------------------------------------------------------
+
+const outbox = [];
+const TYPING_PAUSE_MS = 5000;
+
+function track({ nudge, index }, name, properties) {
+    const event = {
+        event_type: `[Lumivo] ${name}`,
+        event_properties: {
+            variant_id: nudge.variantId, key: nudge.flagKey, title: nudge.title, type: nudge.type,
+            step_index: index, step_id: nudge.steps[index].id, is_preview: isPreviewed(nudge), ...properties,
+        },
+    };
+    for (const integration of login.integrations) outbox.push(() => integration.track(event));
+}
+
+/** A choice is reported at once. Typed text arrives key by key, so it waits for a pause or the end of the step. */
+function updateSurveyResponse(variantId, answer) {
+    const run = session.runs.get(variantId);
+    if (!run || !answer || JSON.stringify(answer) === JSON.stringify(run.answers.get(answer.blockId))) return;
+    run.answers.set(answer.blockId, answer);
+    run.unreported.add(answer.blockId);
+    if (!isText(answer.value) && !answer.otherText) return reportAnswers(run);
+    clearTimeout(run.typingTimer);
+    run.typingTimer = setTimeout(entry(() => reportAnswers(run)), TYPING_PAUSE_MS);
+}
+
+function reportAnswers(run) {
+    clearTimeout(run.typingTimer);
+    for (const blockId of run.unreported) {
+        const { value, stringResponse: text, otherText: other_text, max } = run.answers.get(blockId);
+        track(run, "Question Answered", { block_id: blockId, value, text, other_text, max });
+    }
+    run.unreported.clear();
+}
+
+/** The native side opens the link by itself. */
+function handleLinkTap(variantId, index, url) {
+    const nudge = session.runs.get(variantId)?.nudge;
+    if (nudge && hasStep(nudge, index)) track({ nudge, index }, "Link Clicked", { url });
+}
+
+// ---- Lists ----------------------------------------------------------------------------------------------------------
+
+const loadedNudges = () => (session && !session.backlog ? project.nudges : []);
+
+function list() {
+    return loadedNudges().map((nudge) => {
+        const status = session.runs.get(nudge.variantId)?.isShown ? "visible" : "active";
+        return { id: nudge.variantId, status, step: currentStepOf(nudge), title: nudge.title };
+    });
+}
+
+const getAllLumivo = () =>
+    list().map(({ id, step, title }) => ({ variantId: id, title, lifeCycleState: { currentStep: step } }));
+
+// ---- Debug sessions -------------------------------------------------------------------------------------------------
+
+/** Only a change is reported, since the native side starts a browse session at every "true". */
+function reportTestUser() {
+    if (session.isTestUser === project.isTestUser) return;
+    onTestUserStateLoaded(project.isTestUser);
+    session.isTestUser = project.isTestUser;
+}
+
+/** Handlers run side by side, so a hide and a show sent together could overtake each other. */
+let toolbarCalls = Promise.resolve();
+
+function syncToolbar() {
+    toolbarCalls = toolbarCalls.then(() => {
+        if (session?.preview) return callNative("showDebugToolbar");
+        if (session && !session.isTestUser) return callNative("hideDebugToolbar");
+    });
+}
+
+/** The nudge waits for its real trigger on its real screens, but meets a user who has never seen it. */
+function startPreview(nudge) {
+    closeAll();
+    cancelDelays();
+    if (!session.preview) syncToolbar();
+    session.preview = { nudge, record: {}, isTriggered: false, hasAnchor: false, bypassesThrottles: false };
+    session.spent.delete(nudge.variantId);
+    session.mustLookAround = true;
+}
+
+function restartPreview() {
+    if (!session.preview) return;
+    const { nudge, bypassesThrottles } = session.preview;
+    startPreview(nudge);
+    session.preview.bypassesThrottles = bypassesThrottles;
+}
+
+function stopPreview() {
+    if (!session.preview) return;
+    closeAll();
+    session.spent.add(session.preview.nudge.variantId);
+    session.preview = null;
+    session.mustLookAround = true;
+    simulationActions.updateSimulationContext("[]"); // an array clears the context
+    syncToolbar();
+}
+
+/** With no preview to show, the debug tools offer their list of nudges. */
+function startBrowsing() {
+    if (!session.preview) simulationActions.updateSimulationContext("[]");
+}
+
+/** A trigger that the test user fires by hand for one nudge. It skips the trigger's filters and nothing else. */
+function sendDirectedTrigger({ variantId }, { trigger, source }) {
+    session.due.add(variantId);
+    if (session.preview && trigger) {
+        session.preview.lastTriggerEvent = { type: "directed", nudgeId: variantId, trigger, source };
+    }
+}
+
+/** There are no throttles to bypass; the flag is kept so that the debug tools' switch shows the truth. */
+function toggleBypassCustomThrottles() {
+    if (session.preview) session.preview.bypassesThrottles = !session.preview.bypassesThrottles;
+}
+
+/** The nudge as the user meets it: a run keeps its own steps across a refresh. */
+const previewedNudge = ({ nudge }) =>
+    session.runs.get(nudge.variantId)?.nudge ?? nudgeWith("variantId", nudge.variantId) ?? nudge;
+
+function lookForPreviewAnchor(preview) {
+    const nudge = previewedNudge(preview);
+    lookFor(anchorOf(nudge, currentStepOf(nudge)), (isVisible) => (preview.hasAnchor = isVisible));
+}
+
+function endUser() {
+    const { platform, country, language, version, device_model, os_name: os } = parseObject(nudgeServices.enrichUser());
+    return { platform, country, language: host.locale ?? language, version, device_model, os, ...login.user };
+}
+
+function simulationContext(preview) {
+    const nudge = previewedNudge(preview);
+    const index = currentStepOf(nudge);
+    const isAnchorableStep = anchorOf(nudge, index) !== undefined;
+    // A card may hide the very element that it replaces.
+    const isCardUp = nudge.steps[index].formFactor.type === "card" && session.runs.get(nudge.variantId)?.isShown;
+    return {
+        simulatedNudge: nudge,
+        currentStepIndex: index,
+        lastTriggerEvent: preview.lastTriggerEvent,
+        lastEvent: preview.lastEvent,
+        passesCooldown: !isRetired(nudge),
+        passesSnoozedConditions: !isSnoozed(nudge),
+        passesPageTargeting: isTargeted(nudge),
+        passesPinnedElement: !isAnchorableStep || isCardUp || preview.hasAnchor,
+        shouldTemporarilyHide: isHiddenHere(nudge),
+        passesTriggerMatch: preview.isTriggered || nudge.triggerConfig.type === "immediately",
+        passesClickedElement: preview.isTriggered || nudge.triggerConfig.type !== "element_clicked",
+        isAnchorableStep,
+        passesCustomThrottles: true,
+        bypassCustomThrottles: preview.bypassesThrottles,
+        screen: host.screen,
+        endUser: endUser(),
+    };
+}
+
+function publishSimulationContext() {
+    const json = JSON.stringify(simulationContext(session.preview));
+    if (json !== session.preview.published) simulationActions.updateSimulationContext(json);
+    session.preview.published = json;
+}
+
+// ---- Placing pins and tooltips --------------------------------------------------------------------------------------
+
+const TARGET_GAP = 14; // room for the 12-point arrow
+const SCREEN_MARGIN = 8;
+const ARROW_INSET = 22; // keeps the arrow's centre clear of the rounded corners
+
+/** The sides to try, in order, for each position that may be asked for. */
+const SIDE_ORDERS = {
+    auto: ["bottom", "top", "right", "left"],
+    top: ["top", "bottom", "right", "left"],
+    bottom: ["bottom", "top", "right", "left"],
+    left: ["left", "right", "bottom", "top"],
+    right: ["right", "left", "bottom", "top"],
+};
+
+/**
+ * One direction of the problem. The screen's "width" and "height" are its far edges. `arrowHalf` is half of the
+ * pointer's frame, which is 24 by 12 on every side.
+ */
+function axesOf(target, nudge, screen) {
+    const axis = (at, size, before, after, arrowHalf) => ({
+        at, before, after, arrowHalf, size: nudge[size],
+        start: target[at], end: target[at] + target[size], min: screen[at], max: screen[size],
+    });
+    return [axis("x", "width", "left", "right", 12), axis("y", "height", "top", "bottom", 6)];
+}
+
+function keepOnScreen(origin, { size, min, max }) {
+    const margin = clamp((max - min - size) / 2, 0, SCREEN_MARGIN);
+    return Math.round(clamp(origin, min + margin, max - margin - size));
+}
+
+/** The first side with room for the nudge, or else the one that lacks the least. */
+function chooseSide(position, axes) {
+    const options = (lookUp(SIDE_ORDERS, position) ?? SIDE_ORDERS.auto).map((side) => {
+        const [main, cross] = side === "left" || side === "right" ? axes : [axes[1], axes[0]];
+        const room = side === main.before ? main.start - main.min : main.max - main.end;
+        return { side, main, cross, spare: room - main.size - TARGET_GAP - SCREEN_MARGIN };
+    });
+    return options.find(({ spare }) => spare >= 0) ?? options.sort((a, b) => b.spare - a.spare)[0];
+}
+
+function alignedOrigin({ before, after, start, end, size }, alignment) {
+    if (alignment === before) return start;
+    return alignment === after ? end - size : (start + end - size) / 2;
+}
+
+/** The arrow point is the origin of the pointer's frame along the nudge's edge; the native side moves an exact 0. */
+function arrowOffset({ start, end, size, arrowHalf }, origin) {
+    const inset = Math.min(ARROW_INSET, size / 2);
+    return Math.round(clamp((start + end) / 2 - origin, inset, size - inset) - arrowHalf) || 1;
+}
+
+async function position(target, nudge, screen, askedSide, alignment) {
+    const axes = axesOf(target, nudge, screen);
+    const { side, main, cross } = chooseSide(askedSide, axes);
+    const beside = side === main.before ? main.start - TARGET_GAP - main.size : main.end + TARGET_GAP;
+    const along = keepOnScreen(alignedOrigin(cross, alignment), cross);
+    return {
+        [main.at]: keepOnScreen(beside, main),
+        [cross.at]: along,
+        placement: side,
+        arrow: { [main.at]: 0, [cross.at]: arrowOffset(cross, along) },
+        isHidden: axes.some(({ start, end, min, max }) => end <= min || start >= max),
+    };
+}
+
+// ---- What the native side calls -------------------------------------------------------------------------------------
+
+const engagement = {
+    init,
+    boot: entry(boot),
+    shutdown: entry(shutdown),
+    enable: entry(enable),
+    disable: entry(disable),
+    refresh: sessionEntry(refresh),
+    setAutoRefreshInterval,
+    setThemeMode: entry(setThemeMode),
+    forwardEvent: loadedEntry(forwardEvent),
+    addCallback: (key, callback) => void callbacks.set(key, callback),
+    updateLanguage: entry((locale) => (host.locale = locale)),
+    _setUserProperties: entry((properties) => login && (login.user.user_properties = properties)),
+    _startNudgeDebug: linkEntry(({ nudge }) => withNudge("variantId", nudge.variantId, startPreview)),
+    qv: {
+        list,
+        getAllLumivo,
+        show: loadedEntry((key, index) => withNudge("flagKey", key, (nudge) => force(nudge, index))),
+        reset: loadedEntry((key, index) => withNudge("flagKey", key, (nudge) => reset(nudge, index))),
+        closeAll: loadedEntry(closeAll),
+    },
+    _: {
+        messageBus: { publish: loadedEntry(publish) },
+        services: { linkExecutable: (_, action, forceNewTab) => openLink(action, forceNewTab) },
+    },
+};
+
+const nudgeActions = {
+    determineAction,
+    execNudgeAction: sessionEntry(execNudgeAction),
+    updateSurveyResponse: sessionEntry(updateSurveyResponse),
+    handleLinkTap: sessionEntry(handleLinkTap),
+    dismissNudge: entry(dismissNudge),
+    closeNudge: sessionEntry(closeNudge),
+    startDebugSessionBrowse: sessionEntry(startBrowsing),
+    restartDebugSession: sessionEntry(restartPreview),
+    stopDebugSession: sessionEntry(stopPreview),
+    sendDirectedTrigger: loadedEntry(sendDirectedTrigger),
+    forceTriggerSingleNudge: loadedEntry(({ variantId }) => withNudge("variantId", variantId, force)),
+    toggleBypassCustomThrottles: sessionEntry(toggleBypassCustomThrottles),
+};
+
+Object.assign(globalThis, {
+    window: globalThis,
+    engagement,
+    nudgeActions,
+    onNativeMessage,
+    pinPositioning: { position },
+    locationActions: { setLocation: entry(setLocation) },
+    shareLinkActions: { handleShareLink: linkEntry((key) => withNudge("flagKey", key, force)) },
+    viewHierarchyMutationActions: { publishViewHierarchyMutation: sessionEntry(() => (session.mustLookAround = true)) },
+});
