@@ -27,4 +27,4 @@ set(KESTRELON_PRECOMPILED_HEADERS
 file(CONFIGURE OUTPUT generated/Precompiled.cpp CONTENT "")
 add_library(kestrelon_precompiled OBJECT "${PROJECT_BINARY_DIR}/generated/Precompiled.cpp")
 target_link_libraries(kestrelon_precompiled PRIVATE kestrelon_base)
-target_precompile_headers(kestrelon_precompiled PRIVATE ${KESTRELON_PRECOMPILED_HEADERS})
+kestrelon_precompile(kestrelon_precompiled ${KESTRELON_PRECOMPILED_HEADERS})

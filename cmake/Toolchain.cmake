@@ -22,7 +22,7 @@ if(KESTRELON_DEVELOPER_BUILD)
     if(KESTRELON_CCACHE)
         # These settings let checkouts in different places share one cache, precompiled headers included.
         set(CMAKE_CXX_COMPILER_LAUNCHER env "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}" CCACHE_NOHASHDIR=1 CCACHE_DEPEND=1
-            CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime "${KESTRELON_CCACHE}")
+            CCACHE_PCH_EXTSUM=1 CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime "${KESTRELON_CCACHE}")
     endif()
 
     find_program(KESTRELON_MOLD mold)
@@ -30,3 +30,9 @@ if(KESTRELON_DEVELOPER_BUILD)
         add_link_options(-fuse-ld=mold)
     endif()
 endif()
+
+# The checksum file spares ccache from hashing the whole precompiled header for every source.
+function(kestrelon_precompile target)
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+    file(CONFIGURE OUTPUT "CMakeFiles/${target}.dir/cmake_pch.hxx.gch.sum" CONTENT "${Qt6_VERSION} ${ARGN}\n")
+endfunction()
