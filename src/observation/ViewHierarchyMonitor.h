@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/TaskQueue.h"
+
+#include <vector>
+
+class QWidget;
+
+namespace kestrelon {
+
+// Reports that the host's content has come to rest after a layout, a change of key window or a rotation. It is
+// paused while the host is in the background.
+class ViewHierarchyMonitor {
+public:
+    void startMonitoring(std::function<void()> delegate);
+
+private:
+    static bool isHostingRootView(const QWidget* view);
+
+    void setUpObservers();
+    void scheduleLayoutChange();
+    void pause();
+    void resume();
+    void notifyDelegate();
+    void deliverChange() const;
+
+    std::function<void()> delegate_;
+    bool isPaused_ = false;
+    std::vector<Subscription> subscriptions_;
+    Subscription firstReport_;
+    Subscription layoutDebounce_;
+    Subscription activationDebounce_;
+    Subscription keyWindowDebounce_;
+    Subscription orientationDebounce_;
+    // Lets posted reports notice that the monitor has gone.
+    std::shared_ptr<ViewHierarchyMonitor*> self_ = std::make_shared<ViewHierarchyMonitor*>(this);
+};
+
+} // namespace kestrelon

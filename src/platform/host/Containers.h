@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/Subscription.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class QAbstractScrollArea;
+class QBoxLayout;
+
+namespace kestrelon {
+
+// Stacks: box layouts, nested ones too.
+
+struct StackSlot {
+    QBoxLayout* stack = nullptr;
+    // Counts spacers and nested layouts, as QBoxLayout::insertWidget() does.
+    int index = 0;
+};
+
+// Where a stack arranges the view; nothing when it is placed by hand or by another kind of layout.
+std::optional<StackSlot> stackSlot(const QWidget* view);
+
+// The stack that arranges the view's own content, or null.
+QBoxLayout* asStack(const QWidget* view);
+
+// The widgets of the stack in order, with those of its nested layouts.
+QWidgetList arrangedSubviews(const QLayout* stack);
+
+// Scroll views.
+
+// The view itself if it scrolls, then the scroll views around it from the inside out.
+QList<QAbstractScrollArea*> enclosingScrollViews(QWidget* view);
+
+// The part of a scroll view's window in which `view` can show: the viewport for its content, all of it for its own
+// scroll bars and headers.
+QRect visibleRectInWindow(const QAbstractScrollArea* scrollView, const QWidget* view);
+
+// Called for every change of either scroll position.
+Subscription observeContentOffset(QAbstractScrollArea* scrollView, const std::function<void()>& onChange);
+
+// Bars.
+
+enum class BarKind { none, navigationBar, toolbar, tabBar };
+
+BarKind barKind(const QWidget* view);
+
+// Whether a navigation bar paints no background. Qt has no bar appearance, so this reads the palette's brush.
+bool isBarTransparent(const QWidget* bar);
+
+// The widgets that the host has put into the corners of a navigation bar.
+QWidgetList customViews(const QWidget* bar);
+
+} // namespace kestrelon

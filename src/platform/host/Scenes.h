@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWidget>
+
+// A scene is a parentless top-level window together with its dialogs and pop-ups, and is known by that window. It is
+// connected from the moment it is shown until it is hidden, closed or deleted.
+namespace kestrelon {
+
+enum class SceneState { unattached, foregroundActive, foregroundInactive, background };
+
+// The most recently active one first, minimised ones last.
+QWidgetList connectedScenes();
+
+// The first scene that is not minimised, even while another program has the focus. Null when there is none.
+QWidget* foregroundActiveScene();
+
+// Null and hidden windows are unattached.
+SceneState sceneState(const QWidget* scene);
+
+// The scene of any view or window, or null. A parentless pop-up or modal dialog belongs to the scene in front.
+QWidget* sceneOf(const QWidget* view);
+
+// The scene's own window, then its dialogs and pop-ups in the order in which they were first shown, hidden ones too.
+QWidgetList windowsOf(const QWidget* scene);
+
+// The scene's most recently active visible window.
+QWidget* keyWindow(const QWidget* scene);
+
+// Pop-ups lie above dialogs and tool windows, and those above the scene's own window, which is at 0.
+int windowLevel(const QWidget* window);
+
+// Whether any scene is in the foreground.
+bool isApplicationActive();
+
+} // namespace kestrelon
