@@ -1,0 +1,25 @@
+#pragma once
+
+#include "ui/View.h"
+
+class QWidget;
+
+namespace kestrelon {
+
+// One thing that a screen reader, or a test, can find in a hosting view.
+struct AccessibilityElement {
+    AccessibilityRole role = AccessibilityRole::group;
+    QString label = {};
+    QString value = {};
+    QString identifier = {};
+    std::optional<bool> isChecked = {};
+    bool isEnabled = true;
+    QRectF frame = {};         // In the hosting view's coordinates, whether or not it is scrolled into sight.
+    ViewNode* node = nullptr;  // Valid until the next rebuild, like `widget`.
+    QWidget* widget = nullptr; // The real widget of an editor or a `WidgetView`.
+};
+
+// In reading order; a group comes before its members.
+using AccessibilityElements = std::vector<AccessibilityElement>;
+
+} // namespace kestrelon

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QFont>
+
+namespace kestrelon {
+
+enum class TextStyle { title, headline, body, callout, subheadline, footnote, caption, caption2 };
+enum class FontDesign { standard, monospaced };
+
+// Makes the compiled-in Roboto known to Qt, once. `systemFont` and `withTextFallbacks` do so themselves.
+void registerBundledFonts();
+
+// The SDK's own interface font, `size` pixels high. It does not follow the host's font.
+QFont systemFont(double size, QFont::Weight weight = QFont::Normal, FontDesign design = FontDesign::standard);
+
+// The system font of a text style: 28, 17 semibold, 17, 16, 15, 13, 12 and 11 pixels.
+QFont systemFont(TextStyle style);
+QFont systemFont(TextStyle style, QFont::Weight weight, FontDesign design = FontDesign::standard);
+
+// The font as every view draws it: with colour emojis, and laid out alike at every pixel ratio.
+QFont withTextFallbacks(QFont font);
+
+// The height of the font's em, whether it was given in pixels or in points.
+double fontPixelSize(const QFont& font);
+
+} // namespace kestrelon

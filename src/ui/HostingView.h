@@ -1,0 +1,67 @@
+#pragma once
+
+#include "ui/Accessibility.h"
+
+#include <QWidget>
+
+namespace kestrelon {
+
+namespace ui {
+class ViewTree;
+}
+
+// The widget that shows a view: it offers the view its `contentsRect`, centres it there, paints it and routes the
+// input. It has no background, and neither the host's palette nor its style sheet reaches the view.
+//
+// Changes are applied once per turn of the main queue. The widget may be deleted from any callback of its view.
+class HostingView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit HostingView(const View& root = {}, QWidget* parent = nullptr);
+    ~HostingView() override;
+
+    // Whatever keeps its identity in the new view keeps its state.
+    void setRootView(const View& root);
+
+    // The size that the view takes when offered this, contents margins included. Fires no callback of the view.
+    QSizeF sizeThatFits(const Proposal& proposal) const;
+
+    // Applies pending changes, lays out and delivers the view's events now, also while the widget is hidden.
+    void layoutIfNeeded();
+
+    // Whether something is drawn, or takes the pointer, at this point.
+    bool hasContentAt(QPointF position) const;
+
+    AccessibilityElements accessibilityElements() const;
+
+    // What a `GeometryReader` reports.
+    void setSafeAreaInsets(const QMarginsF& insets);
+
+    // Keeps Tab going round inside the view, as a modal needs.
+    void setTrapsFocus(bool trapsFocus);
+
+    // Told `sizeThatFits({.width = width()})` after the first layout and whenever it has changed.
+    std::function<void(QSizeF)> onIdealSizeChange;
+
+    // Escape was pressed while the focus was inside. Without it the key goes on to the parent.
+    Callback onEscape;
+
+    QSize sizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+
+    ui::ViewTree& tree() const { return *tree_; }
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    // Shared, so that a callback which deletes the widget does not take the tree from under its caller.
+    std::shared_ptr<ui::ViewTree> tree_;
+    bool trapsFocus_ = false;
+};
+
+} // namespace kestrelon

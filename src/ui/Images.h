@@ -1,0 +1,22 @@
+#pragma once
+
+#include "ui/View.h"
+
+class QImage;
+
+namespace kestrelon {
+
+// A system symbol such as "xmark" or "star.fill", in the inherited colour, sized and weighted by the inherited
+// font. The names are listed in Symbols.cpp.
+View Symbol(const QString& name);
+
+// The same, as large as fits into what it is offered.
+View ResizableSymbol(const QString& name);
+
+// An image that takes all that it is offered (its ideal size is its own) and fits into that or fills and is cut to it.
+View Image(const QImage& image, ContentMode mode = ContentMode::fit);
+
+// An SVG file or resource in its own colours, fitted into what it is offered.
+View SvgImage(const QString& path);
+
+} // namespace kestrelon

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "ui/View.h"
+
+namespace kestrelon {
+
+struct StackOptions {
+    Alignment alignment = Alignment::center;
+    std::optional<double> spacing = {}; // Absent is `defaultSpacing`.
+
+    bool operator==(const StackOptions&) const = default;
+};
+
+// Shares its length among the children: higher layout priority first, then the least flexible child.
+View HStack(const StackOptions& options, Views children);
+View HStack(Views children);
+View VStack(const StackOptions& options, Views children);
+View VStack(Views children);
+
+// Layers its children, the last one in front.
+View ZStack(Alignment alignment, Views children);
+View ZStack(Views children);
+
+// A column inside a `ScrollView` that builds a row only when it comes near the visible part.
+View LazyVStack(const StackOptions& options, Views rows);
+
+// Takes the length that its stack has left.
+View Spacer(double minLength = defaultSpacing);
+
+// Hands its children to the stack around it. Anywhere else, and under a modifier, it is a `VStack`.
+View Group(Views children);
+
+// A group of `make(0)` to `make(count - 1)`.
+View ForEach(int count, const std::function<View(int)>& make);
+
+// A group of `make(item)` for each item. Give the views an `id` when items can move.
+template <class Items, class Make>
+requires(!std::is_arithmetic_v<Items>) View ForEach(const Items& items, const Make& make) {
+    Views views;
+    for (const auto& item : items)
+        views.emplace_back(make(item));
+    return Group(std::move(views));
+}
+
+struct GeometryProxy {
+    QSizeF size;
+    QMarginsF safeAreaInsets; // Those of the hosting view. Views are never inset by them on their own.
+};
+
+// Takes all that it is offered, and shows at its top leading corner what `content` makes of that.
+View GeometryReader(std::function<View(const GeometryProxy&)> content);
+
+} // namespace kestrelon
