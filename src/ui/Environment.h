@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/host/Screen.h"
 #include "support/Published.h"
 #include "ui/Binding.h"
 
@@ -84,6 +85,9 @@ public:
     // True under `View::hidden`: the view is only there to be measured, so it must load and start nothing.
     bool isMeasuring() const;
 
+    // The size classes, idiom and colour scheme of the window. `.environment<ScreenTraitsKey>` overrides them.
+    ScreenTraits traits() const;
+
     // Pops the navigation page that the view is on, else closes its sheet.
     Callback dismiss() const;
 
@@ -142,6 +146,11 @@ struct IsEnabledKey {
 struct IsMeasuringKey {
     using Value = bool;
     static Value defaultValue() { return false; }
+};
+
+struct ScreenTraitsKey {
+    using Value = ScreenTraits;
+    static Value defaultValue() { return {}; }
 };
 
 struct DismissKey {
