@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace kestrelon {
+
+/// The finite number that the whole of `text` spells in C notation, whatever the process's locale.
+/// White space, units, "nan" and "inf" give none.
+std::optional<double> parseDouble(QStringView text);
+
+} // namespace kestrelon
