@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/js/JSFunction.h"
+
+namespace kestrelon {
+
+class JSContextWrapper;
+class JSRunloop;
+class RunLoop;
+
+// The engine's one context, with its runtime, timers and console. Engine thread only.
+class JSContext {
+public:
+    struct Evaluation {
+        JSValue value;
+        std::optional<QString> exception;
+    };
+
+    // Null when memory is exhausted. Timers and promise jobs run on `loop`, which is the current thread's.
+    static std::unique_ptr<JSContext> make(RunLoop& loop);
+    ~JSContext();
+
+    // An exception is logged as an error, and the value's tag is `exception` then.
+    JSValue evaluateScript(const QString& script, bool isModule = false);
+    Evaluation evaluateScriptWithError(const QString& script, bool isModule = false);
+
+    // An exception is written to standard output.
+    JSValue call(const JSValue& function, const std::vector<JSValue>& arguments, const JSValue& self = {});
+
+    JSValue globalObject();
+    // A property that holds null is present, one that holds undefined is not.
+    bool hasGlobalProperty(const QString& name);
+
+    JSValue toJSValue(const ConvertibleWithJavascript& value);
+    JSValue makeObject();
+
+    // Runs promise reactions until none is left. The run loop does so after each of its tasks.
+    void drainPendingJobs();
+
+    JSContextWrapper& core() { return *core_; }
+
+private:
+    JSContext(std::unique_ptr<JSContextWrapper> core, RunLoop& loop);
+
+    std::unique_ptr<JSContextWrapper> core_;
+    std::unique_ptr<JSRunloop> runloop_;
+};
+
+} // namespace kestrelon
