@@ -1,0 +1,45 @@
+#include "surveys/SurveyTextView.h"
+
+#include "model/SurveyResponseStore.h"
+#include "support/Graphemes.h"
+#include "surveys/SurveyStyle.h"
+#include "surveys/TextInput.h"
+
+namespace kestrelon {
+
+namespace {
+
+View SurveyTextLengthError(const NudgeTheme& theme, qsizetype overage) {
+    return Text('-' + QString::number(overage))
+        .font(resolveFont(theme.fontFamily, theme.fontWeightMedium, theme.fontSizeSmall))
+        .foregroundColor(theme.contentErrorColor)
+        .frame({.maxWidth = infinity, .alignment = Alignment::leading});
+}
+
+} // namespace
+
+View SurveyTextView::body(const Environment& env) const {
+    const auto store = env.object<SurveyResponseStore>();
+    const Binding<QString> text([store, blockId = blockId] { return store->textValue(blockId).value_or(QString()); },
+                                [store, blockId = blockId](const QString& typed) {
+                                    store->setResponse(
+                                        StringResponse{.blockId = blockId, .value = typed, .stringResponse = typed});
+                                });
+    // The engine hears of a restored text once more.
+    const auto resend = [text] {
+        if (!text.get().isEmpty())
+            text.set(*text);
+    };
+    return View(SurveyTextField{prompt, text, isMultiline, blockId})
+        .with(growing, isMultiline && isEditingMode(env))
+        .onAppear(resend);
+}
+
+View SurveyTextField::body(const Environment& env) const {
+    const qsizetype overage = graphemeCount(*text) - maxAnswerLength;
+    return VStack({.alignment = Alignment::leading, .spacing = 4},
+                  {View(TextInput{prompt, text, isMultiline, blockId}).with(growing, isMultiline && isEditingMode(env)),
+                   overage > 0 ? SurveyTextLengthError(env.get<NudgeThemeKey>(), overage) : EmptyView()});
+}
+
+} // namespace kestrelon

@@ -1,0 +1,193 @@
+#include "theme/NudgeTheme.h"
+
+#include "platform/host/Scenes.h"
+#include "platform/host/Screen.h"
+#include "theme/FormControlBuilders.h"
+
+#include <kestrelon/ThemeMode.h>
+
+#include <algorithm>
+
+namespace kestrelon {
+namespace {
+
+template <class T>
+struct Field {
+    const char* variable;
+    T NudgeTheme::*member;
+};
+
+constexpr Field<QColor> colorFields[] = {
+    {"--base-accent", &NudgeTheme::accentColor},
+    {"--content-primary", &NudgeTheme::contentPrimaryColor},
+    {"--content-secondary", &NudgeTheme::contentSecondaryColor},
+    {"--content-disabled", &NudgeTheme::contentDisabledColor},
+    {"--content-link", &NudgeTheme::linkColor},
+    {"--content-link-visited", &NudgeTheme::linkVisited},
+    {"--highlight-color", &NudgeTheme::highlightColor},
+    {"--content-error", &NudgeTheme::contentErrorColor},
+    {"--border-primary", &NudgeTheme::borderPrimaryColor},
+    {"--border-primary-disabled", &NudgeTheme::borderDisabledColor},
+    {"--background-primary", &NudgeTheme::backgroundPrimaryColor},
+    {"--background-secondary", &NudgeTheme::backgroundSecondaryColor},
+    {"--background-disabled", &NudgeTheme::backgroundDisabledColor},
+    {"--form-control-background", &NudgeTheme::formControlBackgroundColor},
+    {"--form-control-active-background", &NudgeTheme::formControlActiveBackgroundColor},
+    {"--form-control-focus-ring-color", &NudgeTheme::formControlFocusRingColor},
+};
+
+constexpr Field<double> numberFields[] = {
+    {"--font-size-small", &NudgeTheme::fontSizeSmall},
+    {"--font-size-base", &NudgeTheme::fontSizeBase},
+    {"--font-size-large", &NudgeTheme::fontSizeLarge},
+    {"--font-size-extra-large", &NudgeTheme::fontSizeXL},
+    {"--font-weight-regular", &NudgeTheme::fontWeightRegular},
+    {"--font-weight-medium", &NudgeTheme::fontWeightMedium},
+    {"--font-weight-semibold", &NudgeTheme::fontWeightSemiBold},
+    {"--font-weight-bold", &NudgeTheme::fontWeightBold},
+    {"--font-line-height-none", &NudgeTheme::lineHeightNone},
+    {"--font-line-height-tight", &NudgeTheme::lineHeightTight},
+    {"--font-line-height-snug", &NudgeTheme::lineHeightSnug},
+    {"--font-line-height-normal", &NudgeTheme::lineHeightNormal},
+    {"--form-control-height", &NudgeTheme::formControlHeight},
+    {"--layout-radius-button", &NudgeTheme::formControlCornerRadius},
+    {"--form-control-padding-x", &NudgeTheme::formControlPadding},
+    {"--form-control-gap", &NudgeTheme::formControlGaps},
+    {"--form-control-focus-ring-width", &NudgeTheme::formControlFocusRingWidth},
+    {"--layout-radius-card", &NudgeTheme::cornerRadius},
+    {"--layout-padding", &NudgeTheme::padding},
+    {"--layout-gap", &NudgeTheme::gaps},
+    {"--modal-width", &NudgeTheme::modalMaxContentWidth},
+    {"--popover-width", &NudgeTheme::popoverMaxContentWidth},
+    {"--tooltip-max-width", &NudgeTheme::tooltipMaxWidth},
+    {"--tooltip-max-height", &NudgeTheme::tooltipMaxHeight},
+    {"--checklist-width", &NudgeTheme::checklistWidth},
+    {"--checklist-max-height", &NudgeTheme::checklistMaxHeight},
+    {"--layout-radius-beacon", &NudgeTheme::layoutCornerRadius},
+    {"--height-small", &NudgeTheme::heightSmall},
+};
+
+struct Control {
+    const char* component;
+    FormControlTheme NudgeTheme::*member;
+    FormControlTheme (*build)(const ComponentValues&, const NudgeTheme& base);
+};
+
+constexpr Control controls[] = {
+    {"primaryButton", &NudgeTheme::buttonPrimary, primaryButtonTheme},
+    {"secondaryButton", &NudgeTheme::buttonSecondary, secondaryButtonTheme},
+    {"tertiaryButton", &NudgeTheme::buttonTertiary, tertiaryButtonTheme},
+    {"secondaryIconButton", &NudgeTheme::iconButtonSecondary, secondaryButtonTheme},
+    {"tertiaryIconButton", &NudgeTheme::iconButtonTertiary, tertiaryButtonTheme},
+    {"inlineButton", &NudgeTheme::inlineButton, inlineButtonTheme},
+    {"toggleButton", &NudgeTheme::toggleButton, toggleButtonTheme},
+    {"nudgeRatingEmojis", &NudgeTheme::emojiButton, ratingButtonTheme},
+    {"nudgeRatingNumbers", &NudgeTheme::numberButton, ratingButtonTheme},
+    {"nudgeRatingStars", &NudgeTheme::starButton, starButtonTheme},
+    {"input", &NudgeTheme::input, inputControlTheme},
+    {"textarea", &NudgeTheme::textarea, inputControlTheme},
+    {"select", &NudgeTheme::select, inputControlTheme},
+    {"radioOption", &NudgeTheme::radioOption, inputControlTheme},
+    {"checkboxOption", &NudgeTheme::checkbox, inputControlTheme},
+    {"beacon", &NudgeTheme::beacon, beaconTheme},
+};
+
+QJsonObject overlaid(QJsonObject lower, const QJsonObject& upper) {
+    for (auto it = upper.begin(); it != upper.end(); ++it)
+        lower.insert(it.key(), it.value());
+    return lower;
+}
+
+/// What the engine's theme object says for its mode. The light mode's overrides apply in every mode.
+class ThemeDefinition {
+public:
+    explicit ThemeDefinition(const QJsonObject& themeData)
+        : mode_(fromRawValue<ThemeMode>(themeData["mode"].toString()).value_or(ThemeMode::light)),
+          light_(themeData["theme"][rawValue(ThemeMode::light)].toObject()),
+          own_(themeData["theme"][rawValue(mode_)].toObject()) {}
+
+    const NudgeTheme& base() const {
+        return mode_ == ThemeMode::dark ? NudgeTheme::defaultDark() : NudgeTheme::defaultLight();
+    }
+
+    QJsonObject variables() const {
+        const QJsonObject overrides = overlaid(light_["varOverrides"].toObject(), own_["varOverrides"].toObject());
+        return resolveVarReferences(overlaid(own_["varDefaults"].toObject(), overrides));
+    }
+
+    QJsonObject overrides(const char* component) const {
+        return overlaid(overridesIn(light_, component), overridesIn(own_, component));
+    }
+
+private:
+    /// One entry that is no object voids the overrides of all components.
+    static QJsonObject overridesIn(const QJsonObject& definition, const char* component) {
+        const QJsonObject all = definition["componentOverrides"].toObject();
+        const bool isWellFormed =
+            std::all_of(all.begin(), all.end(), [](const auto& entry) { return entry.isObject(); });
+        return isWellFormed ? all[component].toObject() : QJsonObject();
+    }
+
+    ThemeMode mode_;
+    QJsonObject light_;
+    QJsonObject own_;
+};
+
+CssPercentBases screenBases() {
+    const QSizeF screen = mainScreenBounds().size();
+    return {.viewportWidth = screen.width(), .viewportHeight = screen.height(), .containerWidth = screen.width()};
+}
+
+template <class T, size_t Count>
+void readFields(NudgeTheme& theme, const ThemeVariables& variables, const Field<T> (&fields)[Count]) {
+    for (const auto& [variable, member] : fields)
+        theme.*member = themeValue<T>(variables, variable).value_or(theme.*member);
+}
+
+/// A missing shadow is the zero shadow; only its colour falls back.
+CSSShadow readShadow(const ThemeVariables& variables, const QString& variable, const CSSShadow& base) {
+    return parseBoxShadow(themeValue<QString>(variables, variable),
+                          themeValue<QColor>(variables, variable + "-color").value_or(base.color));
+}
+
+double readCappedHeight(const ThemeVariables& variables, const QString& variable, std::optional<double> base) {
+    const double available = availableScreenHeight();
+    return std::min(available, themeValue<double>(variables, variable).value_or(base.value_or(available)));
+}
+
+} // namespace
+
+NudgeTheme NudgeTheme::resolve(const QJsonObject& themeData, const std::optional<CssPercentBases>& percentBases,
+                               FormFactorType formFactorType) {
+    const ThemeDefinition definition(themeData);
+    const QJsonObject written = definition.variables();
+
+    // Most percentages refer to the container, whose width is itself a variable: hence two conversions.
+    CssPercentBases bases = percentBases ? *percentBases : screenBases();
+    bases.containerWidth = containerWidth(formFactorType, resolveCssValues(written, bases), bases.viewportWidth);
+    const ThemeVariables variables = resolveCssValues(written, bases);
+
+    const NudgeTheme& base = definition.base();
+    NudgeTheme theme = base;
+    readFields(theme, variables, colorFields);
+    readFields(theme, variables, numberFields);
+    theme.fontFamily = themeValue<QString>(variables, "--font-font-family");
+    theme.paddingV2 = themeValue<double>(variables, "--layout-padding-v2");
+    theme.formControlShadow = readShadow(variables, "--form-control-shadow", base.formControlShadow);
+    theme.shadow = readShadow(variables, "--layout-shadow", base.shadow);
+    theme.modalMaxHeight = readCappedHeight(variables, "--modal-max-height", base.modalMaxHeight);
+    theme.popoverMaxHeight = readCappedHeight(variables, "--popover-max-height", base.popoverMaxHeight);
+    for (const auto& [component, member, build] : controls)
+        theme.*member = build({variables, resolveCssValues(definition.overrides(component), bases)}, base);
+    return theme;
+}
+
+double availableScreenHeight() {
+    const double height = mainScreenBounds().height();
+    if (connectedScenes().isEmpty())
+        return 0.95 * height;
+    const QMargins insets = safeAreaInsets();
+    return height - insets.top() - insets.bottom();
+}
+
+} // namespace kestrelon

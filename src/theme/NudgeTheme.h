@@ -1,0 +1,102 @@
+#pragma once
+
+#include "theme/FormControlTheme.h"
+#include "theme/ThemeValues.h"
+
+namespace kestrelon {
+
+/// The resolved look of a step. Lengths are points, weights are CSS weights and line heights are multiples of the font
+/// size. Every number is finite, but may be zero, negative or huge. Main thread only, for it depends on the screen.
+struct NudgeTheme {
+    QColor accentColor;
+    std::optional<QString> fontFamily;
+    double fontSizeSmall = 0;
+    double fontSizeBase = 0;
+    double fontSizeLarge = 0;
+    double fontSizeXL = 0;
+    double fontWeightRegular = 0;
+    double fontWeightMedium = 0;
+    double fontWeightSemiBold = 0;
+    double fontWeightBold = 0;
+    double lineHeightNone = 0;
+    double lineHeightTight = 0;
+    double lineHeightSnug = 0;
+    double lineHeightNormal = 0;
+
+    QColor contentPrimaryColor;
+    QColor contentSecondaryColor;
+    QColor contentDisabledColor;
+    QColor linkColor;
+    QColor linkVisited;
+    QColor highlightColor;
+    QColor contentErrorColor;
+    QColor borderPrimaryColor;
+    QColor borderDisabledColor;
+    QColor backgroundPrimaryColor;
+    QColor backgroundSecondaryColor;
+    QColor backgroundDisabledColor;
+
+    double formControlHeight = 0;
+    double formControlCornerRadius = 0;
+    double formControlPadding = 0;
+    double formControlGaps = 0;
+    CSSShadow formControlShadow;
+    QColor formControlBackgroundColor;
+    QColor formControlActiveBackgroundColor;
+    QColor formControlFocusRingColor;
+    double formControlFocusRingWidth = 0;
+
+    double cornerRadius = 0;
+    double padding = 0;
+    std::optional<double> paddingV2;
+    double gaps = 0;
+    CSSShadow shadow;
+    double modalMaxContentWidth = 0;
+    std::optional<double> modalMaxHeight;
+    double popoverMaxContentWidth = 0;
+    std::optional<double> popoverMaxHeight;
+    double tooltipMaxWidth = 0;
+    double tooltipMaxHeight = 0;
+    double checklistWidth = 0;
+    double checklistMaxHeight = 0;
+    double layoutCornerRadius = 0;
+    double heightSmall = 0;
+
+    FormControlTheme buttonPrimary;
+    FormControlTheme buttonSecondary;
+    FormControlTheme buttonTertiary;
+    FormControlTheme iconButtonSecondary;
+    FormControlTheme iconButtonTertiary;
+    FormControlTheme inlineButton;
+    FormControlTheme toggleButton;
+    FormControlTheme emojiButton;
+    FormControlTheme numberButton;
+    FormControlTheme starButton;
+    FormControlTheme input;
+    FormControlTheme textarea;
+    FormControlTheme select;
+    FormControlTheme radioOption;
+    FormControlTheme checkbox;
+    FormControlTheme beacon;
+
+    /// Resolves the theme object of a render over the default theme of its mode. It never fails: what is missing or
+    /// unusable falls back. Without `percentBases`, percentages refer to the screen.
+    static NudgeTheme resolve(const QJsonObject& themeData, const std::optional<CssPercentBases>& percentBases,
+                              FormFactorType formFactorType);
+
+    /// Built on first use. Their three maximum heights stay the available height of that moment.
+    static const NudgeTheme& defaultLight();
+    static const NudgeTheme& defaultDark();
+
+    bool operator==(const NudgeTheme&) const = default;
+};
+
+struct NudgeThemeKey {
+    using Value = NudgeTheme;
+    static Value defaultValue() { return NudgeTheme::defaultLight(); }
+};
+
+/// The height of the screen inside the host's safe area; 95 % of it while the host shows no window.
+double availableScreenHeight();
+
+} // namespace kestrelon

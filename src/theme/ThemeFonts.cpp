@@ -1,0 +1,94 @@
+#include "theme/ThemeFonts.h"
+
+#include "platform/Resources.h"
+#include "support/Whitespace.h"
+#include "theme/ThemeValues.h"
+#include "ui/Fonts.h"
+
+#include <kestrelon/KestrelonLogger.h>
+
+#include <QDir>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <mutex>
+
+namespace kestrelon {
+
+namespace {
+
+// A glyph cache for a larger size would exhaust the host's memory.
+constexpr double maxFontSize = 500;
+
+/// The installed family that the list leads to; empty for the system font.
+QString installedFamily(const QString& familyList) {
+    static const QStringList systemFontFamilyNames{"system-ui", "-apple-system", "blinkmacsystemfont", "ui-sans-serif"};
+    const QStringList installed = QFontDatabase::families();
+    for (const QString& name : parseFontFamilyList(familyList) << "Roboto") {
+        if (systemFontFamilyNames.contains(name, Qt::CaseInsensitive))
+            break;
+        if (installed.contains(name, Qt::CaseInsensitive))
+            return name;
+    }
+    return {};
+}
+
+/// Every text of a step asks for its font, and listing the installed families is slow.
+QString cachedFamily(const QString& familyList) {
+    static QHash<QString, QString> families;
+    static const auto invalidation =
+        QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp, [] { families.clear(); });
+    if (!families.contains(familyList))
+        families.insert(familyList, installedFamily(familyList));
+    return families.value(familyList);
+}
+
+} // namespace
+
+void registerCustomFonts(const QString& name, const QString& extension) {
+    const QDir folder(resourcePath("fonts"));
+    const QStringList files = folder.entryList({name.section('[', 0, 0) + "*." + extension});
+    if (files.isEmpty())
+        return logger()->warn("Couldn't find font file: " + name + '.' + extension);
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return logger()->error("Failed to register font " + name + ": there is no QGuiApplication");
+
+    static std::mutex mutex;
+    static QSet<QString> registered;
+    const std::scoped_lock lock(mutex);
+    for (const QString& file : files) {
+        if (registered.contains(file))
+            continue;
+        if (QFontDatabase::addApplicationFont(folder.filePath(file)) < 0)
+            return logger()->error("Failed to register font " + name + ": unknown error");
+        registered.insert(file);
+    }
+}
+
+QFont resolveFont(const std::optional<QString>& family, double weight, double size) {
+    QFont font = systemFont(std::clamp(size, 1.0, maxFontSize), fontWeight(weight));
+    if (const QString installed = cachedFamily(family.value_or(QString())); !installed.isEmpty())
+        font.setFamilies({installed});
+    return withTextFallbacks(font);
+}
+
+QFont::Weight fontWeight(double cssWeight) {
+    // Qt's weights are the CSS hundreds. Half way between two, the lighter one wins.
+    const double hundreds = std::clamp(std::ceil((cssWeight - 50) / 100), 1.0, 9.0);
+    return static_cast<QFont::Weight>(static_cast<int>(hundreds) * 100);
+}
+
+QStringList parseFontFamilyList(const QString& text) {
+    // Possessive, so that a run of spaces before a stray quote cannot make the search backtrack for ages.
+    static const QRegularExpression fontFamilyPattern(R"re(\s*+(?:"([^"]*)"|'([^']*)'|([^,'"]++))\s*+(?:,|$))re");
+    QStringList names;
+    for (const auto& match : fontFamilyPattern.globalMatch(text.left(maxThemeValueLength))) {
+        if (const QString name = trimmedOfBlanks(match.capturedView(match.lastCapturedIndex())); !name.isEmpty())
+            names.append(name);
+    }
+    return names;
+}
+
+} // namespace kestrelon

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "model/FormFactorEnums.h"
+
+#include <QColor>
+#include <QHash>
+#include <QJsonObject>
+
+#include <variant>
+
+namespace kestrelon {
+
+/// Points per rem and per em.
+inline constexpr double cssRootFontSize = 16;
+
+/// No real theme value is longer. The grammars stop here, which bounds their time and memory.
+inline constexpr qsizetype maxThemeValueLength = 4096;
+
+/// What percentages refer to, in points.
+struct CssPercentBases {
+    double viewportWidth = 0;
+    double viewportHeight = 0;
+    double containerWidth = 0;
+    double rootFontSize = cssRootFontSize;
+};
+
+/// A CSS value after conversion. A number is always finite.
+using ThemeValue = std::variant<double, QColor, QString>;
+
+/// Converted values by variable name, such as "--layout-gap".
+using ThemeVariables = QHash<QString, ThemeValue>;
+
+/// The variable's value if it is a `T`; one of another kind counts as missing.
+template <class T>
+std::optional<T> themeValue(const ThemeVariables& variables, const QString& name) {
+    const auto found = variables.find(name);
+    const T* value = found == variables.end() ? nullptr : std::get_if<T>(&*found);
+    return value ? std::optional(*value) : std::nullopt;
+}
+
+/// Replaces each `var(--name)` by that variable's text. A reference to a missing variable stays, with those to its
+/// left. A value that runs into a cycle or grows too long stays as it was written.
+QJsonObject resolveVarReferences(const QJsonObject& variables);
+
+/// The first of these that fits: a number, a colour, a length, a numeric text, the text itself.
+std::optional<ThemeValue> convertThemeValue(const QJsonValue& value, const std::optional<QString>& name = {},
+                                            const std::optional<CssPercentBases>& percentBases = {});
+/// Converts every variable. One that is neither a number nor a text is left out.
+ThemeVariables resolveCssValues(const QJsonObject& variables, const std::optional<CssPercentBases>& percentBases);
+
+std::optional<double> numericThemeValue(const QJsonValue& value);
+/// A length in rem, em or per cent, as points.
+std::optional<double> parseCssLength(const QString& text, const std::optional<QString>& name = {},
+                                     const std::optional<CssPercentBases>& percentBases = {});
+std::optional<double> percentBase(const QString& variable, const std::optional<CssPercentBases>& percentBases);
+
+/// The width that the theme gives a modal, a popover or a tooltip, but at most `fallback`.
+double containerWidth(std::optional<FormFactorType> formFactorType, const ThemeVariables& variables, double fallback);
+
+} // namespace kestrelon
