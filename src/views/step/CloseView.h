@@ -17,4 +17,7 @@ struct CloseView {
 // The top corner in which the button keeps out of the title's way.
 Alignment closeButtonAlignment(const FormFactor& formFactor);
 
+// The side of the button, which is square; 0 where there is none.
+double closeButtonSize(const Environment& env);
+
 } // namespace kestrelon

@@ -1,0 +1,87 @@
+#include "views/layouts/HorizontalLayout.h"
+
+#include "surveys/StepEnvironment.h"
+#include "theme/NudgeTheme.h"
+#include "ui/ScrollView.h"
+#include "ui/Stacks.h"
+#include "views/layouts/LayoutParts.h"
+#include "views/shared/RoundedCorner.h"
+#include "views/step/CloseView.h"
+#include "views/step/FooterView.h"
+#include "views/step/HeaderView.h"
+#include "views/step/Sections.h"
+#include "views/step/StepMetrics.h"
+
+namespace kestrelon {
+
+namespace {
+
+// One evaluation of the layout.
+struct Arrangement {
+    NudgeActions& engagement;
+    const Environment& env;
+    const NudgeStep& step = env.get<NudgeStepKey>();
+    const NudgeTheme& theme = env.get<NudgeThemeKey>();
+    const StepMetrics metrics{env};
+
+    View carousel() const {
+        const View content = ScrollView({.showsIndicators = false}, contentColumn());
+        return besideMedia(content, Alignment::top)
+            .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::top});
+    }
+
+    View standard() const {
+        return besideMedia(contentColumn(), metrics.fixedHeight ? Alignment::top : Alignment::center)
+            .frame({.minHeight = metrics.fixedHeight,
+                    .maxHeight = metrics.stretchInFixedCard(),
+                    .alignment = Alignment::top})
+            .overlay(CloseView{engagement}, Alignment::topTrailing);
+    }
+
+    View besideMedia(const View& content, Alignment alignment) const {
+        return HStack({.alignment = alignment, .spacing = metrics.gaps},
+                      {mediaColumn(MediaPosition::left), content.frame(columnFrame(Alignment::top)),
+                       mediaColumn(MediaPosition::right)});
+    }
+
+    View mediaColumn(MediaPosition side) const {
+        if (!hasMediaOn(side))
+            return EmptyView();
+        const Corner outerCorners = side == MediaPosition::left ? Corner::left : Corner::right;
+        return View(MediaView{engagement})
+            .frame(columnFrame(Alignment::center))
+            .clipShape(RoundedCorner(theme.formControlCornerRadius, outerCorners));
+    }
+
+    View contentColumn() const {
+        const double closeButtonOverlap =
+            hasMediaOn(MediaPosition::right) ? 0 : closeButtonSize(env) - metrics.edgePadding;
+        const View titleGroup =
+            VStack({.alignment = Alignment::leading, .spacing = titleSpacing(theme, step.startsWithMarkdown(true))},
+                   {HeaderView{engagement, closeButtonOverlap}, OrderedContentView{engagement}})
+                .frame({.maxHeight = metrics.stretchInFixedCard(), .alignment = Alignment::top})
+                .layoutPriority(1);
+        return VStack({.alignment = Alignment::leading, .spacing = metrics.gaps},
+                      {titleGroup, InlineFooterView{engagement}})
+            .padding(metrics.edgePadding);
+    }
+
+    // Both columns take any width, so they share the row evenly.
+    Frame columnFrame(Alignment alignment) const {
+        return {.minWidth = 0, .maxWidth = infinity, .maxHeight = metrics.stretchInFixedCard(), .alignment = alignment};
+    }
+
+    bool hasMediaOn(MediaPosition side) const {
+        return step.hasMedia() && step.formFactor.mediaPosition().value_or(MediaPosition::right) == side;
+    }
+};
+
+} // namespace
+
+View HorizontalLayout::body(const Environment& env) const {
+    const Arrangement arrangement{engagement, env};
+    const View content = arrangement.metrics.isCarousel ? arrangement.carousel() : arrangement.standard();
+    return stepSurface(content, arrangement.theme).environment<EndsEditingOnFocusLossKey>(true);
+}
+
+} // namespace kestrelon

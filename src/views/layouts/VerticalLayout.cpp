@@ -1,0 +1,89 @@
+#include "views/layouts/VerticalLayout.h"
+
+#include "surveys/StepEnvironment.h"
+#include "theme/NudgeTheme.h"
+#include "ui/ScrollView.h"
+#include "ui/Stacks.h"
+#include "views/layouts/LayoutParts.h"
+#include "views/shared/RoundedCorner.h"
+#include "views/step/CloseView.h"
+#include "views/step/FooterView.h"
+#include "views/step/HeaderView.h"
+#include "views/step/Sections.h"
+#include "views/step/StepMetrics.h"
+
+namespace kestrelon {
+
+namespace {
+
+// One evaluation of the layout.
+struct Arrangement {
+    NudgeActions& engagement;
+    const Environment& env;
+    const NudgeStep& step = env.get<NudgeStepKey>();
+    const NudgeTheme& theme = env.get<NudgeThemeKey>();
+    const StepMetrics metrics{env};
+
+    View chosen() const {
+        if (metrics.isCarousel)
+            return carousel();
+        return metrics.fixedHeight ? fixedHeightCard() : plain();
+    }
+
+    View plain() const { return column(InlineFooterView{engagement}).padding(Edge::bottom, metrics.edgePadding); }
+
+    View fixedHeightCard() const {
+        return scrollingAbove(column(EmptyView()), InlineFooterView{engagement}, metrics.gaps)
+            .frame({.height = metrics.fixedHeight, .alignment = Alignment::top});
+    }
+
+    View carousel() const {
+        const View page = VStack({.spacing = 0}, {media(), headerRow(), blocks()});
+        const View actions = carouselActions(engagement, metrics.gaps, env);
+        return scrollingAbove(page.padding(Edge::horizontal, metrics.edgePadding), actions, 0)
+            .frame({.maxHeight = metrics.maxHeight});
+    }
+
+    View scrollingAbove(const View& content, const View& pinned, double spacing) const {
+        return VStack({.spacing = spacing}, {ScrollView({.showsIndicators = false}, content).layoutPriority(1),
+                                             pinned.padding(Edge::horizontal | Edge::bottom, metrics.edgePadding)});
+    }
+
+    View column(const View& footer) const {
+        const View content = VStack({.alignment = Alignment::leading, .spacing = metrics.gaps}, {blocks(), footer});
+        const View text = VStack({.alignment = Alignment::leading, .spacing = 0}, {headerRow(), content});
+        return VStack({.spacing = 0}, {media().overlay(CloseView{engagement}, Alignment::topTrailing),
+                                       text.padding(Edge::horizontal, metrics.edgePadding)});
+    }
+
+    View media() const {
+        if (!step.hasMedia())
+            return EmptyView();
+        return View(MediaView{engagement}).clipShape(RoundedCorner(theme.formControlCornerRadius, Corner::top));
+    }
+
+    // A modal's close button lies on its media or nowhere.
+    View headerRow() const {
+        const double topPadding = !theme.paddingV2 ? 0 : step.hasMedia() ? theme.gaps : *theme.paddingV2;
+        if (step.formFactor.is<ModalFormFactor>())
+            return View(HeaderView{engagement}).padding(Edge::top, theme.paddingV2 ? topPadding : theme.gaps);
+
+        const View close = metrics.isCarousel || step.hasMedia() ? EmptyView() : CloseView{engagement};
+        return HStack({.alignment = Alignment::top, .spacing = metrics.gaps}, {HeaderView{engagement}, Spacer(), close})
+            .padding(Edge::top, topPadding);
+    }
+
+    View blocks() const {
+        const double topPadding = theme.paddingV2 ? titleSpacing(theme, step.startsWithMarkdown(true)) : theme.padding;
+        return View(OrderedContentView{engagement}).padding(Edge::top, topPadding);
+    }
+};
+
+} // namespace
+
+View VerticalLayout::body(const Environment& env) const {
+    const Arrangement arrangement{engagement, env};
+    return stepSurface(arrangement.chosen(), arrangement.theme).environment<EndsEditingOnFocusLossKey>(true);
+}
+
+} // namespace kestrelon

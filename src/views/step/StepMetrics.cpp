@@ -1,0 +1,51 @@
+#include "views/step/StepMetrics.h"
+
+#include "surveys/NudgeKeyboardEditingState.h"
+#include "surveys/StepEnvironment.h"
+#include "theme/NudgeTheme.h"
+
+namespace kestrelon {
+
+namespace {
+
+std::optional<double> fixedCardHeight(const FormFactor& formFactor) {
+    const auto* card = formFactor.get<CardFormFactor>();
+    const bool isFixed = card && card->cardHeight && card->cardHeight->type == CardDimensionType::fixed;
+    return isFixed ? card->cardHeight->value : std::nullopt;
+}
+
+std::optional<double> maxHeightOf(const FormFactor& formFactor, const NudgeTheme& theme) {
+    switch (formFactor.type()) {
+    case FormFactorType::modal:
+        return theme.modalMaxHeight;
+    case FormFactorType::popover:
+    case FormFactorType::pin:
+        return theme.popoverMaxHeight;
+    case FormFactorType::tooltip:
+        return theme.tooltipMaxHeight;
+    case FormFactorType::card:
+        return fixedCardHeight(formFactor) ? fixedCardHeight(formFactor) : theme.popoverMaxHeight;
+    case FormFactorType::banner:
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+StepMetrics::StepMetrics(const Environment& env) {
+    const NudgeTheme& theme = env.get<NudgeThemeKey>();
+    const FormFactor& formFactor = env.get<NudgeStepKey>().formFactor;
+    edgePadding = theme.paddingV2.value_or(theme.padding);
+    gaps = theme.gaps;
+    maxHeight = maxHeightOf(formFactor, theme);
+    isCarousel = env.get<NudgeKey>().isCarousel;
+    fixedHeight = isCarousel ? std::nullopt : fixedCardHeight(formFactor);
+}
+
+bool isKeyboardEditingLayout(const Environment& env) {
+    return !env.get<NudgeStepKey>().formFactor.is<CardFormFactor>() &&
+           env.object<NudgeKeyboardEditingState>()->isEditingMode.get();
+}
+
+} // namespace kestrelon
