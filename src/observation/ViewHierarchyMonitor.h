@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/TaskQueue.h"
+#include "platform/Subscription.h"
 
 #include <vector>
 
@@ -21,8 +21,8 @@ private:
     void scheduleLayoutChange();
     void pause();
     void resume();
-    void notifyDelegate();
-    void deliverChange() const;
+    Subscription notifyAfterDebounce();
+    void notifyDelegate() const;
 
     std::function<void()> delegate_;
     bool isPaused_ = false;
@@ -32,8 +32,6 @@ private:
     Subscription activationDebounce_;
     Subscription keyWindowDebounce_;
     Subscription orientationDebounce_;
-    // Lets posted reports notice that the monitor has gone.
-    std::shared_ptr<ViewHierarchyMonitor*> self_ = std::make_shared<ViewHierarchyMonitor*>(this);
 };
 
 } // namespace kestrelon

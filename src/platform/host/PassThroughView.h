@@ -65,16 +65,14 @@ private:
     struct Subview {
         QPointer<QWidget> view;
         Sizing sizing;
+
+        const QWidget* widget() const { return view; }
     };
 
-    void insert(QWidget* view, const QWidget* below, Sizing sizing);
-    void forget(const QWidget* view);
-    PassThroughView* outermost();
-    QWidget* stage() const;
-    void arrange();
-    void placeSubviews();
+    QWidget* stage();
     void fit(QSize size);
-    void appendWidgets(QWidgetList& widgets);
+    void fit(const Subview& subview);
+    void appendWidgetsOnStage(QWidgetList& widgets) const;
 
     QList<Subview> subviews_;
     QPointer<QWidget> window_;

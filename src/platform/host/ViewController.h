@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Subscription.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -74,7 +76,7 @@ private:
     QString typeName_;
     QString title_;
     QPointer<QWidget> view_;
-    bool ownsView_ = false;
+    Subscription appearance_;
     QPointer<QWidget> window_;
     QPointer<ViewController> parent_;
     QList<QPointer<ViewController>> children_;

@@ -1,0 +1,89 @@
+#include "platform/host/Containers.h"
+
+#include "platform/host/Views.h"
+
+#include <QAbstractScrollArea>
+#include <QBoxLayout>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QToolBar>
+
+namespace kestrelon {
+namespace {
+
+std::optional<StackSlot> findSlot(QLayout* layout, const QWidget* view) {
+    for (int index = 0; layout && index < layout->count(); ++index) {
+        QLayoutItem* item = layout->itemAt(index);
+        if (auto* stack = qobject_cast<QBoxLayout*>(layout); stack && item->widget() == view)
+            return StackSlot{stack, index};
+        if (const auto nested = findSlot(item->layout(), view))
+            return nested;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<StackSlot> stackSlot(const QWidget* view) {
+    const QWidget* parent = superview(view);
+    return parent ? findSlot(parent->layout(), view) : std::nullopt;
+}
+
+QBoxLayout* asStack(const QWidget* view) {
+    return qobject_cast<QBoxLayout*>(view->layout());
+}
+
+QWidgetList arrangedSubviews(const QLayout* stack) {
+    QWidgetList views;
+    for (int index = 0; stack && index < stack->count(); ++index) {
+        QLayoutItem* item = stack->itemAt(index);
+        views += item->widget() ? QWidgetList{item->widget()} : arrangedSubviews(item->layout());
+    }
+    return views;
+}
+
+QList<QAbstractScrollArea*> enclosingScrollViews(QWidget* view) {
+    QList<QAbstractScrollArea*> scrollViews;
+    for (; view; view = superview(view))
+        if (auto* scrollView = qobject_cast<QAbstractScrollArea*>(view))
+            scrollViews.append(scrollView);
+    return scrollViews;
+}
+
+QRect visibleRectInWindow(const QAbstractScrollArea* scrollView, const QWidget* view) {
+    return frameInWindow(isDescendant(view, scrollView->viewport()) ? scrollView->viewport() : scrollView);
+}
+
+Subscription observeContentOffset(QAbstractScrollArea* scrollView, const std::function<void()>& onChange) {
+    const auto observe = [&](QScrollBar* bar) { return QObject::connect(bar, &QScrollBar::valueChanged, onChange); };
+    return Subscription(
+        [horizontal = observe(scrollView->horizontalScrollBar()), vertical = observe(scrollView->verticalScrollBar())] {
+            QObject::disconnect(horizontal);
+            QObject::disconnect(vertical);
+        });
+}
+
+BarKind barKind(const QWidget* view) {
+    if (qobject_cast<const QMenuBar*>(view))
+        return BarKind::navigationBar;
+    if (qobject_cast<const QToolBar*>(view))
+        return BarKind::toolbar;
+    return qobject_cast<const QTabBar*>(view) ? BarKind::tabBar : BarKind::none;
+}
+
+bool isBarTransparent(const QWidget* bar) {
+    const QBrush background = bar->palette().brush(bar->backgroundRole());
+    return background.style() == Qt::NoBrush ||
+           (background.style() == Qt::SolidPattern && background.color().alphaF() <= 0.01F);
+}
+
+QWidgetList customViews(const QWidget* bar) {
+    QWidgetList views;
+    if (const auto* menuBar = qobject_cast<const QMenuBar*>(bar))
+        views = {menuBar->cornerWidget(Qt::TopLeftCorner), menuBar->cornerWidget(Qt::TopRightCorner)};
+    views.removeAll(nullptr);
+    return views;
+}
+
+} // namespace kestrelon

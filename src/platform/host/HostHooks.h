@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/host/HostEvents.h"
+#include "platform/host/PageObserver.h"
+#include "platform/host/SceneObserver.h"
+#include "platform/host/TapRecognizer.h"
+#include "platform/host/WindowHistory.h"
+
+namespace kestrelon {
+
+// The one filter on the host's application, and what it feeds. Private to this folder: others use hostEvents().
+class HostHooks final : public QObject {
+public:
+    // Installs the filter as soon as there is a QApplication. The instance is never destroyed.
+    static HostHooks& shared();
+
+    HostEvents events;
+    WindowHistory windows;
+    SceneObserver scenes{events};
+    PageObserver pages{events};
+    TapRecognizer taps{events};
+
+private:
+    void install();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void handleWindowEvent(QWidget* window, const QEvent& event);
+    void handleSubviewEvent(QWidget* view, const QEvent& event);
+
+    QPointer<QObject> application_;
+};
+
+} // namespace kestrelon

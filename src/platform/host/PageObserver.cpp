@@ -1,0 +1,78 @@
+#include "platform/host/PageObserver.h"
+
+#include "platform/MainQueue.h"
+#include "platform/host/HostViewController.h"
+#include "platform/host/Overlay.h"
+#include "platform/host/Views.h"
+
+#include <QEvent>
+
+namespace kestrelon {
+namespace {
+
+bool isHostingRoot(const QWidget* view) {
+    const ViewController* controller = viewControllerOf(view);
+    return controller && controller->isHostingController();
+}
+
+// The search stops at a controller of ours: what happens inside a card is not the host's doing.
+QWidget* enclosingHostingRoot(QWidget* view) {
+    while (view && !isHostingRoot(view))
+        view = ViewController::of(view) ? nullptr : superview(view);
+    return view;
+}
+
+} // namespace
+
+void PageObserver::handle(QWidget* view, const QEvent& event) {
+    switch (event.type()) {
+    case QEvent::Show:
+    case QEvent::Hide:
+        // Spontaneous ones come from minimising and restoring.
+        if (!event.spontaneous())
+            noteAppearance(view, event.type() == QEvent::Show ? events_.viewControllerDidAppear
+                                                              : events_.viewControllerDidDisappear);
+        break;
+    case QEvent::ShowToParent:
+    case QEvent::HideToParent:
+        if (!view->isWindow() && view->parentWidget()->isVisible())
+            noteLayout(view->parentWidget(), changed_);
+        break;
+    case QEvent::Resize:
+    case QEvent::LayoutRequest:
+        noteLayout(view, laidOut_);
+        break;
+    default:
+        break;
+    }
+}
+
+void PageObserver::noteAppearance(const QWidget* view, const Signal<const QString&>& signal) {
+    if (signal.hasObservers() && HostViewController::isScreen(view) && !isInOverlay(view))
+        MainQueue::post([&signal, name = QString(typeName(view))] { signal.notify(name); });
+}
+
+void PageObserver::noteLayout(QWidget* view, Views& pending) {
+    if (!events_.hostingRootDidLayout.hasObservers() || (!pending.isEmpty() && pending.constLast() == view))
+        return;
+    if (laidOut_.isEmpty() && changed_.isEmpty())
+        MainQueue::post([this] { reportLayouts(); });
+    pending.append(view);
+}
+
+void PageObserver::reportLayouts() {
+    Views roots;
+    const auto add = [&](QWidget* root) {
+        if (root && root->isVisible() && !isInOverlay(root) && !roots.contains(root))
+            roots.append(root);
+    };
+    for (QWidget* view : std::exchange(laidOut_, {}))
+        add(view && isHostingRoot(view) ? view : nullptr);
+    for (QWidget* view : std::exchange(changed_, {}))
+        add(isInOverlay(view) ? nullptr : enclosingHostingRoot(view));
+    for (const auto& root : std::as_const(roots))
+        if (root)
+            events_.hostingRootDidLayout.notify(root);
+}
+
+} // namespace kestrelon

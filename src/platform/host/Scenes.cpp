@@ -1,0 +1,92 @@
+#include "platform/host/Scenes.h"
+
+#include "platform/host/HostHooks.h"
+#include "platform/host/Views.h"
+
+namespace kestrelon {
+namespace {
+
+const WindowHistory& history() {
+    return HostHooks::shared().windows;
+}
+
+bool isPopup(const QWidget* window) {
+    return window->windowType() == Qt::Popup;
+}
+
+// A dialog whose parent is not shown, such as a log-in before the main window, stands on its own.
+QWidget* outermostVisibleWindow(QWidget* window) {
+    QWidget* outermost = window;
+    for (; window; window = windowOf(window->parentWidget()))
+        if (window->isVisible())
+            outermost = window;
+    return outermost;
+}
+
+// Message boxes and context menus are often made without a parent, yet nobody means them as scenes.
+bool needsScene(const QWidget* window) {
+    return isPopup(window) || window->isModal();
+}
+
+} // namespace
+
+QWidgetList connectedScenes() {
+    QWidgetList scenes;
+    for (const QWidget* window : history().visibleByActivation())
+        if (QWidget* scene = sceneOf(window); !isPopup(scene) && !scenes.contains(scene))
+            scenes.append(scene);
+    std::ranges::stable_partition(scenes, std::not_fn(&QWidget::isMinimized));
+    return scenes;
+}
+
+QWidget* foregroundActiveScene() {
+    QWidget* first = connectedScenes().value(0);
+    return first && !first->isMinimized() ? first : nullptr;
+}
+
+SceneState sceneState(const QWidget* scene) {
+    const qsizetype position = connectedScenes().indexOf(scene);
+    if (position < 0)
+        return SceneState::unattached;
+    if (scene->isMinimized())
+        return SceneState::background;
+    return position == 0 ? SceneState::foregroundActive : SceneState::foregroundInactive;
+}
+
+QWidget* sceneOf(const QWidget* view) {
+    QWidget* scene = outermostVisibleWindow(windowOf(view));
+    if (!scene || !needsScene(scene))
+        return scene;
+    for (QWidget* window : history().visibleByActivation())
+        if (QWidget* other = outermostVisibleWindow(window); !needsScene(other))
+            return other;
+    return scene;
+}
+
+QWidgetList windowsOf(const QWidget* scene) {
+    QWidgetList windows = history().inOrderOfShowing();
+    windows.removeIf([&](const QWidget* window) { return sceneOf(window) != scene; });
+    std::ranges::stable_partition(windows, [&](const QWidget* window) { return window == scene; });
+    return windows;
+}
+
+QWidget* keyWindow(const QWidget* scene) {
+    for (QWidget* window : history().visibleByActivation())
+        if (sceneOf(window) == scene)
+            return window;
+    return nullptr;
+}
+
+int windowLevel(const QWidget* window) {
+    if (sceneOf(window) == window)
+        return 0;
+    if (isPopup(window))
+        return 3;
+    return window->isModal() ? 2 : 1;
+}
+
+bool isApplicationActive() {
+    return foregroundActiveScene() != nullptr;
+}
+
+} // namespace kestrelon
