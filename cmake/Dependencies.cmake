@@ -11,8 +11,9 @@ add_library(kestrelon_quickjs INTERFACE IMPORTED)
 target_include_directories(kestrelon_quickjs INTERFACE "${KESTRELON_QUICKJS_INCLUDE_DIR}")
 target_link_libraries(kestrelon_quickjs INTERFACE "${KESTRELON_QUICKJS_LIBRARY}" ${CMAKE_DL_LIBS} m)
 
-find_library(KESTRELON_CMARK_LIBRARY cmark-gfm REQUIRED)
-find_library(KESTRELON_CMARK_EXTENSIONS_LIBRARY cmark-gfm-extensions REQUIRED)
+# Static like QuickJS, so that a host's own copy can never stand in for ours.
+find_library(KESTRELON_CMARK_LIBRARY NAMES libcmark-gfm.a cmark-gfm REQUIRED)
+find_library(KESTRELON_CMARK_EXTENSIONS_LIBRARY NAMES libcmark-gfm-extensions.a cmark-gfm-extensions REQUIRED)
 add_library(kestrelon_cmark INTERFACE IMPORTED)
 target_link_libraries(kestrelon_cmark INTERFACE "${KESTRELON_CMARK_EXTENSIONS_LIBRARY}" "${KESTRELON_CMARK_LIBRARY}")
 

@@ -1,0 +1,96 @@
+#include "Demo.h"
+
+#include "NudgesPage.h"
+#include "Screenshots.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPointer>
+#include <QRegularExpression>
+
+#include <iostream>
+
+namespace demo {
+namespace {
+
+QJsonObject answerOfServer(QJsonObject nudges, const Options& options) {
+    if (options.isTestUser)
+        nudges["isTestUser"] = true;
+    return nudges;
+}
+
+QWidget* declareAnchor(QWidget* forecast) {
+    return kestrelon::kestrelonView(forecast, "forecast");
+}
+
+} // namespace
+
+Demo::Demo(Options options)
+    : options_(std::move(options)), file_(NudgeFile::read(options_.nudgesPath)),
+      server_(answerOfServer(file_.json, options_)), window_(declareAnchor) {
+    const QPointer page = new NudgesPage(file_, [this](const QString& key) { show(key); });
+    window_.addScreen("Nudges", page);
+    window_.resize(options_.size);
+    window_.show();
+
+    // Integrations are called on the engine's thread.
+    const auto onEvent = [page](const QString& type, const QVariantMap& properties) {
+        QMetaObject::invokeMethod(qApp, [=] { page ? page->addEvent(type, properties) : void(); });
+    };
+    engagement_ = (options_.usesPlugin ? Engagement::asPlugin : Engagement::standalone)(server_.origin(), onEvent);
+
+    auto* sdk = engagement_.sdk.get();
+    sdk->setThemeMode(options_.isDark ? kestrelon::ThemeMode::dark : kestrelon::ThemeMode::light);
+    sdk->setRouter([this](const QString& screen) { window_.showScreen(screen); });
+    sdk->addCallback("saveDate", [page] { page->addEvent("Callback saveDate"); });
+    sdk->screen(window_.screenName());
+    QObject::connect(&window_, &WayfarerWindow::screenChanged, &connections_,
+                     [this, sdk] { sdk->screen(window_.screenName()); });
+}
+
+void Demo::start() {
+    if (!options_.link.isEmpty() && !engagement_.sdk->handleUrl(options_.link))
+        throw std::runtime_error("the SDK does not handle the link " + options_.link.toString().toStdString());
+    if (!options_.keyToShow.isEmpty())
+        show(file_.entry(options_.keyToShow).key);
+    else if (options_.link.isEmpty() && options_.screenshotPath.isEmpty() && !options_.isTestUser)
+        engagement_.track("App Opened");
+}
+
+void Demo::show(const QString& key) {
+    window_.showScreen("Home"); // The anchors are there.
+    engagement_.sdk->show(key);
+}
+
+void Demo::saveScreenshot(const QString& path) {
+    start();
+    if (options_.keyToShow.isEmpty())
+        savePng(settledPicture(window_), path);
+    else
+        saveWithNudge(options_.keyToShow, path);
+}
+
+void Demo::saveGallery(const QString& folder) {
+    QDir().mkpath(folder);
+    for (const auto& entry : std::as_const(file_.entries)) {
+        const QString fileName = QString(entry.key).replace(QRegularExpression("[^\\w-]"), "_") + ".png";
+        show(entry.key);
+        saveWithNudge(entry.key, QDir(folder).filePath(fileName));
+        engagement_.sdk->closeAll();
+        if (!waitFor([this] { return !showsNudge(window_); }))
+            throw std::runtime_error("the nudge \"" + entry.key.toStdString() + "\" did not close");
+    }
+    std::cout << "Saved " << file_.entries.size() << " screenshots in " << QDir(folder).absolutePath().toStdString()
+              << "\n";
+}
+
+void Demo::saveWithNudge(const QString& key, const QString& path) {
+    const auto isTheVisibleOne = [id = file_.entry(key).variantId](const kestrelon::GuideOrSurvey& nudge) {
+        return nudge.id == id && nudge.status == kestrelon::GuideOrSurveyStatus::visible;
+    };
+    if (!waitFor([&] { return std::ranges::any_of(engagement_.sdk->list(), isTheVisibleOne) && showsNudge(window_); }))
+        throw std::runtime_error("the nudge \"" + key.toStdString() + "\" did not appear");
+    savePng(settledPicture(window_), path);
+}
+
+} // namespace demo

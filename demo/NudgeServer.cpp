@@ -1,0 +1,59 @@
+#include "NudgeServer.h"
+
+#include "app/Widgets.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QJsonDocument>
+#include <httplib.h>
+
+namespace demo {
+namespace {
+
+void serveLandscape(const httplib::Request& request, httplib::Response& response) {
+    const QString name = QString::fromStdString(request.matches[1]);
+    QBuffer png;
+    if (QFile::exists(":/demo/media/" + name + ".svg") && picture(name, 450).save(&png, "PNG"))
+        response.set_content(png.data().toStdString(), "image/png");
+    else
+        response.status = 404;
+}
+
+void serveFile(const httplib::Request& request, httplib::Response& response) {
+    QFile file(":/demo" + QString::fromStdString(request.path));
+    if (file.open(QIODevice::ReadOnly))
+        response.set_content(file.readAll().toStdString(), request.matches[1] == "gif" ? "image/gif" : "video/mp4");
+    else
+        response.status = 404;
+}
+
+httplib::Server::Handler answerWith(const QByteArray& json) {
+    return [body = json.toStdString()](const auto&, auto& response) { response.set_content(body, "application/json"); };
+}
+
+} // namespace
+
+NudgeServer::NudgeServer(const QJsonObject& nudges) : server_(std::make_unique<httplib::Server>()) {
+    server_->set_keep_alive_max_count(1);
+    server_->set_keep_alive_timeout(1);
+    server_->set_socket_options([](socket_t) {});
+    const int port = server_->bind_to_any_port("127.0.0.1");
+    if (port < 0)
+        throw std::runtime_error("could not listen on a loopback port");
+    origin_ = "http://127.0.0.1:" + QString::number(port);
+
+    server_->Get("/sdk/v1/init_config", answerWith("{}"));
+    server_->Get("/sdk/v1/nudges", answerWith(QJsonDocument(nudges).toJson().replace("{origin}", origin_.toUtf8())));
+    server_->Get(R"(/media/(\w+)\.png)", serveLandscape);
+    server_->Get(R"(/media/\w+\.(gif|mp4))", serveFile);
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    while (!server_->is_running())
+        std::this_thread::yield();
+}
+
+NudgeServer::~NudgeServer() {
+    server_->stop();
+    thread_.join();
+}
+
+} // namespace demo

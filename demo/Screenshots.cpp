@@ -1,0 +1,49 @@
+#include "Screenshots.h"
+
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <QWidget>
+
+namespace demo {
+
+using namespace std::chrono_literals;
+
+bool waitFor(const std::function<bool()>& condition) {
+    const QDeadlineTimer deadline(5s);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(40ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+bool showsNudge(const QWidget& window) {
+    constexpr int nudgeTag = 1001;
+    return std::ranges::any_of(window.findChildren<QWidget*>(), [](const QWidget* widget) {
+        return widget->property("tag") == nudgeTag && widget->isVisible() && !widget->size().isEmpty();
+    });
+}
+
+QImage settledPicture(QWidget& window) {
+    constexpr auto stillness = 700ms;
+    QImage picture;
+    QDeadlineTimer stillUntil(stillness);
+    waitFor([&] {
+        const QImage before = std::exchange(picture, window.grab().toImage());
+        if (before != picture)
+            stillUntil.setRemainingTime(stillness);
+        return stillUntil.hasExpired();
+    });
+    return picture;
+}
+
+void savePng(const QImage& picture, const QString& path) {
+    if (!picture.save(path, "PNG"))
+        throw std::runtime_error("could not write " + path.toStdString());
+}
+
+} // namespace demo
