@@ -1,0 +1,151 @@
+#pragma once
+
+#include "platform/TaskQueue.h"
+#include "presentation/NudgeRenderRequest.h"
+#include "presentation/OverlayToolController.h"
+#include "targeting/TargetViewTracker.h"
+
+#include <map>
+
+namespace kestrelon {
+
+class CarouselNavigationController;
+class EngagementWindow;
+class FrameRoutedCard;
+class NudgeBackgroundView;
+class NudgeViewController;
+class PresentationEngagement;
+struct Tap;
+
+// The one way by which a step gets onto the screen and off it again. A variant is in one place at most: waiting for
+// another nudge's typing, waiting for a window, or active. Main thread only; destroying it takes every view down.
+class EngagementWindowManager final : private TargetViewTrackerDelegate {
+public:
+    using NudgeRenderRequest = kestrelon::NudgeRenderRequest;
+
+    // All that one variant has on screen. Destroying the record takes all of it down.
+    struct ActiveNudgeView {
+        ActiveNudgeView();
+        ~ActiveNudgeView();
+
+        // A step or a carousel has these two; a card in a declared anchor has `frameCard` in their place.
+        std::unique_ptr<ViewController> viewController;
+        std::optional<NudgeRenderRequest> renderRequest;
+        std::unique_ptr<FrameRoutedCard> frameCard;
+
+        // Owned by the controller of a carousel.
+        CarouselNavigationController* carouselNavigationController = nullptr;
+        std::unique_ptr<NudgeBackgroundView> backgroundView;
+        QPointer<QWidget> trackedTarget;
+        // Last, so that a modal gives the focus back while its view still has it.
+        Subscription heldFocus;
+    };
+    // By variant id.
+    using ActiveNudgeViews = std::map<qint64, ActiveNudgeView>;
+
+    explicit EngagementWindowManager(PresentationEngagement& engagement, OverlayToolFactories tools = {});
+    ~EngagementWindowManager() override;
+
+    // Replaces whatever the variant shows or waits to show.
+    void render(const Nudge& nudge, int stepIndex, const NudgeTheme& theme, const SurveyResponses& surveyResponses);
+    // `fromCloseStep` says that the engine asks for it.
+    void dismissNudge(const Nudge& nudge, bool fromCloseStep);
+    // Folds a tooltip back into its marker.
+    void closeTooltipNudge(const Nudge& nudge);
+    // Takes down a card in a declared anchor at once. Nothing happens to any other nudge.
+    void clearFrameRoutedCard(const Nudge& nudge);
+    // Also empties the queues and hides both tools.
+    void removeAllNudgeViews();
+
+    void updateAllNudgePositions();
+    // Only pins, tooltips and cards.
+    void repositionAnchoredNudges();
+
+    const ActiveNudgeViews& activeNudgeViews() const { return activeNudgeViews_; }
+    // Null for a carousel, a card in a declared anchor, and a variant that is not active.
+    NudgeViewController* nudgeViewController(qint64 variantId) const;
+
+    void showDebugToolbar();
+    void hideDebugToolbar();
+    void showElementSelector(const QString& mobileScreenshotUUID, const QUrl& origin);
+    void hideElementSelector();
+    // Each is null while its tool is hidden.
+    OverlayToolController* debugOverlayViewController() const { return debugOverlayViewController_.get(); }
+    OverlayToolController* elementSelectorViewController() const { return elementSelectorViewController_.get(); }
+
+    // The overlay of the scene in front, made or moved there if need be. Null when no scene is in the foreground.
+    EngagementWindow* activeWindow();
+
+private:
+    // Routing and queues
+
+    void route(const NudgeRenderRequest& request);
+    void routeCarousel(const NudgeRenderRequest& request);
+    void deferRender(const NudgeRenderRequest& request);
+    void enqueueAwaitingWindow(const NudgeRenderRequest& request);
+    void flushDeferredRenders();
+    Task closeTypingGate(qint64 variantId);
+    void releaseTypingGate(qint64 variantId);
+    void renderNextPendingNudge();
+
+    // Hosting
+
+    void renderInWindow(const NudgeRenderRequest& request, const Task& onAnimationsComplete);
+    void renderCarousel(const NudgeRenderRequest& request);
+    ActiveNudgeView& activate(const NudgeRenderRequest& request);
+    void attachNudgeViewController(NudgeViewController& controller);
+    void takeDown(const Nudge& nudge);
+    void reposition(qint64 variantId);
+    void followTarget(const Nudge& nudge, QWidget* target);
+    void targetVisibilityChanged(const Nudge& nudge) override;
+
+    // Cards in declared anchors
+
+    bool routeCardToFrameAnchor(const NudgeRenderRequest& request, const Task& onAnimationsComplete);
+    void publishFrameCard(const NudgeRenderRequest& request, const Task& onAnimationsComplete);
+    void rerouteUIKitCardToFrameAnchor(const QString& anchor);
+
+    // Dimming
+
+    void addBackgroundView(ActiveNudgeView& entry);
+    void letBackgroundLinger(ActiveNudgeView& entry);
+    void updateDimming();
+    void updateAccessibilityModality(bool isModal);
+
+    // Windows and scenes
+
+    void observeWindowNotifications();
+    void observeSceneNotifications();
+    bool needsWindow() const;
+    void setWindow(std::unique_ptr<EngagementWindow> window);
+    std::vector<NudgeRenderRequest> detachActiveNudgeViews();
+    void handleWindowTap(const Tap& tap);
+
+    void bringDebugOverlayToFront();
+
+    PresentationEngagement& engagement_;
+    OverlayToolFactories tools_;
+
+    // Before all that is shown in it, which must go first.
+    std::unique_ptr<EngagementWindow> window_;
+    bool isChangingWindow_ = false;
+    std::unique_ptr<OverlayToolController> debugOverlayViewController_;
+    std::unique_ptr<OverlayToolController> elementSelectorViewController_;
+    ActiveNudgeViews activeNudgeViews_;
+    TargetViewTracker targetViewTracker_{*this};
+
+    // The typing gate: while it is closed, steps that type their text wait in line.
+    std::optional<qint64> textAnimatingNudgeVariantId_;
+    Subscription gateRelease_;
+    QList<NudgeRenderRequest> pendingNudgeRenders_;
+    QList<NudgeRenderRequest> rendersAwaitingWindow_;
+
+    std::unique_ptr<NudgeBackgroundView> lingeringBackgroundView_;
+    Subscription backgroundRemoval_;
+    // The host's own setting, kept while a modal nudge overrides it.
+    std::optional<bool> hostAccessibilityElementsHidden_;
+
+    std::vector<Subscription> observers_;
+};
+
+} // namespace kestrelon

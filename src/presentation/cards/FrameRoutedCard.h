@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/TaskQueue.h"
+
+#include <QString>
+
+namespace kestrelon {
+
+class PresentationEngagement;
+struct NudgeRenderRequest;
+
+// One variant's card in an anchor that the host declares. It waits until the anchor is registered, and is then
+// published there. Destroying it withdraws its content, but not that of a card which has taken the anchor since.
+class FrameRoutedCard {
+public:
+    FrameRoutedCard(PresentationEngagement& engagement, QString anchor);
+    ~FrameRoutedCard();
+
+    const QString& anchor() const;
+
+    // Shows this card step in place of the one before, or keeps it until the anchor registers. The completion, if
+    // there is one, is due when the text has been typed, or when the card leaves the screen before that.
+    void show(const NudgeRenderRequest& request, Task onAnimationsComplete);
+    bool isPublished() const;
+
+    // True for a second after each publication: a close-step that comes so soon was meant for the step before.
+    bool isInCloseStepGraceInterval() const;
+};
+
+} // namespace kestrelon

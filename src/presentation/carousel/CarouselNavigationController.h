@@ -1,0 +1,17 @@
+#pragma once
+
+#include <functional>
+
+namespace kestrelon {
+
+// How the engine turns the pages of a carousel on screen.
+class CarouselNavigationController {
+public:
+    // Moves the pages without reporting back to the engine.
+    void navigate(int toStep) const;
+
+    // Set by the carousel's view when it appears.
+    std::function<void(int step)> navigateToStepHandler;
+};
+
+} // namespace kestrelon
