@@ -1,0 +1,47 @@
+#include "engine/BundleLoader.h"
+
+#include "engine/BundleFinder.h"
+#include "engine/js/JSContext.h"
+#include "support/Graphemes.h"
+#include "support/JsonText.h"
+#include "support/Utf8.h"
+
+#include <QFile>
+
+namespace kestrelon {
+namespace {
+
+QString masked(const QString& apiKey) {
+    constexpr qsizetype shownCount = 4;
+    const qsizetype hiddenCount = graphemeCount(apiKey) - shownCount;
+    return hiddenCount > 0 ? QString(hiddenCount, '*') + truncatedSuffix(apiKey, shownCount) : QString(shownCount, '*');
+}
+
+std::optional<QString> readSource(QFile& file) {
+    const bool isOpen = file.open(QIODevice::ReadOnly);
+    auto source = isOpen ? decodeUtf8(file.readAll()) : std::nullopt;
+    if (!source)
+        logger()->error("Error loading JS bundle: " + (isOpen ? "The file is not UTF-8 text" : file.errorString()));
+    return source;
+}
+
+} // namespace
+
+void loadBundle(JSContext& js, const KestrelonEngagementConfig& config, const DevelopmentPlatform& platform) {
+    QFile file(BundleFinder::engineBundlePath());
+    if (!file.exists())
+        return logger()->error("Unable to find engagement.js");
+
+    js.evaluateScript("__QV_PLATFORM__ = '" + platform.rawValue() + "';");
+    const auto source = readSource(file);
+    if (!source)
+        return;
+
+    const QString options = config.options.toString();
+    logger()->debug("Loading JS bundle. platform=" + platform.rawValue() + ",apiKey=" + masked(config.apiKey) +
+                    ",options=" + options);
+    js.evaluateScript(*source, true);
+    js.evaluateScript("window.engagement.init(" + toJSONString(config.apiKey).value_or("\"\"") + ", " + options + ")");
+}
+
+} // namespace kestrelon

@@ -1,0 +1,52 @@
+#include "engine/EngineThread.h"
+
+#include "engine/js/JSContext.h"
+
+#include <kestrelon/KestrelonLogger.h>
+
+namespace kestrelon {
+namespace {
+
+// Twice what scripts may use, which leaves room for the native frames above the deepest of them.
+constexpr std::size_t stackSize = std::size_t{2} << 20;
+
+} // namespace
+
+EngineThread::EngineThread() : loop_("ContextManager.JSThread", stackSize) {}
+
+EngineThread::~EngineThread() = default;
+
+void EngineThread::start(const Block& setUp) {
+    loop_.runAndWait([&] {
+        js_ = JSContext::make(loop_);
+        if (js_)
+            setUp(*js_);
+        else
+            logger()->error("Unable to create the JavaScript engine");
+    });
+}
+
+void EngineThread::stop() {
+    loop_.post([self = shared_from_this()] {
+        self->js_.reset();
+        self->bridges_.clear();
+    });
+    loop_.stop();
+}
+
+void EngineThread::performSync(const Block& block) {
+    // The block may destroy the host, and with it the caller's reference.
+    const auto self = shared_from_this();
+    loop_.runAndWait([&] { run(block); });
+}
+
+void EngineThread::performAsync(Block block) {
+    loop_.post([self = shared_from_this(), block = std::move(block)] { self->run(block); });
+}
+
+void EngineThread::run(const Block& block) {
+    if (js_)
+        block(*js_);
+}
+
+} // namespace kestrelon

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/RunLoop.h"
+
+#include <vector>
+
+namespace kestrelon {
+
+class JSContext;
+class NativeBridge;
+
+// The engine's thread and all that lives on it. It is shared with the work in flight, so that the host can go at any
+// moment, even under a running script, and replies from other threads can ask whether anyone is left to hear them.
+class EngineThread : public std::enable_shared_from_this<EngineThread> {
+public:
+    using Block = std::function<void(JSContext&)>;
+
+    EngineThread();
+    ~EngineThread();
+
+    bool isCurrent() const { return loop_.isCurrent(); }
+
+    // Makes the context and waits until `setUp` has run on it.
+    void start(const Block& setUp);
+    // Frees the context on its own thread, after the work that is already posted.
+    void stop();
+
+    // A block is dropped when there is no context.
+    void performSync(const Block& block);
+    void performAsync(Block block);
+
+    // Engine thread only. The bridge lives as long as the context that calls it.
+    template <typename Bridge, typename... Arguments>
+    std::shared_ptr<Bridge> addBridge(Arguments&&... arguments) {
+        auto bridge = std::make_shared<Bridge>(*js_, std::forward<Arguments>(arguments)...);
+        bridges_.push_back(bridge);
+        return bridge;
+    }
+
+private:
+    void run(const Block& block);
+
+    std::vector<std::shared_ptr<NativeBridge>> bridges_;
+    std::unique_ptr<JSContext> js_;
+    RunLoop loop_;
+};
+
+} // namespace kestrelon

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/bridges/NativeBridge.h"
+
+#include <kestrelon/KestrelonEngagementError.h>
+
+#include <QJsonObject>
+
+#include <map>
+
+namespace kestrelon {
+
+class EngineThread;
+
+// The engine's `callNativeFunction(name, id, argumentsJSON)`: the named handler runs off the engine thread, and its
+// outcome comes back as `onNativeMessage({id, data, error})`.
+namespace AsyncNativeBridge {
+
+using Result = std::variant<QString, KestrelonEngagementError>;
+using Completion = std::function<void(const Result&)>;
+
+class Handler {
+public:
+    virtual ~Handler() = default;
+
+    // Called on the background queue. Completes once, from any thread, or throws in place of completing.
+    virtual void handle(const QJsonObject& args, const Completion& completion) = 0;
+};
+
+using Handlers = std::map<QString, std::shared_ptr<Handler>>;
+
+// The function owns the handlers. Replies that come after the engine has gone are dropped.
+NativeBridgeHandler make(std::weak_ptr<EngineThread> engine, Handlers handlers);
+
+} // namespace AsyncNativeBridge
+} // namespace kestrelon

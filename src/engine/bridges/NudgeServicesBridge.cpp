@@ -1,0 +1,126 @@
+#include "engine/bridges/NudgeServicesBridge.h"
+
+#include "engine/AppStoreReview.h"
+#include "engine/DeviceProperties.h"
+#include "engine/bridges/DelegateCalls.h"
+#include "engine/bridges/LinkExecutable.h"
+#include "model/Nudge.h"
+#include "model/SurveyResponse.h"
+#include "platform/host/Controls.h"
+#include "platform/host/LastColorScheme.h"
+#include "support/JsonReader.h"
+#include "targeting/TargetLookup.h"
+#include "theme/NudgeTheme.h"
+
+#include <kestrelon/FlutterElementStore.h>
+#include <kestrelon/KestrelonLogger.h>
+
+#include <QJsonDocument>
+
+namespace kestrelon {
+namespace {
+
+using Delegate = std::weak_ptr<EngineDelegate>;
+
+void render(EngineDelegate& sdk, const Nudge& nudge, int stepIndex, const QJsonObject& request) {
+    logger()->debug("Rendering nudge on UI thread");
+    const FormFactorType formFactorType = nudge.steps[stepIndex].formFactor.type();
+    sdk.renderNudge(nudge, stepIndex, NudgeTheme::resolve(request["theme"].toObject(), std::nullopt, formFactorType),
+                    decodeSurveyResponses(request["surveyResponses"].toObject()));
+    logger()->debug("Nudge displayed successfully");
+}
+
+bool refuseRender(const QString& reason) {
+    logger()->warn("Nudge rendering failed: " + reason);
+    return false;
+}
+
+bool acceptRender(const Delegate& delegate, const QJsonObject& request) {
+    const auto stepIndex = JsonReader(request).lenient<qint64>("stepIndex");
+    if (!request["nudge"].isObject() || !stepIndex || !request["theme"].isObject())
+        return refuseRender("missing or invalid nudge parameters");
+    try {
+        const auto nudge = JsonReader(request["nudge"]).as<Nudge>();
+        if (*stepIndex < 0 || *stepIndex >= nudge.steps.size())
+            return refuseRender("Invalid step index");
+        postToDelegate(delegate, [nudge, index = static_cast<int>(*stepIndex), request](EngineDelegate& sdk) {
+            render(sdk, nudge, index, request);
+        });
+        return true;
+    } catch (const DecodingError& error) {
+        return refuseRender("error initializing Nudge " + error.description());
+    }
+}
+
+ConvertibleWithJavascript renderNudge(const Delegate& delegate, const JSArguments& arguments) {
+    const auto request = QJsonDocument::fromJson(arguments[0].toString().value_or(QString()).toUtf8());
+    if (!request.isObject())
+        return failWith("Failed to parse arguments JSON for renderNudge", false);
+    logger()->debug("Starting to render nudge");
+    return acceptRender(delegate, request.object());
+}
+
+ConvertibleWithJavascript closeStep(const Delegate& delegate, const JSArguments& arguments) {
+    const auto text = arguments[0].toString();
+    if (!text || !arguments[1].toDouble())
+        return failWith("Failed to perform closeStep, invalid parameters", false);
+    try {
+        postToDelegate(delegate, [nudge = decodeJson<Nudge>(*text)](EngineDelegate& sdk) { sdk.closeStep(nudge); });
+        return true;
+    } catch (const DecodingError&) {
+        return failWith("Failed to perform closeStep, unable to initialize nudge from string: " + *text, false);
+    }
+}
+
+void click(const QString& selector) {
+    if (FlutterElementStore::shared().triggerTap(selector))
+        return logger()->log("clickElement forwarded to Flutter for selector: " + selector);
+    if (QWidget* view = findTargetView(selector); view && sendTapAction(view))
+        return logger()->log("clickElement performed successfully");
+    logger()->error("Failed to perform clickElement, unable to find view with selector: " + selector);
+}
+
+ConvertibleWithJavascript clickElement(const JSArguments& arguments) {
+    const auto selector = arguments[0].toString();
+    if (!selector)
+        return failWith("Failed to perform clickElement, invalid parameters", false);
+    MainQueue::post(std::bind_front(click, *selector));
+    return true;
+}
+
+ConvertibleWithJavascript appReviewExecutable(const JSArguments& arguments) {
+    const auto text = arguments[0].toString();
+    if (!text)
+        return failWith("Failed to perform appReviewExecutable, invalid parameters", false);
+    try {
+        MainQueue::post(std::bind_front(requestAppStoreReview, decodeJson<AppReviewAction>(*text).appStoreId));
+        return true;
+    } catch (const DecodingError& error) {
+        return failWith(
+            "Failed to perform appReviewExecutable, unable to decode app review action: " + error.description(), false);
+    }
+}
+
+QString getDefaultUIMode(const JSArguments&) {
+    return lastColorScheme() == ColorScheme::dark ? "darkMode" : "lightMode";
+}
+
+QString supportedBreakingFeatures(const JSArguments&) {
+    return R"(["0001","0002","0003","0004","0006","0007"])";
+}
+
+} // namespace
+
+NudgeServicesBridge::NudgeServicesBridge(JSContext& context, const Delegate& delegate)
+    : NativeBridge(context, "nudgeServices") {
+    addFunction({"clickElement", 1, clickElement});
+    addFunction({"getDefaultUIMode", 0, getDefaultUIMode});
+    addFunction({"closeStep", 2, std::bind_front(closeStep, delegate)});
+    addFunction({"linkExecutable", 2, std::bind_front(linkExecutable, delegate)});
+    addFunction({"appReviewExecutable", 1, appReviewExecutable});
+    addFunction({"renderNudge", 1, std::bind_front(renderNudge, delegate)});
+    addFunction({"supportedBreakingFeatures", 0, supportedBreakingFeatures});
+    addFunction({"enrichUser", 0, [](const JSArguments&) { return deviceProperties(); }});
+}
+
+} // namespace kestrelon

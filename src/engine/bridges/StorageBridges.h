@@ -1,0 +1,62 @@
+#pragma once
+
+#include "engine/bridges/NativeBridge.h"
+
+#include <QMap>
+#include <QStringList>
+
+namespace kestrelon {
+
+// The five functions of a web storage object, over a store of texts.
+class StorageBridge : public NativeBridge {
+protected:
+    StorageBridge(JSContext& context, const QString& name);
+
+private:
+    virtual std::optional<QString> value(const QString& key) const = 0;
+    virtual QStringList keys() const = 0;
+    virtual void store(const QString& key, const QString& value) = 0;
+    virtual void remove(const QString& key) = 0;
+    virtual void removeAll() = 0;
+    virtual void trace(const QString& message) const = 0;
+
+    ConvertibleWithJavascript getItem(const JSArguments& arguments);
+    ConvertibleWithJavascript setItem(const JSArguments& arguments);
+    ConvertibleWithJavascript removeItem(const JSArguments& arguments);
+    ConvertibleWithJavascript key(const JSArguments& arguments);
+    ConvertibleWithJavascript clear(const JSArguments& arguments);
+
+    const QString name_;
+};
+
+// `localStorage`: the SDK's user defaults, which also hold the debug settings.
+class LocalStorageBridge final : public StorageBridge {
+public:
+    explicit LocalStorageBridge(JSContext& context) : StorageBridge(context, "localStorage") {}
+
+private:
+    std::optional<QString> value(const QString& key) const override;
+    QStringList keys() const override;
+    void store(const QString& key, const QString& value) override;
+    void remove(const QString& key) override;
+    void removeAll() override;
+    void trace(const QString& message) const override;
+};
+
+// `sessionStorage`: lost with the engine.
+class SessionStorageBridge final : public StorageBridge {
+public:
+    explicit SessionStorageBridge(JSContext& context) : StorageBridge(context, "sessionStorage") {}
+
+private:
+    std::optional<QString> value(const QString& key) const override;
+    QStringList keys() const override { return storage_.keys(); }
+    void store(const QString& key, const QString& value) override { storage_.insert(key, value); }
+    void remove(const QString& key) override { storage_.remove(key); }
+    void removeAll() override { storage_.clear(); }
+    void trace(const QString& message) const override;
+
+    QMap<QString, QString> storage_;
+};
+
+} // namespace kestrelon

@@ -1,0 +1,117 @@
+#include "engine/js/JSContext.h"
+
+#include "engine/js/JSConsole.h"
+#include "engine/js/JSContextWrapper.h"
+#include "engine/js/JSRunloop.h"
+#include "platform/SystemLog.h"
+
+#include <kestrelon/KestrelonLogger.h>
+
+#include <cstdio>
+
+namespace kestrelon {
+namespace {
+
+constexpr const char* scriptName = "<engagement>";
+
+struct ValueMaker {
+    ::JSValue operator()(JSUndefined) const { return JS_UNDEFINED; }
+    ::JSValue operator()(JSNull) const { return JS_NULL; }
+    ::JSValue operator()(bool value) const { return JS_NewBool(context, value); }
+    ::JSValue operator()(qint64 value) const { return JS_NewInt64(context, value); }
+    ::JSValue operator()(double value) const { return JS_NewNumber(context, value); }
+    ::JSValue operator()(const QString& value) const { return JS_NewString(context, value.toUtf8().constData()); }
+
+    ::JSContext* context;
+};
+
+void rejectionTracker(::JSContext*, ::JSValue, ::JSValue cReason, bool isHandled, void* core) {
+    if (isHandled)
+        return;
+    runLoggingExceptions([&] {
+        const JSValue reason = static_cast<JSContextWrapper*>(core)->retain(cReason);
+        const QString text = reason.toString().value_or("<unknown>").replace('\n', ' ');
+        logger()->warn("Unhandled promise rejection; reason=" + caseName(reason.tag()) + ':' + text);
+    });
+}
+
+// A module that throws while it runs leaves no exception behind: its value is a rejected promise.
+std::optional<QString> moduleFailure(JSContextWrapper& core, const JSValue& promise) {
+    if (JS_PromiseState(core.context(), cValueOf(promise)) != JS_PROMISE_REJECTED)
+        return std::nullopt;
+    return exceptionText(core.adopt(JS_PromiseResult(core.context(), cValueOf(promise))));
+}
+
+} // namespace
+
+std::unique_ptr<JSContext> JSContext::make(RunLoop& loop) {
+    auto core = JSContextWrapper::make();
+    return core ? std::unique_ptr<JSContext>(new JSContext(std::move(core), loop)) : nullptr;
+}
+
+JSContext::JSContext(std::unique_ptr<JSContextWrapper> core, RunLoop& loop) : core_(std::move(core)) {
+    JS_SetContextOpaque(core_->context(), this);
+    runloop_ = std::make_unique<JSRunloop>(*this, loop);
+    JSConsole::setup(*this);
+    JS_SetHostPromiseRejectionTracker(core_->runtime(), rejectionTracker, core_.get());
+}
+
+JSContext::~JSContext() {
+    JS_SetHostPromiseRejectionTracker(core_->runtime(), nullptr, nullptr);
+    JS_SetContextOpaque(core_->context(), nullptr);
+}
+
+JSValue JSContext::evaluateScript(const QString& script, bool isModule) {
+    return evaluateScriptWithError(script, isModule).value;
+}
+
+JSContext::Evaluation JSContext::evaluateScriptWithError(const QString& script, bool isModule) {
+    const QByteArray source = script.toUtf8();
+    JSValue value = core_->adopt(JS_Eval(core_->context(), source.constData(), source.size(), scriptName,
+                                         isModule ? JS_EVAL_TYPE_MODULE : JS_EVAL_TYPE_GLOBAL));
+    auto exception = core_->takeException();
+    if (!exception && isModule)
+        exception = moduleFailure(*core_, value);
+    if (exception)
+        logger()->error(*exception);
+    return {std::move(value), std::move(exception)};
+}
+
+JSValue JSContext::call(const JSValue& function, const std::vector<JSValue>& arguments, const JSValue& self) {
+    std::vector<::JSValue> argv(arguments.size());
+    std::ranges::transform(arguments, argv.begin(), cValueOf);
+    JSValue result = core_->adopt(
+        JS_Call(core_->context(), cValueOf(function), cValueOf(self), static_cast<int>(argv.size()), argv.data()));
+    if (const auto exception = core_->takeException()) {
+        std::puts(exception->toUtf8().constData());
+        std::fflush(stdout);
+    }
+    return result;
+}
+
+JSValue JSContext::globalObject() {
+    return core_->adopt(JS_GetGlobalObject(core_->context()));
+}
+
+bool JSContext::hasGlobalProperty(const QString& name) {
+    const auto value = globalObject().property(name);
+    return value && value->tag() != JSTag::undefined;
+}
+
+JSValue JSContext::toJSValue(const ConvertibleWithJavascript& value) {
+    return core_->adopt(std::visit(ValueMaker{core_->context()}, value));
+}
+
+JSValue JSContext::makeObject() {
+    return core_->adopt(JS_NewObject(core_->context()));
+}
+
+// A failed job does not end the drain: the thread is about to sleep, and nothing would wake it for the others.
+void JSContext::drainPendingJobs() {
+    ::JSContext* jobContext = nullptr;
+    while (JS_ExecutePendingJob(core_->runtime(), &jobContext) != 0)
+        if (const auto exception = core_->takeException())
+            logger()->error(*exception);
+}
+
+} // namespace kestrelon
