@@ -1,20 +1,13 @@
 #pragma once
 
-#include "platform/Clock.h"
 #include "platform/Subscription.h"
+#include "views/blocks/ImageDecoder.h"
 
-#include <QImage>
 #include <QUrl>
 
 #include <optional>
 
 namespace kestrelon {
-
-// A still image has one frame; the frames of an animation share its duration equally. Data that is no image has none.
-struct DecodedImage {
-    QList<QImage> frames;
-    Seconds duration = {};
-};
 
 struct ImageResult {
     DecodedImage image;
@@ -26,7 +19,7 @@ struct ImageResult {
 std::optional<QUrl> mediaUrl(const QString& source);
 
 // Downloads, over http or https, and decodes off the main thread, and completes on it unless the handle has gone.
-// Images that would take too much memory are scaled down. It logs nothing.
+// It logs nothing.
 Subscription loadImage(const QUrl& url, std::function<void(ImageResult)> completion);
 
 } // namespace kestrelon

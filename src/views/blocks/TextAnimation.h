@@ -15,11 +15,13 @@ public:
 
     // The last update carries the whole text; the completion follows once.
     virtual void animate(const QString& text, Update update, Task completion) = 0;
+    virtual bool isInstant() const { return false; }
 };
 
 class NoAnimation : public TextAnimation {
 public:
     void animate(const QString& text, Update update, Task completion) override;
+    bool isInstant() const override { return true; }
 };
 
 // One grapheme a tick. A Markdown link is typed by its text alone and stays a link meanwhile; any other marker is

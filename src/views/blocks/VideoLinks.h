@@ -14,4 +14,7 @@ std::optional<QUrl> youTubeEmbedURL(const QUrl& url);
 std::optional<QUrl> vimeoEmbedURL(const QUrl& url);
 std::optional<QUrl> loomEmbedURL(const QUrl& url);
 
+// The address from which a video file is played: its https form, unless it is on the loopback interface.
+QUrl playableURL(QUrl url);
+
 } // namespace kestrelon

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <kestrelon/Export.h>
+
+namespace kestrelon {
+
+/// Plays YouTube, Vimeo, Loom and other embedded pages inside guides, with Qt WebEngine. It is in the separate library
+/// Kestrelon::Web, which has to be linked and not loaded later. Call it once, on the main thread.
+KESTRELON_EXPORT void enableWebViews();
+
+} // namespace kestrelon
