@@ -3,6 +3,7 @@
 #include "platform/MainQueue.h"
 #include "platform/host/HostViewController.h"
 #include "platform/host/Overlay.h"
+#include "platform/host/PassThroughView.h"
 #include "platform/host/Views.h"
 
 #include <QEvent>
@@ -22,6 +23,13 @@ QWidget* enclosingHostingRoot(QWidget* view) {
     return view;
 }
 
+QList<QRect> subviewFrames(const QWidget* view) {
+    QList<QRect> frames;
+    for (const QWidget* subview : subviews(view))
+        frames.append(subview->geometry());
+    return frames;
+}
+
 } // namespace
 
 void PageObserver::handle(QWidget* view, const QEvent& event) {
@@ -39,8 +47,10 @@ void PageObserver::handle(QWidget* view, const QEvent& event) {
             noteLayout(view->parentWidget(), changed_);
         break;
     case QEvent::Resize:
-    case QEvent::LayoutRequest:
         noteLayout(view, laidOut_);
+        break;
+    case QEvent::LayoutRequest:
+        noteLayoutRequest(view);
         break;
     default:
         break;
@@ -50,6 +60,17 @@ void PageObserver::handle(QWidget* view, const QEvent& event) {
 void PageObserver::noteAppearance(const QWidget* view, const Signal<const QString&>& signal) {
     if (signal.hasObservers() && HostViewController::isScreen(view) && !isInOverlay(view))
         MainQueue::post([&signal, name = QString(typeName(view))] { signal.notify(name); });
+}
+
+// The overlay's widgets are children of the window, so Qt lays the window out again whenever one of them is shown or
+// changes its size hint. Reporting that would reposition the nudges, and so feed itself.
+void PageObserver::noteLayoutRequest(QWidget* view) {
+    if (!view->isWindow() || PassThroughView::attachedTo(view).isEmpty())
+        return noteLayout(view, laidOut_);
+    MainQueue::post([this, window = QPointer(view), before = subviewFrames(view)] {
+        if (window && subviewFrames(window) != before)
+            noteLayout(window, laidOut_);
+    });
 }
 
 void PageObserver::noteLayout(QWidget* view, Views& pending) {

@@ -15,6 +15,7 @@ private:
     using Views = QList<QPointer<QWidget>>;
 
     void noteAppearance(const QWidget* view, const Signal<const QString&>& signal);
+    void noteLayoutRequest(QWidget* view);
     void noteLayout(QWidget* view, Views& pending);
     void reportLayouts();
 

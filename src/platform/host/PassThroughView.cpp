@@ -6,7 +6,7 @@
 #include "platform/host/Screen.h"
 #include "platform/host/Views.h"
 
-#include <QEvent>
+#include <QCoreApplication>
 
 namespace kestrelon {
 namespace {
@@ -146,15 +146,18 @@ void PassThroughView::release(QWidget* view) {
     }
 }
 
-void PassThroughView::raiseAll(const QWidget* window) {
+QList<PassThroughView*> PassThroughView::attachedTo(const QWidget* window) {
     QList<PassThroughView*> attached;
     for (PassThroughView* layer : std::as_const(layers()))
         if (window && layer->window_ == window)
             attached.append(layer);
     std::ranges::stable_sort(attached, {}, &PassThroughView::level_);
+    return attached;
+}
 
+void PassThroughView::raiseAll(const QWidget* window) {
     QWidgetList widgets;
-    for (const PassThroughView* layer : attached)
+    for (const PassThroughView* layer : attachedTo(window))
         layer->appendWidgetsOnStage(widgets);
     if (widgets.isEmpty() || areFrontmost(widgets, window))
         return;
@@ -166,6 +169,15 @@ bool PassThroughView::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Resize && watched == window_)
         fit(window_->size());
     return false;
+}
+
+// Subviews that are off the stage change windows along with the layer, which Qt does not tell them.
+void PassThroughView::changeEvent(QEvent* event) {
+    if (event->type() != QEvent::ParentChange)
+        return;
+    for (const Subview& subview : QList(subviews_))
+        if (subview.view && subview.view->parentWidget() == this)
+            QCoreApplication::sendEvent(subview.view, event);
 }
 
 // The parent that the subviews need now: the host's window while the layer shows in one, else the layer itself.

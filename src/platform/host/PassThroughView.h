@@ -57,9 +57,12 @@ public:
     static void release(QWidget* view);
     // For the hooks: puts the window's layers back on top of the host's widgets.
     static void raiseAll(const QWidget* window);
+    // Back to front.
+    static QList<PassThroughView*> attachedTo(const QWidget* window);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     struct Subview {
