@@ -6,7 +6,13 @@ set(KESTRELON_SYMBOL_DIR "/usr/share/bootstrap-icons/svg" CACHE PATH "Folder of 
 set(fonts Light Regular Italic Medium Bold BoldItalic Black)
 list(TRANSFORM fonts REPLACE "(.+)" "${KESTRELON_FONT_DIR}/Roboto-\\1.ttf")
 
-set(symbols x-lg)
+# The files that src/ui/painting/Symbols.cpp names.
+set(symbols
+    arrow-clockwise arrow-counterclockwise bug camera-fill check-circle-fill check-square-fill chevron-down
+    chevron-left chevron-right chevron-up circle clock-fill exclamation-triangle-fill file-earmark-text files image
+    info-circle info-circle-fill journal-text lightbulb lightning-charge lightning-charge-fill pause-fill play-fill
+    question-circle question-square record-circle search square stack star star-fill x-circle-fill x-lg
+    x-square-fill)
 list(TRANSFORM symbols REPLACE "(.+)" "${KESTRELON_SYMBOL_DIR}/\\1.svg")
 
 file(GLOB images CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/resources/*.svg")

@@ -22,4 +22,7 @@ struct AccessibilityElement {
 // In reading order; a group comes before its members.
 using AccessibilityElements = std::vector<AccessibilityElement>;
 
+// Replaces the elements from `first` on by `whole`, labelled with all their labels. Controls among them stay, after it.
+void combineElements(AccessibilityElements& elements, size_t first, AccessibilityElement whole);
+
 } // namespace kestrelon

@@ -59,8 +59,13 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    void followScreenTraits();
+    bool routePointer(QEvent& event);
+    bool routeKey(QKeyEvent& event);
+
     // Shared, so that a callback which deletes the widget does not take the tree from under its caller.
     std::shared_ptr<ui::ViewTree> tree_;
+    Subscription screenChanges_;
     bool trapsFocus_ = false;
 };
 

@@ -7,7 +7,7 @@ class QImage;
 namespace kestrelon {
 
 // A system symbol such as "xmark" or "star.fill", in the inherited colour, sized and weighted by the inherited
-// font. The names are listed in Symbols.cpp.
+// font. The names are listed in painting/Symbols.cpp.
 View Symbol(const QString& name);
 
 // The same, as large as fits into what it is offered.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/HostingView.h"
+#include "ui/ModalView.h"
 
 namespace kestrelon {
 
@@ -13,12 +13,13 @@ struct SheetOptions {
     Callback onDismissed = {};
 };
 
-// A page that slides up over its dimmed parent: nearly full height in a narrow one, a centred card in a wide one,
-// and all of a low one. It follows the parent's size and runs no event loop.
-class Sheet final : public HostingView {
+// A page that slides up over the dimmed window: nearly full height in a narrow one, a centred card in a wide one,
+// and all of a low one.
+class Sheet final : public ModalView {
 public:
-    // The sheet belongs to `parent` and deletes itself once dismissed: keep it in a `QPointer`.
-    static Sheet* present(QWidget& parent, const View& content, SheetOptions options = {});
+    // Covers the window of `presenter`. The sheet deletes itself once dismissed, and goes away with the presenter:
+    // keep it in a `QPointer`.
+    static Sheet* present(QWidget& presenter, const View& content, SheetOptions options = {});
 
     // Slides the sheet out, then calls `completion`. The content does the same with `Environment::dismiss`.
     void dismiss(Callback completion = {});
@@ -27,7 +28,7 @@ private:
     struct Model;
     struct Page;
 
-    Sheet(QWidget& parent, const View& content, SheetOptions options);
+    Sheet(QWidget& presenter, const View& content, SheetOptions options);
 
     void requestDismissal();
     void finishDismissal();

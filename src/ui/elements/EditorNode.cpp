@@ -1,0 +1,125 @@
+#include "ui/elements/EditorNode.h"
+
+#include <QFocusEvent>
+#include <QRegularExpression>
+#include <QScopedValueRollback>
+
+namespace kestrelon::ui {
+
+namespace {
+
+QString css(const QColor& color) {
+    return color.name(QColor::HexArgb);
+}
+
+QString cssFamilies(const QFont& font) {
+    static const QRegularExpression unsafe(QStringLiteral(R"(["\\\x00-\x1f])"));
+    QStringList families;
+    for (QString family : font.families())
+        families << u'"' + family.remove(unsafe) + u'"';
+    return families.join(u',');
+}
+
+} // namespace
+
+class EditorNode::FocusWatcher final : public QObject {
+public:
+    explicit FocusWatcher(EditorNode& node) : node_(node) {}
+
+    // Editing goes on while a context menu or another window has the keyboard.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+            node_.focusDidChange(static_cast<QWidget*>(watched)->window()->focusWidget() == watched);
+        return false;
+    }
+
+private:
+    EditorNode& node_;
+};
+
+void EditorNode::update(const Props& props) {
+    const bool hasOtherText = !props_ || props.text != text();
+    const bool hasOtherFont = assign(font_, withTextFallbacks(environment().get<FontKey>()));
+    if (hasOtherText || hasOtherFont || props.options.padding != options().padding)
+        setNeedsLayout();
+    needsText_ = needsText_ || hasOtherText;
+    needsFocusChange_ = needsFocusChange_ || props.isFocused != (props_ && props_->isFocused);
+    props_ = props;
+    setNeedsConfiguration();
+}
+
+QWidget* EditorNode::makeWidget(QWidget* parent) {
+    watcher_ = std::make_unique<FocusWatcher>(*this);
+    QWidget* editor = makeEditor(parent);
+    // Tab reaches it through the hosting view, in reading order.
+    editor->setFocusPolicy(Qt::ClickFocus);
+    editor->setAttribute(Qt::WA_MacShowFocusRect, false);
+    editor->installEventFilter(watcher_.get());
+    return editor;
+}
+
+void EditorNode::configure(QWidget& widget) {
+    const QScopedValueRollback configuring(isConfiguring_, true);
+    if (const QString sheet = styleSheet(); sheet != widget.styleSheet()) {
+        widget.setFont(font_);
+        widget.setStyleSheet(sheet);
+        widget.ensurePolished();
+    }
+    // A style sheet derives the prompt's colour from the text's.
+    if (QPalette palette = widget.palette(); palette.color(QPalette::PlaceholderText) != options().promptColor) {
+        palette.setColor(QPalette::PlaceholderText, options().promptColor);
+        widget.setPalette(palette);
+    }
+    if (widget.accessibleName() != options().prompt)
+        widget.setAccessibleName(options().prompt);
+    if (std::exchange(needsText_, false) && editorText() != text())
+        setEditorText(text());
+    applyOptions();
+
+    if (!std::exchange(needsFocusChange_, false))
+        return;
+    if (props_->isFocused)
+        widget.setFocus(Qt::OtherFocusReason);
+    else
+        releaseFocus();
+}
+
+// A widget's own sheet wins over the host app's, but only for the properties that it names.
+QString EditorNode::styleSheet() const {
+    const QColor text = environment().get<ForegroundColorKey>();
+    QColor selection = environment().get<TintKey>();
+    selection.setAlphaF(0.3F);
+    return QStringLiteral("QLineEdit, QPlainTextEdit, QPlainTextEdit > QWidget { background: transparent; border: none;"
+                          " margin: 0; padding: 0; min-width: 0; min-height: 0; max-width: 16777215px;"
+                          " max-height: 16777215px; color: %1; selection-color: %1; selection-background-color: %2;"
+                          " font-size: %3px; font-weight: %4; font-style: normal; font-family: %5; }")
+        .arg(css(text), css(selection), QString::number(fontPixelSize(font_)), QString::number(font_.weight()),
+             cssFamilies(font_));
+}
+
+void EditorNode::textWasEdited() {
+    if (isConfiguring_)
+        return;
+    const Binding<QString> binding = options().text;
+    binding.set(editorText());
+}
+
+void EditorNode::focusDidChange(bool hasFocus) {
+    if (hasFocus)
+        scrollIntoView(frame());
+    if (const auto binding = options().isFocused; binding && binding->get() != hasFocus)
+        binding->set(hasFocus);
+}
+
+void EditorNode::willUnmount() {
+    watcher_.reset();
+    WidgetNode::willUnmount();
+}
+
+void EditorNode::describe(AccessibilityElements& elements) {
+    WidgetNode::describe(elements);
+    elements.back().role = AccessibilityRole::textField;
+    elements.back().value = widget() ? editorText() : text();
+}
+
+} // namespace kestrelon::ui

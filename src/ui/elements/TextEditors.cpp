@@ -1,0 +1,117 @@
+#include "ui/TextEditors.h"
+
+#include "ui/elements/EditorNode.h"
+#include "ui/painting/TextBlock.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QtMath>
+
+namespace kestrelon {
+
+namespace {
+
+constexpr double idealWidth = 160;
+
+class LineEdit final : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+private:
+    // Qt passes Return on, which would press the default button of a dialog of the host app.
+    void keyPressEvent(QKeyEvent* event) override {
+        QLineEdit::keyPressEvent(event);
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            event->accept();
+    }
+};
+
+class TextFieldNode final : public ui::EditorNode {
+    QLineEdit& editor() const { return *static_cast<QLineEdit*>(widget()); }
+    QString editorText() const override { return editor().text(); }
+    void setEditorText(const QString& text) override { editor().setText(text); }
+
+    QWidget* makeEditor(QWidget* parent) override {
+        auto* editor = new LineEdit(parent);
+        editor->setFrame(false);
+        editor->setMaxLength(std::numeric_limits<int>::max());
+        QObject::connect(editor, &QLineEdit::textChanged, receiver(), [this] { textWasEdited(); });
+        QObject::connect(editor, &QLineEdit::returnPressed, receiver(), [this] { post(options().onSubmit); });
+        return editor;
+    }
+
+    void applyOptions() override {
+        // The widget keeps two pixels of its own before the text.
+        const int side = std::max(0, qRound(options().padding) - 2);
+        if (const QMargins margins(side, 0, side, 0); margins != editor().textMargins())
+            editor().setTextMargins(margins);
+        editor().setPlaceholderText(options().prompt);
+    }
+
+    QSizeF measure(const Proposal& proposal) override {
+        return {proposal.width.value_or(idealWidth), qCeil(QFontMetricsF(font()).height()) + 2 + 2 * options().padding};
+    }
+};
+
+class TextEditorNode final : public ui::EditorNode {
+    QPlainTextEdit& editor() const { return *static_cast<QPlainTextEdit*>(widget()); }
+    QString editorText() const override { return editor().toPlainText(); }
+    void setEditorText(const QString& text) override { editor().setPlainText(text); }
+
+    QWidget* makeEditor(QWidget* parent) override {
+        auto* editor = new QPlainTextEdit(parent);
+        editor->setFrameShape(QFrame::NoFrame);
+        editor->setTabChangesFocus(true);
+        editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        editor->viewport()->setAutoFillBackground(false);
+        QObject::connect(editor, &QPlainTextEdit::textChanged, receiver(), [this] { textWasEdited(); });
+        return editor;
+    }
+
+    void applyOptions() override {
+        if (editor().document()->documentMargin() != options().padding)
+            editor().document()->setDocumentMargin(options().padding);
+        editor().setPlaceholderText(options().prompt);
+        highlight();
+    }
+
+    // A selection, not a format: it leaves the text, the caret and the undo history alone.
+    void highlight() {
+        const int length = editor().document()->characterCount() - 1;
+        const int start = std::max(0, options().highlightFrom.value_or(length));
+        if (start < length) {
+            QTextEdit::ExtraSelection range{QTextCursor(editor().document()), {}};
+            range.cursor.setPosition(start);
+            range.cursor.setPosition(length, QTextCursor::KeepAnchor);
+            range.format.setBackground(options().highlightColor);
+            editor().setExtraSelections({range});
+        } else if (!editor().extraSelections().isEmpty()) {
+            editor().setExtraSelections({});
+        }
+    }
+
+    QSizeF measure(const Proposal& proposal) override {
+        const double width = proposal.width.value_or(idealWidth);
+        if (proposal.height)
+            return {width, *proposal.height};
+        const double insets = 2 * options().padding;
+        // The editor rounds every line up to whole pixels.
+        const double lineHeight = QFontMetricsF(font()).height();
+        const ui::TextContent content{text(), {}, font(), std::nullopt, std::ceil(lineHeight) - lineHeight};
+        const double textWidth = width - insets < 1 ? idealWidth : width - insets;
+        return {width, ui::TextBlock(content, textWidth).size().height() + insets + 2};
+    }
+};
+
+} // namespace
+
+View TextField(const EditorOptions& options) {
+    return ui::EditorNode::make<TextFieldNode>(options);
+}
+
+View TextEditor(const EditorOptions& options) {
+    return ui::EditorNode::make<TextEditorNode>(options);
+}
+
+} // namespace kestrelon

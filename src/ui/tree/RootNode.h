@@ -1,0 +1,29 @@
+#pragma once
+
+#include "ui/ViewNode.h"
+
+namespace kestrelon::ui {
+
+struct SafeAreaInsetsKey {
+    using Value = QMarginsF;
+    static Value defaultValue() { return {}; }
+};
+
+// Holds the hosting view's root view, and the environment that the window gives it.
+class RootNode final : public ViewNode {
+public:
+    void setView(const View& view);
+    void setTraits(const ScreenTraits& traits);
+    void setSafeAreaInsets(const QMarginsF& insets);
+
+private:
+    void rebuild() override { setChildren({view_}, environment_); }
+    void updateEnvironment();
+
+    View view_;
+    ScreenTraits traits_;
+    QMarginsF safeAreaInsets_;
+    Environment environment_;
+};
+
+} // namespace kestrelon::ui
