@@ -82,10 +82,10 @@ private:
     void route(const NudgeRenderRequest& request);
     void routeCarousel(const NudgeRenderRequest& request);
     void deferRender(const NudgeRenderRequest& request);
-    void enqueueAwaitingWindow(const NudgeRenderRequest& request);
     void flushDeferredRenders();
     Task closeTypingGate(qint64 variantId);
     void releaseTypingGate(qint64 variantId);
+    void openTypingGate();
     void renderNextPendingNudge();
 
     // Hosting
@@ -94,33 +94,45 @@ private:
     void renderCarousel(const NudgeRenderRequest& request);
     ActiveNudgeView& activate(const NudgeRenderRequest& request);
     void attachNudgeViewController(NudgeViewController& controller);
+    void finishHosting(ActiveNudgeView& entry);
+    void dismissHostedNudge(const Nudge& nudge, bool fromCloseStep);
     void takeDown(const Nudge& nudge);
-    void reposition(qint64 variantId);
-    void followTarget(const Nudge& nudge, QWidget* target);
+    void takeDownAll();
+    ActiveNudgeView* find(qint64 variantId);
+    QList<qint64> activeVariantIds() const;
     void targetVisibilityChanged(const Nudge& nudge) override;
+    void reposition(qint64 variantId);
+    void followTarget(ActiveNudgeView& entry, QWidget* target);
+    void track(ActiveNudgeView& entry, QWidget* target);
 
     // Cards in declared anchors
 
+    FrameRoutedCard* frameCard(qint64 variantId, const QString& anchor);
     bool routeCardToFrameAnchor(const NudgeRenderRequest& request, const Task& onAnimationsComplete);
-    void publishFrameCard(const NudgeRenderRequest& request, const Task& onAnimationsComplete);
+    void publishFrameCard(const NudgeRenderRequest& request, const QString& anchor, const Task& onAnimationsComplete);
     void rerouteUIKitCardToFrameAnchor(const QString& anchor);
+    void handleFrameCardCloseStep(const Nudge& nudge, const FrameRoutedCard& card, bool fromCloseStep);
 
     // Dimming
 
     void addBackgroundView(ActiveNudgeView& entry);
+    void dimAroundTarget(ActiveNudgeView& entry, const QWidget* target);
+    void pinToggled(ActiveNudgeView& entry, bool isOpen);
     void letBackgroundLinger(ActiveNudgeView& entry);
+    void removeLingeringBackground();
     void updateDimming();
     void updateAccessibilityModality(bool isModal);
+    void takeKeyboard(ActiveNudgeView& entry);
 
-    // Windows and scenes
+    // Windows, scenes and tools
 
+    void setWindow(std::unique_ptr<EngagementWindow> window);
+    void detachActiveNudgeViews();
+    bool isWaiting(qint64 variantId) const;
+    bool needsWindow() const;
     void observeWindowNotifications();
     void observeSceneNotifications();
-    bool needsWindow() const;
-    void setWindow(std::unique_ptr<EngagementWindow> window);
-    std::vector<NudgeRenderRequest> detachActiveNudgeViews();
     void handleWindowTap(const Tap& tap);
-
     void bringDebugOverlayToFront();
 
     PresentationEngagement& engagement_;
@@ -146,6 +158,8 @@ private:
     std::optional<bool> hostAccessibilityElementsHidden_;
 
     std::vector<Subscription> observers_;
+    // For completions that outlive the manager in a view which is deleted later.
+    const std::shared_ptr<std::monostate> lifetime_ = std::make_shared<std::monostate>();
 };
 
 } // namespace kestrelon

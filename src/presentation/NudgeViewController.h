@@ -3,6 +3,7 @@
 #include "platform/TaskQueue.h"
 #include "platform/host/ViewController.h"
 #include "presentation/NudgeAnchoredPosition.h"
+#include "presentation/NudgeFrames.h"
 #include "presentation/NudgeRenderRequest.h"
 #include "presentation/StepContext.h"
 
@@ -11,7 +12,6 @@ namespace kestrelon {
 class HostingView;
 class InlineCard;
 class MarkerView;
-class PassThroughView;
 class PointerView;
 class PresentationEngagement;
 
@@ -34,6 +34,8 @@ public:
     MarkerView* markerView() const { return markerView_.get(); }
     PointerView* pointerView() const { return pointerView_.get(); }
 
+    // Null when the host has none, and for a form factor without an anchor.
+    QWidget* findTarget() const;
     // Looks for the target again, shows or hides the nudge with it, and lays the nudge out.
     void repositionNudge();
     // Puts a card into the host's widgets, at its target.
@@ -58,52 +60,58 @@ protected:
 private:
     // Content, focus and visibility
 
-    void updateRootView();
-    void observeKeyboard();
+    HostingView* hostingView() const;
+    void updateRootView(const NudgeTheme& theme);
+    void prepareCard(const CardFormFactor& card);
     void readSize(QSizeF size);
-    void editingModeChanged(bool isEditing);
-    bool isCardTextInputActive() const;
+    void scheduleResize();
+    void observeWindow();
+    void observeEditing();
     bool usesEditingLayout() const;
+    bool isCardTextInputActive() const;
     void scheduleFocusRestore();
     void restoreFocusIfNeeded();
     void markerTapped();
     void updateVisibility();
     void stopHoldingUpTyping();
-    HostingView* hostingView() const;
-    PassThroughView* rootView() const;
 
     // Layout
 
     void layoutNudge();
-    void keyboardEditingLayout(const PassThroughView& root);
-    QSizeF measureContent();
-    void place(const QRectF& frame);
-    void reveal();
-    void startCardTextAnimations();
+    void keyboardEditingLayout();
+    QSizeF measureContent(double width);
+    void place(const QRectF& frame, const CSSShadow& shadow);
+    void reveal(const CSSShadow& shadow);
 
     // Anchoring
 
-    QWidget* findTarget() const;
     bool isInSight(QWidget* target) const;
+    bool lookForTarget();
     void handleTargetNotVisible();
     void recheckTargetVisibility();
-    void positionAnchorableNudge(PassThroughView& root);
-    QRectF anchorRect(PassThroughView& root);
-    void applyAnchoredPosition(const NudgeAnchoredPosition& position, QSizeF usedSize);
-    void updatePointerView(const NudgeAnchoredPosition& position, const QRectF& contentFrame);
+    void hideWithTarget();
     void forgetAnchoredPosition();
+    void positionAnchorableNudge();
+    QRectF ensureMarkerView(const QRectF& targetRect);
+    void receivePosition(const std::optional<NudgeAnchoredPosition>& position, const AnchoredPositioningKey& key);
+    void applyAnchoredPosition(const NudgeAnchoredPosition& position);
+    void updatePointerView(NudgeAnchoredPosition position, const QRectF& contentFrame);
 
     PresentationEngagement& engagement_;
     const NudgeRenderRequest request_;
     const StepContext context_;
 
-    std::optional<QSizeF> actualContentSize_;
-    QSize lastKnownWindowSize_;
+    // What the last layout went by.
+    std::optional<NudgeStage> stage_;
+    NudgeTheme shownTheme_;
+    std::optional<CSSShadow> shownShadow_;
+    QSizeF actualContentSize_;
     QPointer<QWidget> target_;
-    // Of the latest question to the engine that may still be answered, or has been.
+
+    // Of the latest question to the engine that has been answered, or may still be.
     std::optional<AnchoredPositioningKey> lastAnchoredPositioningKey_;
     // Answers reach the controller through this; replacing it drops those that are on their way.
-    std::shared_ptr<NudgeViewController*> positionReceiver_;
+    std::shared_ptr<NudgeViewController*> positionReceiver_ = std::make_shared<NudgeViewController*>(this);
 
     bool isManuallyHidden_ = false;
     // The target is missing or out of sight, or the engine has found no room beside it.
@@ -111,14 +119,15 @@ private:
     bool isRetired_ = false;
     bool hasAskedToClose_ = false;
     bool hasStartedCardTextAnimations_ = false;
+    bool isCardLayoutDeferred_ = false;
 
     std::unique_ptr<InlineCard> inlineCard_;
     std::unique_ptr<MarkerView> markerView_;
     std::unique_ptr<PointerView> pointerView_;
-    Subscription shadow_;
 
     std::vector<Subscription> observers_;
     Subscription sizeUpdate_;
+    Subscription windowUpdate_;
     Subscription editingUpdate_;
     Subscription focusRestore_;
     Subscription targetRecheck_;

@@ -1,0 +1,146 @@
+// The window manager's life, and the way of a render through the typing gate and the wait for a window.
+
+#include "presentation/EngagementWindowManager.h"
+
+#include "platform/MainQueue.h"
+#include "presentation/EngagementWindow.h"
+#include "presentation/NudgeBackgroundView.h"
+#include "presentation/cards/FrameRoutedCard.h"
+#include "presentation/cards/FrameViewRegistry.h"
+#include "presentation/carousel/CarouselNavigationController.h"
+#include "support/DebugLogs.h"
+#include "support/Logger.h"
+
+namespace kestrelon {
+namespace {
+
+bool usesTypewriterAnimation(const NudgeRenderRequest& request) {
+    return request.formFactor().textAnimation() == "typewriter";
+}
+
+bool removeVariant(QList<NudgeRenderRequest>& requests, qint64 variantId) {
+    return requests.removeIf([&](const NudgeRenderRequest& request) { return request.nudge.variantId == variantId; }) >
+           0;
+}
+
+} // namespace
+
+EngagementWindowManager::ActiveNudgeView::ActiveNudgeView() = default;
+EngagementWindowManager::ActiveNudgeView::~ActiveNudgeView() = default;
+
+EngagementWindowManager::EngagementWindowManager(PresentationEngagement& engagement, OverlayToolFactories tools)
+    : engagement_(engagement), tools_(std::move(tools)) {
+    observeWindowNotifications();
+    observeSceneNotifications();
+    observers_.push_back(FrameViewRegistry::shared().onFrameRegistered.connect(
+        [this](const QString& anchor) { rerouteUIKitCardToFrameAnchor(anchor); }));
+}
+
+EngagementWindowManager::~EngagementWindowManager() {
+    observers_.clear();
+    takeDownAll();
+    if (debugOverlayViewController_)
+        setDebugLogsCapturing(false);
+}
+
+void EngagementWindowManager::render(const Nudge& nudge, int stepIndex, const NudgeTheme& theme,
+                                     const SurveyResponses& surveyResponses) {
+    if (stepIndex < 0 || stepIndex >= nudge.steps.size())
+        return logger().warn(QString("Unable to render nudge %1, it has no step %2").arg(nudge.variantId).arg(stepIndex));
+    // An older step that still waits would later take the place of this one.
+    removeVariant(pendingNudgeRenders_, nudge.variantId);
+    removeVariant(rendersAwaitingWindow_, nudge.variantId);
+    route({nudge, stepIndex, theme, surveyResponses});
+}
+
+void EngagementWindowManager::route(const NudgeRenderRequest& request) {
+    if (request.nudge.isCarousel)
+        return routeCarousel(request);
+    const bool types = usesTypewriterAnimation(request);
+    if (types && textAnimatingNudgeVariantId_)
+        return pendingNudgeRenders_.append(request);
+    if (!activeWindow())
+        return deferRender(request);
+    if (types)
+        return renderInWindow(request, closeTypingGate(request.nudge.variantId));
+    releaseTypingGate(request.nudge.variantId);
+    renderInWindow(request, {});
+}
+
+void EngagementWindowManager::routeCarousel(const NudgeRenderRequest& request) {
+    if (ActiveNudgeView* entry = find(request.nudge.variantId); entry && entry->carouselNavigationController) {
+        entry->renderRequest = request;
+        entry->carouselNavigationController->navigate(request.stepIndex);
+    } else if (activeWindow()) {
+        releaseTypingGate(request.nudge.variantId);
+        renderCarousel(request);
+    } else {
+        deferRender(request);
+    }
+}
+
+void EngagementWindowManager::deferRender(const NudgeRenderRequest& request) {
+    logger().log(QString("No window available for nudge %1; deferring its render").arg(request.nudge.variantId));
+    removeVariant(rendersAwaitingWindow_, request.nudge.variantId);
+    rendersAwaitingWindow_.append(request);
+}
+
+void EngagementWindowManager::flushDeferredRenders() {
+    for (const NudgeRenderRequest& request : std::exchange(rendersAwaitingWindow_, {})) {
+        if (textAnimatingNudgeVariantId_ == request.nudge.variantId)
+            openTypingGate();
+        route(request);
+    }
+    if (!textAnimatingNudgeVariantId_)
+        renderNextPendingNudge();
+}
+
+Task EngagementWindowManager::closeTypingGate(qint64 variantId) {
+    textAnimatingNudgeVariantId_ = variantId;
+    return [this, isAlive = std::weak_ptr(lifetime_), variantId] {
+        if (!isAlive.expired())
+            releaseTypingGate(variantId);
+    };
+}
+
+// On the next turn, for the step in line may replace the very controller that is calling.
+void EngagementWindowManager::releaseTypingGate(qint64 variantId) {
+    if (textAnimatingNudgeVariantId_ == variantId)
+        gateRelease_ = MainQueue::after(0s, [this] { renderNextPendingNudge(); });
+}
+
+void EngagementWindowManager::openTypingGate() {
+    textAnimatingNudgeVariantId_.reset();
+    gateRelease_.cancel();
+}
+
+void EngagementWindowManager::renderNextPendingNudge() {
+    openTypingGate();
+    if (!pendingNudgeRenders_.isEmpty())
+        route(pendingNudgeRenders_.takeFirst());
+}
+
+void EngagementWindowManager::dismissNudge(const Nudge& nudge, bool fromCloseStep) {
+    const qint64 id = nudge.variantId;
+    removeVariant(pendingNudgeRenders_, id);
+    const bool awaitedWindow = removeVariant(rendersAwaitingWindow_, id);
+    if (const ActiveNudgeView* entry = find(id); entry && entry->frameCard)
+        handleFrameCardCloseStep(nudge, *entry->frameCard, fromCloseStep);
+    else if (entry)
+        dismissHostedNudge(nudge, fromCloseStep);
+    else if (awaitedWindow)
+        logger().log(QString("Nudge %1 dismissed while waiting for a window; dropped its render").arg(id));
+    else
+        logger().warn("Unable to dismiss nudge, nudge is no longer active");
+}
+
+void EngagementWindowManager::removeAllNudgeViews() {
+    pendingNudgeRenders_.clear();
+    rendersAwaitingWindow_.clear();
+    openTypingGate();
+    takeDownAll();
+    hideDebugToolbar();
+    hideElementSelector();
+}
+
+} // namespace kestrelon

@@ -1,0 +1,34 @@
+#include "presentation/NudgeBackgroundView.h"
+
+#include "platform/host/HostEvents.h"
+#include "platform/host/Views.h"
+#include "targeting/CutoutMask.h"
+
+#include <QPainter>
+#include <QWheelEvent>
+
+namespace kestrelon {
+
+NudgeBackgroundView::NudgeBackgroundView() {
+    setObjectName("nudgeBackgroundView");
+    setTag(this, nudgeContainerTag);
+    // Or a host's style sheet for all widgets would make it opaque.
+    setAttribute(Qt::WA_NoSystemBackground);
+    setCursor(Qt::ArrowCursor);
+}
+
+void NudgeBackgroundView::setTapAction(Task action) {
+    taps_ = action ? observeTaps(this, [action = std::move(action)](const Tap&) { action(); }) : Subscription();
+}
+
+void NudgeBackgroundView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(maskedShape(this), QColor::fromRgbF(0, 0, 0, 0.4F));
+}
+
+void NudgeBackgroundView::wheelEvent(QWheelEvent* event) {
+    event->accept();
+}
+
+} // namespace kestrelon

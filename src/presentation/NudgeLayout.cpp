@@ -1,0 +1,93 @@
+// The nudge controller: measuring the step and giving it the frame of its form factor.
+
+#include "presentation/NudgeViewController.h"
+
+#include "platform/host/Focus.h"
+#include "platform/host/Views.h"
+#include "presentation/cards/InlineCard.h"
+#include "support/Logger.h"
+#include "theme/WidgetShadow.h"
+#include "ui/HostingView.h"
+#include "views/blocks/TextAnimationCoordinator.h"
+
+#include <QtMath>
+
+namespace kestrelon {
+
+void NudgeViewController::layoutNudge() {
+    if (inlineCard_)
+        return positionInlineCard();
+    const QWidget* window = windowOf(view());
+    if (!window)
+        return;
+    const NudgeStage stage = stage_.emplace(NudgeStage::of(window));
+    if (const NudgeTheme theme = stage.fitted(request_.theme); theme != shownTheme_)
+        updateRootView(theme);
+
+    if (usesEditingLayout()) {
+        keyboardEditingLayout();
+        scheduleFocusRestore();
+    } else if (formFactor().is<ModalFormFactor>()) {
+        place(stage.modalFrame(measureContent(shownTheme_.modalMaxContentWidth)), shownTheme_.shadow);
+    } else if (const auto* popover = formFactor().get<PopoverFormFactor>()) {
+        place(stage.popoverFrame(measureContent(shownTheme_.popoverMaxContentWidth), popover->position),
+              shownTheme_.shadow);
+    } else if (const auto* banner = formFactor().get<BannerFormFactor>()) {
+        place(stage.bannerFrame(measureContent(stage.size.width()).height(), banner->position), shownTheme_.shadow);
+    } else {
+        positionAnchorableNudge();
+    }
+}
+
+void NudgeViewController::keyboardEditingLayout() {
+    const QWidget* window = windowOf(view());
+    const NudgeStage stage = NudgeStage::of(window);
+    forgetAnchoredPosition();
+    isOutOfSight_ = false;
+    hostingView()->setSafeAreaInsets(QMarginsF(stage.insets.left(), stage.insets.top(), stage.insets.right(), 0));
+    place(stage.editingFrame(keyboardFrameIn(window)), CSSShadow::zero());
+}
+
+void NudgeViewController::positionInlineCard() {
+    QWidget* target = findTarget();
+    if (!target)
+        return logger().debug("NudgeViewController#positionInlineCard: target not found for anchor=" +
+                              formFactor().anchor().value_or(QString()));
+    // The host decides the width; until it has, the target's is the best guess.
+    inlineCard_->place(target, measureContent(superview(view()) ? view()->width() : target->width()));
+    isOutOfSight_ = false;
+    reveal(shownTheme_.shadow);
+
+    TextAnimationCoordinator& typing = *context_.textAnimationCoordinator;
+    if (!std::exchange(hasStartedCardTextAnimations_, true))
+        typing.start();
+    else if (typing.hasPendingItems())
+        typing.scheduleNext();
+    else if (!typing.areAnimationsComplete.peek())
+        typing.start();
+}
+
+// Some layouts learn the size of their own content by being laid out, so the view takes the width first.
+QSizeF NudgeViewController::measureContent(double width) {
+    const int wholeWidth = qCeil(width);
+    view()->resize(wholeWidth, view()->height());
+    hostingView()->layoutIfNeeded();
+    const double height = hostingView()->sizeThatFits({.width = wholeWidth}).height();
+    return actualContentSize_ = QSizeF(wholeWidth, std::ceil(std::clamp<double>(height, 0, QWIDGETSIZE_MAX)));
+}
+
+void NudgeViewController::place(const QRectF& frame, const CSSShadow& shadow) {
+    view()->setGeometry(QRect(frame.topLeft().toPoint(), frame.size().toSize()));
+    reveal(shadow);
+}
+
+void NudgeViewController::reveal(const CSSShadow& shadow) {
+    setAlpha(view(), 1);
+    if (std::exchange(shownShadow_, shadow) != shadow) {
+        setCornerRadius(view(), shownTheme_.cornerRadius);
+        applyCssShadow(view(), shadow);
+    }
+    updateVisibility();
+}
+
+} // namespace kestrelon

@@ -1,0 +1,115 @@
+// The window manager: keeping the pointer, the keyboard and screen readers from the host behind a modal nudge.
+
+#include "presentation/EngagementWindowManager.h"
+
+#include "platform/MainQueue.h"
+#include "platform/host/ScreenReader.h"
+#include "presentation/EngagementWindow.h"
+#include "presentation/ModalFocus.h"
+#include "presentation/NudgeBackgroundView.h"
+#include "presentation/PresentationEngagement.h"
+#include "targeting/CutoutMask.h"
+#include "targeting/ElementSelectorService.h"
+#include "targeting/Visibility.h"
+#include "ui/HostingView.h"
+
+namespace kestrelon {
+namespace {
+
+// Long enough for the next step to bring its own dimming, so that the host does not flash up in between.
+constexpr Seconds backgroundRemovalDelay = 0.1s;
+
+} // namespace
+
+void EngagementWindowManager::addBackgroundView(ActiveNudgeView& entry) {
+    const NudgeRenderRequest& request = *entry.renderRequest;
+    const auto* modal = request.formFactor().get<ModalFormFactor>();
+    const auto* pin = request.formFactor().get<PinFormFactor>();
+    if (!modal && !(pin && pin->isShowingMask))
+        return;
+
+    entry.backgroundView = std::make_unique<NudgeBackgroundView>();
+    NudgeBackgroundView& background = *entry.backgroundView;
+    if (modal ? modal->canClickOutsideToClose : pin->canClickOutsideToClose)
+        background.setTapAction([this, nudge = request.nudge] { engagement_.dismissNudge(nudge); });
+    window_->rootView().addSubview(&background, PassThroughView::Sizing::fillsLayer);
+    if (QWidget* target = pin ? ElementSelectorService::viewForPath(pin->anchor) : nullptr) {
+        background.hasTargetAppeared = isVisuallyVisible(target);
+        applyCutoutMask(&background, target);
+    }
+    removeLingeringBackground();
+}
+
+void EngagementWindowManager::dimAroundTarget(ActiveNudgeView& entry, const QWidget* target) {
+    if (!entry.backgroundView)
+        return;
+    entry.backgroundView->hasTargetAppeared = true;
+    applyCutoutMask(entry.backgroundView.get(), target);
+    updateDimming();
+}
+
+void EngagementWindowManager::pinToggled(ActiveNudgeView& entry, bool isOpen) {
+    if (!entry.backgroundView)
+        return;
+    entry.backgroundView->isPinOpen = isOpen;
+    updateDimming();
+}
+
+void EngagementWindowManager::letBackgroundLinger(ActiveNudgeView& entry) {
+    if (!entry.backgroundView)
+        return;
+    lingeringBackgroundView_ = std::move(entry.backgroundView);
+    lingeringBackgroundView_->setTapAction({});
+    backgroundRemoval_ = MainQueue::after(backgroundRemovalDelay, [this] { removeLingeringBackground(); });
+}
+
+void EngagementWindowManager::removeLingeringBackground() {
+    backgroundRemoval_.cancel();
+    lingeringBackgroundView_.reset();
+    updateDimming();
+}
+
+// Every variant keeps its own background, but only the frontmost one shows: two would dim twice.
+void EngagementWindowManager::updateDimming() {
+    if (!window_)
+        return;
+    const QWidgetList views = window_->rootView().subviews();
+    bool isDimmed = false;
+    bool isModal = false;
+    for (auto view = views.rbegin(); view != views.rend(); ++view) {
+        auto* background = dynamic_cast<NudgeBackgroundView*>(*view);
+        if (!background)
+            continue;
+        background->setVisible(background->wantsToDim() && !isDimmed);
+        isDimmed |= background->wantsToDim();
+        isModal |= background->wantsToDim() && background != lingeringBackgroundView_.get();
+    }
+    updateAccessibilityModality(isModal);
+}
+
+void EngagementWindowManager::updateAccessibilityModality(bool isModal) {
+    QWidget* host = window_->windowScene();
+    if (isModal == hostAccessibilityElementsHidden_.has_value())
+        return;
+    const bool isHidden = hostAccessibilityElementsHidden_.value_or(true);
+    hostAccessibilityElementsHidden_.reset();
+    if (!host)
+        return;
+    if (isModal)
+        hostAccessibilityElementsHidden_ = accessibilityElementsHidden(host);
+    setAccessibilityElementsHidden(host, isHidden);
+}
+
+void EngagementWindowManager::takeKeyboard(ActiveNudgeView& entry) {
+    auto* view = qobject_cast<HostingView*>(entry.viewController->view());
+    if (!view)
+        return;
+    // Also where it closes nothing, Escape must not go on to close the host's dialog.
+    view->onEscape = [this, nudge = entry.renderRequest->nudge] {
+        if (nudge.isDismissible)
+            engagement_.dismissNudge(nudge);
+    };
+    entry.heldFocus = holdFocus(*view);
+}
+
+} // namespace kestrelon

@@ -1,0 +1,169 @@
+// The window manager: putting a step or a carousel on screen, keeping it at its target, and taking it down.
+
+#include "presentation/EngagementWindowManager.h"
+
+#include "platform/host/ScreenReader.h"
+#include "presentation/EngagementWindow.h"
+#include "presentation/NudgeBackgroundView.h"
+#include "presentation/NudgeViewController.h"
+#include "presentation/carousel/CarouselViewController.h"
+#include "support/Logger.h"
+#include "targeting/ElementSelectorService.h"
+#include "targeting/TargetLookup.h"
+#include "views/blocks/TextAnimationCoordinator.h"
+
+namespace kestrelon {
+
+void EngagementWindowManager::renderInWindow(const NudgeRenderRequest& request, const Task& onAnimationsComplete) {
+    if (routeCardToFrameAnchor(request, onAnimationsComplete))
+        return;
+    ActiveNudgeView& entry = activate(request);
+    auto* controller = new NudgeViewController(engagement_, request);
+    entry.viewController.reset(controller);
+    controller->context().textAnimationCoordinator->onAllAnimationsComplete = onAnimationsComplete;
+    controller->onTargetFound = [this, &entry](QWidget* target) { followTarget(entry, target); };
+    controller->onToggle = [this, &entry](bool isOpen) { pinToggled(entry, isOpen); };
+
+    attachNudgeViewController(*controller);
+    if (QWidget* target = controller->findTarget())
+        track(entry, target);
+    if (hostAccessibilityElementsHidden_.has_value())
+        postScreenChanged(controller->view());
+    finishHosting(entry);
+}
+
+void EngagementWindowManager::renderCarousel(const NudgeRenderRequest& request) {
+    const qint64 id = request.nudge.variantId;
+    logger().log(QString("Rendering new carousel nudge with variant ID: %1").arg(id));
+    ActiveNudgeView& entry = activate(request);
+    auto* controller = new CarouselViewController(engagement_, request);
+    entry.viewController.reset(controller);
+    entry.carouselNavigationController = &controller->navigationController();
+    window_->present(*controller);
+    logger().log(QString("Carousel nudge with variant ID: %1 rendered successfully").arg(id));
+    finishHosting(entry);
+}
+
+// A fresh record in place of the variant's old one, with the dimming that goes beneath its view.
+EngagementWindowManager::ActiveNudgeView& EngagementWindowManager::activate(const NudgeRenderRequest& request) {
+    takeDown(request.nudge);
+    ActiveNudgeView& entry = activeNudgeViews_[request.nudge.variantId];
+    entry.renderRequest = request;
+    addBackgroundView(entry);
+    return entry;
+}
+
+void EngagementWindowManager::attachNudgeViewController(NudgeViewController& controller) {
+    if (!controller.formFactor().is<CardFormFactor>())
+        return window_->present(controller);
+    if (ViewController* owner = ElementSelectorService::owningViewController(controller.findTarget()))
+        owner->addChild(&controller);
+    else
+        logger().warn("Card embed nudge: could not resolve host view controller for anchor");
+    controller.positionInlineCard();
+}
+
+void EngagementWindowManager::finishHosting(ActiveNudgeView& entry) {
+    bringDebugOverlayToFront();
+    if (entry.renderRequest->formFactor().is<ModalFormFactor>())
+        takeKeyboard(entry);
+}
+
+void EngagementWindowManager::dismissHostedNudge(const Nudge& nudge, bool fromCloseStep) {
+    const qint64 id = nudge.variantId;
+    letBackgroundLinger(*find(id));
+    if (NudgeViewController* tooltip = nudgeViewController(id); tooltip && tooltip->markerView()) {
+        tooltip->setManuallyHidden(true);
+        if (fromCloseStep) {
+            targetViewTracker_.stopTracking(nudge);
+            tooltip->retire();
+        }
+    } else {
+        takeDown(nudge);
+    }
+    logger().log(QString("Nudge %1 dismissed successfully").arg(id));
+    releaseTypingGate(id);
+}
+
+void EngagementWindowManager::closeTooltipNudge(const Nudge& nudge) {
+    logger().debug(QString("EngagementWindowManager#closeTooltipNudge; variantId=%1").arg(nudge.variantId));
+    if (NudgeViewController* controller = nudgeViewController(nudge.variantId))
+        controller->setManuallyHidden(true);
+    else if (find(nudge.variantId))
+        logger().warn("Unable to close nudge, no nudgeViewController found");
+    else
+        logger().warn("Unable to close nudge, nudge is no longer active");
+}
+
+// The record leaves the table before it is destroyed, for that moves the host's focus and widgets and so runs its code.
+void EngagementWindowManager::takeDown(const Nudge& nudge) {
+    targetViewTracker_.stopTracking(nudge);
+    activeNudgeViews_.extract(nudge.variantId);
+    updateDimming();
+}
+
+void EngagementWindowManager::takeDownAll() {
+    for (const auto& [id, entry] : std::exchange(activeNudgeViews_, {}))
+        if (entry.renderRequest)
+            targetViewTracker_.stopTracking(entry.renderRequest->nudge);
+    removeLingeringBackground();
+}
+
+EngagementWindowManager::ActiveNudgeView* EngagementWindowManager::find(qint64 variantId) {
+    const auto found = activeNudgeViews_.find(variantId);
+    return found == activeNudgeViews_.end() ? nullptr : &found->second;
+}
+
+QList<qint64> EngagementWindowManager::activeVariantIds() const {
+    QList<qint64> ids;
+    for (const auto& [id, entry] : activeNudgeViews_)
+        ids.append(id);
+    return ids;
+}
+
+NudgeViewController* EngagementWindowManager::nudgeViewController(qint64 variantId) const {
+    const auto found = activeNudgeViews_.find(variantId);
+    return found == activeNudgeViews_.end() ? nullptr
+                                            : dynamic_cast<NudgeViewController*>(found->second.viewController.get());
+}
+
+void EngagementWindowManager::updateAllNudgePositions() {
+    for (const qint64 id : activeVariantIds())
+        reposition(id);
+}
+
+void EngagementWindowManager::repositionAnchoredNudges() {
+    for (const qint64 id : activeVariantIds())
+        if (const NudgeViewController* controller = nudgeViewController(id);
+            controller && controller->formFactor().anchor())
+            reposition(id);
+}
+
+void EngagementWindowManager::targetVisibilityChanged(const Nudge& nudge) {
+    reposition(nudge.variantId);
+}
+
+void EngagementWindowManager::reposition(qint64 variantId) {
+    NudgeViewController* controller = nudgeViewController(variantId);
+    if (!controller)
+        return;
+    // A card's view dies with the host's page. When the page is built again, so is the card.
+    if (!controller->view() && controller->findTarget())
+        renderInWindow(controller->currentRequest(), {});
+    else
+        controller->repositionNudge();
+}
+
+void EngagementWindowManager::followTarget(ActiveNudgeView& entry, QWidget* target) {
+    // The target may have come late, or taken the place of the one that was tracked.
+    if (entry.trackedTarget != target)
+        track(entry, target);
+    dimAroundTarget(entry, target);
+}
+
+void EngagementWindowManager::track(ActiveNudgeView& entry, QWidget* target) {
+    entry.trackedTarget = target;
+    targetViewTracker_.track(target, entry.renderRequest->nudge);
+}
+
+} // namespace kestrelon

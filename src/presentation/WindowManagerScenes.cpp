@@ -1,0 +1,133 @@
+// The window manager: finding the overlay's scene, and moving everything when another one comes to the front.
+
+#include "presentation/EngagementWindowManager.h"
+
+#include "platform/host/Focus.h"
+#include "platform/host/HostEvents.h"
+#include "platform/host/Overlay.h"
+#include "platform/host/Scenes.h"
+#include "platform/host/Views.h"
+#include "presentation/EngagementWindow.h"
+#include "presentation/NudgeViewController.h"
+#include "presentation/PresentationEngagement.h"
+#include "presentation/cards/CardEmbedKeyboardDismiss.h"
+#include "support/Logger.h"
+
+#include <QScopedValueRollback>
+
+namespace kestrelon {
+namespace {
+
+QWidget* foregroundScene() {
+    if (QWidget* scene = foregroundActiveScene())
+        return scene;
+    const QWidgetList scenes = connectedScenes();
+    const auto inactive = std::ranges::find(scenes, SceneState::foregroundInactive, sceneState);
+    return inactive == scenes.end() ? nullptr : *inactive;
+}
+
+} // namespace
+
+EngagementWindow* EngagementWindowManager::activeWindow() {
+    if (isChangingWindow_)
+        return window_.get();
+    if (window_ && sceneState(window_->windowScene()) == SceneState::foregroundActive) {
+        logger().log("Existing window has an active scene, using existing window");
+        return window_.get();
+    }
+    QWidget* scene = foregroundScene();
+    if (!scene) {
+        logger().warn("Unable to create Engagement Window, no foreground scene is available");
+        return nullptr;
+    }
+    if (!window_ || window_->windowScene() != scene) {
+        logger().log("Recreating Engagement Window for active scene");
+        setWindow(std::make_unique<EngagementWindow>(scene));
+    }
+    return window_.get();
+}
+
+void EngagementWindowManager::setWindow(std::unique_ptr<EngagementWindow> window) {
+    logger().log(QString("Setting Engagement Window; %1 active nudge view(s) to move").arg(activeNudgeViews_.size()));
+    const QScopedValueRollback changing(isChangingWindow_, true);
+    detachActiveNudgeViews();
+    removeLingeringBackground();
+    for (OverlayToolController* tool : {debugOverlayViewController_.get(), elementSelectorViewController_.get()}) {
+        if (tool && window)
+            window->present(*tool);
+        else if (tool)
+            removeFromSuperview(tool->view());
+    }
+    window_ = std::move(window);
+    if (window_)
+        flushDeferredRenders();
+    else
+        logger().log(QString("No Engagement Window to render into; holding %1 nudge render(s)")
+                         .arg(rendersAwaitingWindow_.size()));
+}
+
+// Turns the hosted nudges into renders that wait for a window. Cards in declared anchors stay where they are.
+void EngagementWindowManager::detachActiveNudgeViews() {
+    for (const qint64 id : activeVariantIds()) {
+        const ActiveNudgeView* entry = find(id);
+        if (!entry || !entry->renderRequest)
+            continue;
+        const NudgeViewController* controller = nudgeViewController(id);
+        const NudgeRenderRequest request = controller ? controller->currentRequest() : *entry->renderRequest;
+        if (!(controller && controller->isRetired()) && !isWaiting(id))
+            rendersAwaitingWindow_.append(request);
+        takeDown(request.nudge);
+        if (textAnimatingNudgeVariantId_ == id)
+            openTypingGate();
+    }
+}
+
+bool EngagementWindowManager::isWaiting(qint64 variantId) const {
+    const auto isVariant = [&](const NudgeRenderRequest& request) { return request.nudge.variantId == variantId; };
+    return std::ranges::any_of(rendersAwaitingWindow_, isVariant) ||
+           std::ranges::any_of(pendingNudgeRenders_, isVariant);
+}
+
+bool EngagementWindowManager::needsWindow() const {
+    return !rendersAwaitingWindow_.isEmpty() || !pendingNudgeRenders_.isEmpty() || debugOverlayViewController_ ||
+           elementSelectorViewController_ ||
+           std::ranges::any_of(activeNudgeViews_, [](const auto& entry) { return !entry.second.frameCard; });
+}
+
+void EngagementWindowManager::observeWindowNotifications() {
+    observers_.push_back(hostEvents().windowChanged.connect([this](WindowEvent, const QWidget* window) {
+        // A window that has closed says so before its scene does; its nudges must not conclude that their targets left.
+        const bool isSceneLeaving = window_ && sceneState(window_->windowScene()) == SceneState::unattached;
+        if (!isSceneLeaving && !(window && isInOverlay(window)))
+            updateAllNudgePositions();
+    }));
+    observers_.push_back(hostEvents().tapped.connect([this](const Tap& tap) { handleWindowTap(tap); }));
+}
+
+void EngagementWindowManager::observeSceneNotifications() {
+    observers_.push_back(hostEvents().sceneDidActivate.connect([this](QWidget*) {
+        if (needsWindow() && activeWindow())
+            flushDeferredRenders();
+    }));
+    observers_.push_back(hostEvents().sceneDidDisconnect.connect([this](const QWidget* scene) {
+        if (!window_ || window_->windowScene() != scene)
+            return;
+        setWindow(nullptr);
+        if (needsWindow())
+            activeWindow();
+    }));
+}
+
+void EngagementWindowManager::handleWindowTap(const Tap& tap) {
+    if (!tap.isInOverlay || !window_ || !tap.window || tap.window != window_->windowScene() ||
+        !engagement_.didInjectGlobalTapGesture())
+        return;
+    // By now the editing layout may have moved the input away from the place where it was tapped.
+    if (isInsideTextInput(tap.view))
+        return;
+    engagement_.dismissKeyboardIfNeeded(tap.location, window_.get());
+    if (tap.window)
+        CardEmbedKeyboardDismiss::resignIfTapOutsideTextInput(tap.window, tap.location);
+}
+
+} // namespace kestrelon
