@@ -46,7 +46,8 @@ EngagementWindowManager::~EngagementWindowManager() {
 void EngagementWindowManager::render(const Nudge& nudge, int stepIndex, const NudgeTheme& theme,
                                      const SurveyResponses& surveyResponses) {
     if (stepIndex < 0 || stepIndex >= nudge.steps.size())
-        return logger().warn(QString("Unable to render nudge %1, it has no step %2").arg(nudge.variantId).arg(stepIndex));
+        return logger()->warn(
+            QString("Unable to render nudge %1, it has no step %2").arg(nudge.variantId).arg(stepIndex));
     // An older step that still waits would later take the place of this one.
     removeVariant(pendingNudgeRenders_, nudge.variantId);
     removeVariant(rendersAwaitingWindow_, nudge.variantId);
@@ -80,7 +81,7 @@ void EngagementWindowManager::routeCarousel(const NudgeRenderRequest& request) {
 }
 
 void EngagementWindowManager::deferRender(const NudgeRenderRequest& request) {
-    logger().log(QString("No window available for nudge %1; deferring its render").arg(request.nudge.variantId));
+    logger()->log(QString("No window available for nudge %1; deferring its render").arg(request.nudge.variantId));
     removeVariant(rendersAwaitingWindow_, request.nudge.variantId);
     rendersAwaitingWindow_.append(request);
 }
@@ -129,9 +130,9 @@ void EngagementWindowManager::dismissNudge(const Nudge& nudge, bool fromCloseSte
     else if (entry)
         dismissHostedNudge(nudge, fromCloseStep);
     else if (awaitedWindow)
-        logger().log(QString("Nudge %1 dismissed while waiting for a window; dropped its render").arg(id));
+        logger()->log(QString("Nudge %1 dismissed while waiting for a window; dropped its render").arg(id));
     else
-        logger().warn("Unable to dismiss nudge, nudge is no longer active");
+        logger()->warn("Unable to dismiss nudge, nudge is no longer active");
 }
 
 void EngagementWindowManager::removeAllNudgeViews() {

@@ -54,14 +54,14 @@ std::optional<QString> positionScript(const QWidget* window, const AnchoredPosit
     }
     if (reasons.isEmpty())
         return "globalThis.pinPositioning.position(" + texts.join(", ") + ")";
-    logger().warn("NudgeAnchoredPosition#calculatePosition failed to calculate position: " + reasons.join(", "));
+    logger()->warn("NudgeAnchoredPosition#calculatePosition failed to calculate position: " + reasons.join(", "));
     return std::nullopt;
 }
 
 std::optional<NudgeAnchoredPosition> readAnswer(const ContextManager::PromiseResult& result) {
     if (const auto* value = std::get_if<JSValue>(&result))
         return NudgeAnchoredPosition::fromEngineValue(*value);
-    logger().error("Error calculating position: " + std::get<KestrelonEngagementError>(result).description());
+    logger()->error("Error calculating position: " + std::get<KestrelonEngagementError>(result).description());
     return std::nullopt;
 }
 

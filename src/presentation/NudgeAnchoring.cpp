@@ -23,7 +23,7 @@ namespace {
 constexpr Seconds targetRecheckDelay = 1s;
 
 void logPositioning(const QString& message) {
-    logger().debug("NudgeViewController#positionAnchorableNudge" + message);
+    logger()->debug("NudgeViewController#positionAnchorableNudge" + message);
 }
 
 } // namespace
@@ -31,10 +31,10 @@ void logPositioning(const QString& message) {
 void NudgeViewController::repositionNudge() {
     if (isRetired_ || !view())
         return;
-    logger().log(QString("Repositioning Nudge %1").arg(nudge().variantId));
+    logger()->log(QString("Repositioning Nudge %1").arg(nudge().variantId));
     isCardLayoutDeferred_ = isCardTextInputActive();
     if (isCardLayoutDeferred_)
-        return logger().debug("Deferring card reposition while text input is active");
+        return logger()->debug("Deferring card reposition while text input is active");
     context_.keyboardEditingState->layoutWindow = windowOf(view());
 
     const std::optional<QString> anchor = formFactor().anchor();
@@ -60,8 +60,8 @@ bool NudgeViewController::lookForTarget() {
     target_ = findTarget();
     const bool isFound = inlineCard_ ? !target_.isNull() : isInSight(target_);
     if (!inlineCard_)
-        logger().log(isFound ? "Repositioning Nudge, target view is visible, showing"
-                             : "Repositioning Nudge, target view is not visible, hiding");
+        logger()->log(isFound ? "Repositioning Nudge, target view is visible, showing"
+                              : "Repositioning Nudge, target view is not visible, hiding");
     if (!isFound) {
         handleTargetNotVisible();
         return false;
@@ -84,11 +84,11 @@ void NudgeViewController::handleTargetNotVisible() {
 
 void NudgeViewController::recheckTargetVisibility() {
     if (isInSight(findTarget())) {
-        logger().log("Repositioning Nudge, target view became visible, showing");
+        logger()->log("Repositioning Nudge, target view became visible, showing");
         return repositionNudge();
     }
     context_.textAnimationCoordinator->reset();
-    logger().log("Repositioning Nudge, target view became invisible");
+    logger()->log("Repositioning Nudge, target view became invisible");
 }
 
 void NudgeViewController::hideWithTarget() {

@@ -51,8 +51,8 @@ void NudgeViewController::keyboardEditingLayout() {
 void NudgeViewController::positionInlineCard() {
     QWidget* target = findTarget();
     if (!target)
-        return logger().debug("NudgeViewController#positionInlineCard: target not found for anchor=" +
-                              formFactor().anchor().value_or(QString()));
+        return logger()->debug("NudgeViewController#positionInlineCard: target not found for anchor=" +
+                               formFactor().anchor().value_or(QString()));
     // The host decides the width; until it has, the target's is the best guess.
     inlineCard_->place(target, measureContent(superview(view()) ? view()->width() : target->width()));
     isOutOfSight_ = false;

@@ -105,7 +105,7 @@ void NudgeViewController::viewDidAppear() {
 // Size and window
 
 void NudgeViewController::readSize(QSizeF size) {
-    logger().debug("NudgeViewController#readSize; got size of Nudge view s=" + QDebug::toString(size));
+    logger()->debug("NudgeViewController#readSize; got size of Nudge view s=" + QDebug::toString(size));
     scheduleResize();
 }
 
@@ -114,7 +114,8 @@ void NudgeViewController::scheduleResize() {
         // A card stays in editing mode for good, so for it only the focus counts.
         if (context_.keyboardEditingState->isEditingMode.peek() && !inlineCard_)
             return;
-        logger().debug("NudgeViewController#readSize; setting width/height of container and calling repositionNudge()");
+        logger()->debug(
+            "NudgeViewController#readSize; setting width/height of container and calling repositionNudge()");
         repositionNudge();
     });
 }

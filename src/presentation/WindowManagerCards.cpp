@@ -57,7 +57,7 @@ void EngagementWindowManager::rerouteUIKitCardToFrameAnchor(const QString& ancho
         const auto* card = controller ? controller->formFactor().get<CardFormFactor>() : nullptr;
         if (!card || card->anchor != anchor)
             continue;
-        logger().log(
+        logger()->log(
             QString("Re-routing UIKit card nudge %1 to SwiftUI anchor (anchor: %2)").arg(QString::number(id), anchor));
         const Task completion = controller->context().textAnimationCoordinator->onAllAnimationsComplete;
         return publishFrameCard(controller->currentRequest(), anchor, completion);
@@ -67,8 +67,8 @@ void EngagementWindowManager::rerouteUIKitCardToFrameAnchor(const QString& ancho
 void EngagementWindowManager::handleFrameCardCloseStep(const Nudge& nudge, const FrameRoutedCard& card,
                                                        bool fromCloseStep) {
     if (fromCloseStep && card.isInCloseStepGraceInterval())
-        logger().log(QString("Ignoring premature closeStep for frame-routed card %1 (anchor: %2)")
-                         .arg(QString::number(nudge.variantId), card.anchor()));
+        logger()->log(QString("Ignoring premature closeStep for frame-routed card %1 (anchor: %2)")
+                          .arg(QString::number(nudge.variantId), card.anchor()));
     else
         clearFrameRoutedCard(nudge);
 }
@@ -80,7 +80,7 @@ void EngagementWindowManager::clearFrameRoutedCard(const Nudge& nudge) {
         return;
     const QString anchor = entry->frameCard->anchor();
     takeDown(nudge);
-    logger().log(QString("Frame-routed card nudge %1 cleared (anchor: %2)").arg(QString::number(id), anchor));
+    logger()->log(QString("Frame-routed card nudge %1 cleared (anchor: %2)").arg(QString::number(id), anchor));
     releaseTypingGate(id);
 }
 

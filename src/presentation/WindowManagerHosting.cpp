@@ -34,13 +34,13 @@ void EngagementWindowManager::renderInWindow(const NudgeRenderRequest& request, 
 
 void EngagementWindowManager::renderCarousel(const NudgeRenderRequest& request) {
     const qint64 id = request.nudge.variantId;
-    logger().log(QString("Rendering new carousel nudge with variant ID: %1").arg(id));
+    logger()->log(QString("Rendering new carousel nudge with variant ID: %1").arg(id));
     ActiveNudgeView& entry = activate(request);
     auto* controller = new CarouselViewController(engagement_, request);
     entry.viewController.reset(controller);
     entry.carouselNavigationController = &controller->navigationController();
     window_->present(*controller);
-    logger().log(QString("Carousel nudge with variant ID: %1 rendered successfully").arg(id));
+    logger()->log(QString("Carousel nudge with variant ID: %1 rendered successfully").arg(id));
     finishHosting(entry);
 }
 
@@ -59,7 +59,7 @@ void EngagementWindowManager::attachNudgeViewController(NudgeViewController& con
     if (ViewController* owner = ElementSelectorService::owningViewController(controller.findTarget()))
         owner->addChild(&controller);
     else
-        logger().warn("Card embed nudge: could not resolve host view controller for anchor");
+        logger()->warn("Card embed nudge: could not resolve host view controller for anchor");
     controller.positionInlineCard();
 }
 
@@ -81,18 +81,18 @@ void EngagementWindowManager::dismissHostedNudge(const Nudge& nudge, bool fromCl
     } else {
         takeDown(nudge);
     }
-    logger().log(QString("Nudge %1 dismissed successfully").arg(id));
+    logger()->log(QString("Nudge %1 dismissed successfully").arg(id));
     releaseTypingGate(id);
 }
 
 void EngagementWindowManager::closeTooltipNudge(const Nudge& nudge) {
-    logger().debug(QString("EngagementWindowManager#closeTooltipNudge; variantId=%1").arg(nudge.variantId));
+    logger()->debug(QString("EngagementWindowManager#closeTooltipNudge; variantId=%1").arg(nudge.variantId));
     if (NudgeViewController* controller = nudgeViewController(nudge.variantId))
         controller->setManuallyHidden(true);
     else if (find(nudge.variantId))
-        logger().warn("Unable to close nudge, no nudgeViewController found");
+        logger()->warn("Unable to close nudge, no nudgeViewController found");
     else
-        logger().warn("Unable to close nudge, nudge is no longer active");
+        logger()->warn("Unable to close nudge, nudge is no longer active");
 }
 
 // The record leaves the table before it is destroyed, for that moves the host's focus and widgets and so runs its code.

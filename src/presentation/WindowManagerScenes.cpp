@@ -32,23 +32,23 @@ EngagementWindow* EngagementWindowManager::activeWindow() {
     if (isChangingWindow_)
         return window_.get();
     if (window_ && sceneState(window_->windowScene()) == SceneState::foregroundActive) {
-        logger().log("Existing window has an active scene, using existing window");
+        logger()->log("Existing window has an active scene, using existing window");
         return window_.get();
     }
     QWidget* scene = foregroundScene();
     if (!scene) {
-        logger().warn("Unable to create Engagement Window, no foreground scene is available");
+        logger()->warn("Unable to create Engagement Window, no foreground scene is available");
         return nullptr;
     }
     if (!window_ || window_->windowScene() != scene) {
-        logger().log("Recreating Engagement Window for active scene");
+        logger()->log("Recreating Engagement Window for active scene");
         setWindow(std::make_unique<EngagementWindow>(scene));
     }
     return window_.get();
 }
 
 void EngagementWindowManager::setWindow(std::unique_ptr<EngagementWindow> window) {
-    logger().log(QString("Setting Engagement Window; %1 active nudge view(s) to move").arg(activeNudgeViews_.size()));
+    logger()->log(QString("Setting Engagement Window; %1 active nudge view(s) to move").arg(activeNudgeViews_.size()));
     const QScopedValueRollback changing(isChangingWindow_, true);
     detachActiveNudgeViews();
     removeLingeringBackground();
@@ -62,8 +62,8 @@ void EngagementWindowManager::setWindow(std::unique_ptr<EngagementWindow> window
     if (window_)
         flushDeferredRenders();
     else
-        logger().log(QString("No Engagement Window to render into; holding %1 nudge render(s)")
-                         .arg(rendersAwaitingWindow_.size()));
+        logger()->log(QString("No Engagement Window to render into; holding %1 nudge render(s)")
+                          .arg(rendersAwaitingWindow_.size()));
 }
 
 // Turns the hosted nudges into renders that wait for a window. Cards in declared anchors stay where they are.
