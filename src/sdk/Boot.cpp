@@ -1,0 +1,114 @@
+#include "sdk/KestrelonEngagementImpl.h"
+
+#include "platform/MainQueue.h"
+#include "presentation/EngagementWindowManager.h"
+#include "sdk/CallTrace.h"
+#include "sdk/Snippet.h"
+#include "sdk/UserIds.h"
+
+namespace kestrelon {
+namespace {
+
+constexpr auto bootSnippet = R"js(window.engagement.boot({
+    user: {
+        user_id: %1,
+        device_id: %2,
+        user_properties: %3
+    },
+    integrations: [
+        {
+          track: (event) => {
+              IntegrationsBridge.track(JSON.stringify(event));
+          },
+        },
+    ]%4
+}))js";
+
+} // namespace
+
+void KestrelonEngagementImpl::boot(const QString& user_id, const std::optional<QString>& device_id,
+                                   qint64 autoRefreshIntervalSeconds) {
+    traceCall("boot(user_id=%1, device_id=%2", user_id, device_id);
+    boot(KestrelonBootOptions(KestrelonEndUser(user_id, device_id), {}, autoRefreshIntervalSeconds));
+}
+
+void KestrelonEngagementImpl::boot(const KestrelonBootOptions& options) {
+    traceCall("boot(options=%1)", options);
+    // An integration runs on the engine thread, for which the queue would have to wait.
+    if (isOnOwnThread())
+        queue_.post([this, options] { performBoot(options); });
+    else
+        queue_.runAndWait([&] { performBoot(options); });
+}
+
+void KestrelonEngagementImpl::performBoot(const KestrelonBootOptions& options) {
+    const KestrelonEndUser& user = options.user;
+    if (!usableId(user.user_id) && !usableId(user.device_id))
+        return logger()->warn("User ID or Device ID must be set for targeting to work");
+    lastBootOptions_ = options;
+
+    const QString userId = literalOr(user.user_id, "undefined").text;
+    const QString deviceId = literalOr(user.device_id, "undefined").text;
+    const auto interval = options.autoRefreshIntervalSeconds ? options.autoRefreshIntervalSeconds
+                                                             : setup_.config.options.autoRefreshInterval;
+    logger()->debug(formatted(
+        "Booting KestrelonEngagement; user_id: %1, device_id: %2, user_properties: %3, autoRefreshIntervalSeconds: %4",
+        userId, deviceId, user.user_properties, interval));
+    const QString snippet =
+        formatted(bootSnippet, userId, deviceId, literalOr(user.user_properties, "{}").text,
+                  interval ? ", autoRefreshIntervalSeconds: " + QString::number(*interval) : QString());
+
+    // One turn of the engine, so that no event of the previous user reaches the new integrations.
+    contextManager_.performSync([&](JSContext&) {
+        contextManager_.setIntegrations(options.integrations);
+        evaluate(snippet);
+    });
+    MainQueue::after(100ms, whileHeld([this] { injectGlobalTapGesture(false); })).detach();
+}
+
+void KestrelonEngagementImpl::shutdown() {
+    traceCall("shutdown()");
+    queue_.post([this] {
+        evaluate("  window.engagement.shutdown()");
+        resetState();
+        lastBootOptions_.reset();
+    });
+}
+
+void KestrelonEngagementImpl::enable() {
+    traceCall("enable()");
+    queue_.post([this] { evaluate("window.engagement.enable()"); });
+}
+
+void KestrelonEngagementImpl::disable() {
+    traceCall("disable()");
+    queue_.post([this] {
+        evaluate("window.engagement.disable()");
+        resetState();
+    });
+}
+
+std::optional<KestrelonBootOptions> KestrelonEngagementImpl::lastBootOptions() {
+    std::optional<KestrelonBootOptions> options;
+    queue_.runAndWait([&] { options = lastBootOptions_; });
+    return options;
+}
+
+// Runs on the queue, ahead of any later boot. What other threads write is cleared right here, and the main thread's
+// share is posted before anything that such a boot shows, so a reset never undoes the next user's state.
+void KestrelonEngagementImpl::resetState() {
+    isTestUser_ = false;
+    isShowingDebugOverlayForTestUser_ = false;
+    {
+        const std::lock_guard lock(mutex_);
+        userDeviceProperties_.clear();
+    }
+    MainQueue::post(whileHeld([this] {
+        windowManager().removeAllNudgeViews();
+        simulation_.set({});
+        autoAdvances_.clear();
+        resetSmartInteractions();
+    }));
+}
+
+} // namespace kestrelon

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+namespace kestrelon {
+
+// A fact about the user's device that analytics events may carry.
+struct DeviceProperty {
+    // In an event's properties, and in the debug tools.
+    QString key;
+    // In the record that the analytics plug-in forwards.
+    QString forwardedKey;
+};
+
+inline const auto& deviceProperties() {
+    static const std::array<DeviceProperty, 7> properties{{
+        {QStringLiteral("userId"), QStringLiteral("user_id")},
+        {QStringLiteral("platform"), QStringLiteral("platform")},
+        {QStringLiteral("osVersion"), QStringLiteral("os_version")},
+        {QStringLiteral("osName"), QStringLiteral("os_name")},
+        {QStringLiteral("deviceModel"), QStringLiteral("device_model")},
+        {QStringLiteral("deviceManufacturer"), QStringLiteral("device_manufacturer")},
+        {QStringLiteral("library"), QStringLiteral("library")},
+    }};
+    return properties;
+}
+
+} // namespace kestrelon

@@ -1,0 +1,145 @@
+#include "sdk/KestrelonEngagementImpl.h"
+
+#include "core/Clients.h"
+#include "platform/MainQueue.h"
+#include "presentation/EngagementWindowManager.h"
+#include "sdk/KestrelonEngagementPluginImpl.h"
+#include "theme/ThemeFonts.h"
+
+namespace kestrelon {
+namespace {
+
+ServerZone coreZone(KestrelonServerZone zone) {
+    return zone == KestrelonServerZone::EU ? ServerZone::EU : ServerZone::US;
+}
+
+std::shared_ptr<RemoteConfigClient> makeRemoteConfigClient(const KestrelonEngagementConfig& config) {
+    return std::make_shared<RemoteConfigClient>(RemoteConfigClient{
+        .apiKey = config.apiKey, .serverZone = coreZone(config.options.serverZone), .logger = logger()});
+}
+
+std::shared_ptr<CoreDiagnostics> makeDiagnosticsClient(const KestrelonEngagementConfig& config,
+                                                       std::shared_ptr<RemoteConfigClient> remoteConfigClient) {
+    return std::make_shared<DiagnosticsClient>(
+        DiagnosticsClient::Configuration{.apiKey = config.apiKey,
+                                         .serverZone = coreZone(config.options.serverZone),
+                                         .instanceName = "$standalone_engagement_instance",
+                                         .logger = logger(),
+                                         .remoteConfigClient = std::move(remoteConfigClient)});
+}
+
+void warnOfPreviousCrash(std::shared_ptr<CoreDiagnostics> diagnostics) {
+    backgroundQueue().post([diagnostics = std::move(diagnostics)] {
+        if (diagnostics->didLastRunCrash())
+            logger()->warn("Detected a previous crash.");
+    });
+}
+
+} // namespace
+
+std::shared_ptr<KestrelonEngagementImpl> KestrelonEngagementImpl::make(const KestrelonContext& context,
+                                                                       const KestrelonInitOptions& options,
+                                                                       const DevelopmentPlatform& platform) {
+    std::shared_ptr<KestrelonEngagementImpl> owner(new KestrelonEngagementImpl(context, options, platform));
+    KestrelonEngagementImpl* facade = owner.get();
+    // The deleter lives as long as any weak handle, so it has to let go by itself.
+    std::shared_ptr<KestrelonEngagementImpl> handle(
+        facade, [owner = std::move(owner)](auto*) mutable { std::exchange(owner, nullptr)->release(); });
+    facade->handle_ = handle;
+    facade->start();
+    return handle;
+}
+
+KestrelonEngagementImpl::KestrelonEngagementImpl(const KestrelonContext& context, const KestrelonInitOptions& options,
+                                                 const DevelopmentPlatform& platform)
+    : setup_{.config = {context.apiKey, options},
+             .platform = platform,
+             .installationType = context.remoteConfigClient ? InstallationType::plugin : InstallationType::standalone},
+      remoteConfigClient_(context.remoteConfigClient), diagnosticsClient_(context.diagnosticsClient) {
+    registerCustomFonts();
+    logger()->enable(options.logLevel);
+    if (!remoteConfigClient_)
+        remoteConfigClient_ = makeRemoteConfigClient(setup_.config);
+    if (diagnosticsClient_)
+        warnOfPreviousCrash(diagnosticsClient_);
+    else
+        diagnosticsClient_ = makeDiagnosticsClient(setup_.config, remoteConfigClient_);
+}
+
+KestrelonEngagementImpl::~KestrelonEngagementImpl() = default;
+
+// Not part of the constructor, because the bundle may call back while it is being initialised.
+void KestrelonEngagementImpl::start() {
+    contextManager_.start(setup_, weak_from_this());
+    MainQueue::runOrPost(whileHeld([this] {
+        setupSmartInteractions();
+        startApplicationMonitor();
+    }));
+}
+
+// The views never go at once: the host may have let go from inside one of their callbacks.
+void KestrelonEngagementImpl::release() {
+    isReleased_ = true;
+    if (!isOnOwnThread())
+        stopThreads();
+    MainQueue::post([self = shared_from_this()] {
+        self->stopThreads();
+        self->tearDownViews();
+    });
+}
+
+// The queue goes first, so that a shutdown on it still reaches the engine.
+void KestrelonEngagementImpl::stopThreads() {
+    queue_.stop();
+    contextManager_.stopRunLoop();
+}
+
+void KestrelonEngagementImpl::tearDownViews() {
+    globalTapGesture_.cancel();
+    autoAdvances_.clear();
+    windowManager_.reset();
+
+    // Views are deleted later, in order, so one more object at the end of that line keeps the facade until then.
+    auto* lastInLine = new QObject;
+    QObject::connect(lastInLine, &QObject::destroyed, [self = shared_from_this()] {});
+    lastInLine->deleteLater();
+}
+
+bool KestrelonEngagementImpl::isOnOwnThread() const {
+    return queue_.isCurrent() || contextManager_.isEngineThread();
+}
+
+// Made on first use, since the facade may be made on another thread than the main one.
+EngagementWindowManager& KestrelonEngagementImpl::windowManager() {
+    if (!windowManager_)
+        windowManager_ = std::make_unique<EngagementWindowManager>(*this);
+    return *windowManager_;
+}
+
+std::shared_ptr<UniversalPlugin> KestrelonEngagementImpl::getPlugin() {
+    return std::make_shared<KestrelonEngagementPluginImpl>(handle_.lock());
+}
+
+Task KestrelonEngagementImpl::whileHeld(Task task) {
+    return [weakSelf = weak_from_this(), task = std::move(task)] {
+        if (const auto self = weakSelf.lock(); self && !self->isReleased_)
+            task();
+    };
+}
+
+void KestrelonEngagementImpl::evaluate(const std::optional<QString>& snippet) {
+    if (snippet)
+        contextManager_.evaluate(*snippet);
+}
+
+void KestrelonEngagementImpl::post(const std::optional<QString>& snippet,
+                                   std::function<void(const QString& error)> onError) {
+    if (!snippet)
+        return;
+    contextManager_.evaluateAsync(*snippet, [onError = std::move(onError)](const auto&, const auto& error) {
+        if (error && onError)
+            onError(*error);
+    });
+}
+
+} // namespace kestrelon

@@ -1,0 +1,109 @@
+#include "sdk/KestrelonEngagementImpl.h"
+
+#include "model/SurveyResponse.h"
+#include "platform/MainQueue.h"
+#include "platform/host/Focus.h"
+#include "presentation/EngagementWindow.h"
+#include "presentation/EngagementWindowManager.h"
+#include "sdk/CallTrace.h"
+#include "sdk/Snippet.h"
+#include "support/JsonReader.h"
+
+namespace kestrelon {
+
+// From the engine to the screen.
+
+void KestrelonEngagementImpl::renderNudge(const Nudge& nudge, int stepIndex, const NudgeTheme& theme,
+                                          const QMap<QString, SurveyResponse>& surveyResponses) {
+    if (!isReleased_)
+        windowManager().render(nudge, stepIndex, theme, surveyResponses);
+}
+
+void KestrelonEngagementImpl::closeStep(const Nudge& nudge) {
+    if (!isReleased_)
+        windowManager().dismissNudge(nudge, true);
+}
+
+bool KestrelonEngagementImpl::presentInAppBrowser(const QUrl&) {
+    return false;
+}
+
+// From the screen to the engine.
+
+void KestrelonEngagementImpl::dismissNudge(const Nudge& nudge) {
+    traceInternalCall("dismissNudge(nudge=%1)", nudge);
+    // Encoded first: `nudge` may belong to the card that is about to go.
+    const auto snippet = callSnippet("globalThis.nudgeActions.dismissNudge", nudge);
+    windowManager().clearFrameRoutedCard(nudge);
+    evaluate(snippet);
+}
+
+void KestrelonEngagementImpl::closeNudge(const Nudge& nudge) {
+    traceInternalCall("closeNudge(nudge=%1)", nudge);
+    evaluate(callSnippet("globalThis.nudgeActions.closeNudge", nudge));
+}
+
+void KestrelonEngagementImpl::closeTooltipNudge(const Nudge& nudge) {
+    windowManager().closeTooltipNudge(nudge);
+}
+
+void KestrelonEngagementImpl::execNudgeAction(qint64 variantId, const std::optional<Action>& action,
+                                              const ButtonMeta& meta) {
+    traceInternalCall("execNudgeAction(variantId=%1, action=%2, meta=%3)", variantId, action, meta);
+    evaluate(callSnippet("globalThis.nudgeActions.execNudgeAction", variantId, literalOr(action, "null"), meta));
+}
+
+std::optional<Action> KestrelonEngagementImpl::determineAction(const NudgeStep& step, const ButtonMeta& buttonMeta,
+                                                               const QMap<QString, SurveyResponse>& surveyResponses,
+                                                               std::optional<qint64> variantId) {
+    const Verbatim answers = literalOr(surveyResponses, "{}");
+    traceInternalCall("determineAction(step=%1, buttonMeta=%2, surveyResponses=%3, variantId=%4", step, buttonMeta,
+                      answers.text, variantId);
+    const QString function = "globalThis.nudgeActions.determineAction";
+    const auto call = variantId ? callSnippet(function, step, buttonMeta, answers, *variantId)
+                                : callSnippet(function, step, buttonMeta, answers);
+    const auto decision = call ? contextManager_.evaluateToString("JSON.stringify(" + *call + ')') : std::nullopt;
+    try {
+        return decision ? std::optional(decodeJson<Action>(*decision)) : std::nullopt;
+    } catch (const DecodingError&) {
+        return std::nullopt;
+    }
+}
+
+void KestrelonEngagementImpl::updateSurveyResponse(qint64 variantId,
+                                                   const std::optional<SurveyResponse>& surveyResponse,
+                                                   bool shouldAutoAdvance) {
+    traceInternalCall("updateSurveyResponse(variantId=%1, surveyResponse=%2, shouldAutoAdvance=%3)", variantId,
+                      surveyResponse, shouldAutoAdvance);
+    const Verbatim answer = literalOr(surveyResponse, "undefined");
+    evaluate(callSnippet("globalThis.nudgeActions.updateSurveyResponse", variantId, answer));
+    if (!shouldAutoAdvance || answer.text == u"undefined")
+        return;
+    // A second click replaces the pending advance. Two of them would skip the next question unanswered.
+    autoAdvances_[variantId] =
+        MainQueue::after(200ms, whileHeld([this, variantId] { execNudgeAction(variantId, StepForwardAction(), {}); }));
+}
+
+void KestrelonEngagementImpl::handleLinkTap(qint64 variantId, qint64 stepIndex, const QString& url) {
+    const Verbatim json = literalOr(url, "undefined");
+    traceInternalCall("handleLinkTap(variantId=%1, stepIndex=%2, url=%3", variantId, stepIndex, json.text);
+    evaluate(callSnippet("globalThis.nudgeActions.handleLinkTap", variantId, stepIndex, json));
+}
+
+void KestrelonEngagementImpl::executeLinkAction(const LinkAction& action, bool forceNewTab) {
+    traceInternalCall("executeLinkAction(action=%1, forceNewTab=%2)", action, forceNewTab);
+    evaluate(callSnippet("window.engagement._.services.linkExecutable", Verbatim{"window.engagement._"}, action,
+                         forceNewTab));
+}
+
+void KestrelonEngagementImpl::dismissKeyboardIfNeeded(QPointF location, QWidget* containerView) {
+    traceInternalCall("dismissKeyboardIfNeeded(location=%1, containerView=%2)", location, containerView);
+    const auto* overlay = dynamic_cast<EngagementWindow*>(containerView);
+    if (!overlay)
+        return;
+    const QWidget* hit = overlay->hitTest(location.toPoint());
+    if (!isInsideTextInput(hit))
+        resignFirstResponder();
+}
+
+} // namespace kestrelon

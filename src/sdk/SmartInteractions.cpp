@@ -1,0 +1,121 @@
+#include "sdk/KestrelonEngagementImpl.h"
+
+#include "observation/AnchorTapHandler.h"
+#include "platform/MainQueue.h"
+#include "platform/host/HostEvents.h"
+#include "platform/host/Scenes.h"
+#include "presentation/CardEmbedKeyboardDismiss.h"
+#include "presentation/EngagementWindowManager.h"
+#include "sdk/CallTrace.h"
+#include "sdk/Snippet.h"
+
+#include <kestrelon/FlutterElementStore.h>
+
+namespace kestrelon {
+namespace {
+
+constexpr auto elementClickSnippet = R"js(
+window.engagement._.messageBus.publish("click", { event: { type: "click", target: { identifier: %1 } } });
+console.log("Published click event for identifier: " + %1);
+)js";
+
+} // namespace
+
+// The last two callbacks are the process's: the newest facade has them, and a reset of an older one leaves them alone.
+void KestrelonEngagementImpl::setupSmartInteractions() {
+    rageTapDetector_.onRageTapEvent = [this] {
+        publishMessage("window.engagement._.messageBus.publish('rage_click')");
+    };
+    inactiveUserDetector_.onInactiveUserEvent = [this] {
+        publishMessage("window.engagement._.messageBus.publish('user_inactive')");
+    };
+    elementTapDetector_.onElementTapEvent = [this](const QString& identifier) { publishElementClick(identifier); };
+    anchorTapHandler = [weakSelf = weak_from_this()](const QString& identifier) {
+        if (const auto self = weakSelf.lock())
+            self->publishElementClick(identifier);
+    };
+    FlutterElementStore::shared().onElementsUpdated = [reposition = whileHeld([this] { updateAllNudgePositions(); })] {
+        MainQueue::post(reposition);
+    };
+}
+
+// An installed recogniser keeps working; the next boot replaces it.
+void KestrelonEngagementImpl::resetSmartInteractions() {
+    traceCall("resetSmartInteractions()");
+    MainQueue::runOrPost(whileHeld([this] {
+        didInjectGlobalTapGesture_ = false;
+        rageTapDetector_.reset();
+        inactiveUserDetector_.reset();
+    }));
+}
+
+// It hears every window of the host: dialogs are windows of their own, and a sign-in window gives way to the main one.
+void KestrelonEngagementImpl::injectGlobalTapGesture(bool isRetry) {
+    if (didInjectGlobalTapGesture_)
+        return;
+    if (foregroundActiveScene()) {
+        globalTapGesture_ = hostEvents().tapped.connect([this](const Tap& tap) { handleGlobalTap(tap); });
+        didInjectGlobalTapGesture_ = true;
+        logger()->debug("Injected global tap gesture recognizer successfully");
+    } else if (isRetry) {
+        logger()->warn("Failed to find key window for global tap gesture recognizer injection");
+    } else {
+        MainQueue::after(1s, whileHeld([this] { injectGlobalTapGesture(true); })).detach();
+    }
+}
+
+void KestrelonEngagementImpl::handleGlobalTap(const Tap& tap) {
+    if (tap.isInOverlay)
+        return;
+    rageTapDetector_.recordTap({tap.time, tap.location});
+    inactiveUserDetector_.resetInactivityTimer();
+    elementTapDetector_.handleTap(tap);
+    if (tap.window)
+        CardEmbedKeyboardDismiss::resignIfTapOutsideTextInput(tap.window, tap.location);
+}
+
+void KestrelonEngagementImpl::publishMessage(const QString& snippet) {
+    MainQueue::post(whileHeld([this, snippet] { evaluate(snippet); }));
+}
+
+void KestrelonEngagementImpl::publishElementClick(const QString& identifier) {
+    publishMessage(formatted(elementClickSnippet, literalOr(identifier, "undefined").text));
+}
+
+void KestrelonEngagementImpl::updateAllNudgePositions() {
+    traceInternalCall("updateAllNudgePositions()");
+    if (windowManager_)
+        windowManager_->repositionAnchoredNudges();
+}
+
+void KestrelonEngagementImpl::startApplicationMonitor() {
+    ApplicationMonitor& monitor = ApplicationMonitor::shared();
+    monitor.setDelegate(weak_from_this());
+    if (monitor.isMonitoring())
+        return;
+    logger()->debug("Starting application monitor");
+    monitor.startMonitoring();
+}
+
+void KestrelonEngagementImpl::applicationEnteredForeground() {
+    logger()->debug("Application Entered Foreground");
+    refresh();
+}
+
+void KestrelonEngagementImpl::navigationChanged() {
+    logger()->debug("Navigation Changed");
+    publishViewHierarchyMutation();
+}
+
+void KestrelonEngagementImpl::viewHierarchyChanged() {
+    logger()->debug("View Hierarchy Changed");
+    publishViewHierarchyMutation();
+    updateAllNudgePositions();
+}
+
+void KestrelonEngagementImpl::publishViewHierarchyMutation() {
+    traceInternalCall("publishViewHierarchyMutation()");
+    post("globalThis.viewHierarchyMutationActions.publishViewHierarchyMutation()");
+}
+
+} // namespace kestrelon
