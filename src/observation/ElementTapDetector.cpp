@@ -20,11 +20,6 @@ std::optional<QString> tappedElement(const Tap& tap) {
 
 } // namespace
 
-ElementTapDetector& ElementTapDetector::shared() {
-    static auto& detector = *new ElementTapDetector;
-    return detector;
-}
-
 void ElementTapDetector::handleTap(const Tap& tap) const {
     const auto identifier = tappedElement(tap);
     if (const auto onTap = onElementTapEvent; identifier && onTap)

@@ -12,8 +12,6 @@ struct Tap;
 // Taps come from `hostEvents().tapped`. Main thread only.
 class ElementTapDetector {
 public:
-    static ElementTapDetector& shared();
-
     void handleTap(const Tap& tap) const;
 
     std::function<void(const QString& identifier)> onElementTapEvent;

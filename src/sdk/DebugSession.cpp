@@ -45,8 +45,8 @@ void KestrelonEngagementImpl::hideDebugToolbar() {
 void KestrelonEngagementImpl::_startNudgeDebug(qint64 variantId) {
     traceCall("_startNudgeDebug(variantId=%1)", variantId);
     MainQueue::runOrPost(whileHeld([this, variantId] {
-        if (auto* controller = windowManager().nudgeViewController(variantId))
-            controller->removeMarker();
+        if (auto* controller = windowManager().nudgeViewController(variantId); controller && controller->markerView())
+            controller->retire();
     }));
     logger()->debug(formatted("Starting nudge debug session with variant ID: %1", variantId));
     evaluate(formatted("window.engagement._startNudgeDebug({ nudge: { variantId: %1 } })", variantId));

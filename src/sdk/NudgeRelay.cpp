@@ -99,10 +99,7 @@ void KestrelonEngagementImpl::executeLinkAction(const LinkAction& action, bool f
 void KestrelonEngagementImpl::dismissKeyboardIfNeeded(QPointF location, QWidget* containerView) {
     traceInternalCall("dismissKeyboardIfNeeded(location=%1, containerView=%2)", location, containerView);
     const auto* overlay = dynamic_cast<EngagementWindow*>(containerView);
-    if (!overlay)
-        return;
-    const QWidget* hit = overlay->hitTest(location.toPoint());
-    if (!isInsideTextInput(hit))
+    if (overlay && !isInsideTextInput(overlay->hitTest(location.toPoint())))
         resignFirstResponder();
 }
 

@@ -2,10 +2,11 @@
 
 #include "observation/AnchorTapHandler.h"
 #include "platform/MainQueue.h"
+#include "platform/host/Focus.h"
 #include "platform/host/HostEvents.h"
 #include "platform/host/Scenes.h"
-#include "presentation/CardEmbedKeyboardDismiss.h"
 #include "presentation/EngagementWindowManager.h"
+#include "presentation/cards/CardEmbedKeyboardDismiss.h"
 #include "sdk/CallTrace.h"
 #include "sdk/Snippet.h"
 
@@ -70,7 +71,7 @@ void KestrelonEngagementImpl::handleGlobalTap(const Tap& tap) {
     rageTapDetector_.recordTap({tap.time, tap.location});
     inactiveUserDetector_.resetInactivityTimer();
     elementTapDetector_.handleTap(tap);
-    if (tap.window)
+    if (tap.window && !isInsideTextInput(tap.view))
         CardEmbedKeyboardDismiss::resignIfTapOutsideTextInput(tap.window, tap.location);
 }
 

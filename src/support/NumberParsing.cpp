@@ -23,4 +23,12 @@ std::optional<double> parseDouble(QStringView text) {
     return negative ? -number : number;
 }
 
+std::optional<qint64> parseInteger(QStringView text) {
+    const bool hasPlus = text.startsWith(u'+') && !text.startsWith(u"+-");
+    const QByteArray digits = text.sliced(hasPlus ? 1 : 0).toLatin1();
+    qint64 number = 0;
+    const auto [end, error] = std::from_chars(digits.begin(), digits.end(), number);
+    return error == std::errc() && end == digits.end() ? std::optional(number) : std::nullopt;
+}
+
 } // namespace kestrelon
