@@ -87,7 +87,8 @@ void UserDefaults::reloadIfChanged() {
 bool UserDefaults::save() const {
     QDir().mkpath(QFileInfo(path_).path());
     QFile draft(path_ + "." + QString::number(QCoreApplication::applicationPid()));
-    const QByteArray json = QJsonDocument(values_).toJson(QJsonDocument::Compact);
+    // Qt's reader drops a byte order mark at the start of a text, unless it is escaped.
+    const QByteArray json = QJsonDocument(values_).toJson(QJsonDocument::Compact).replace("\xEF\xBB\xBF", "\\ufeff");
     const bool isWritten = draft.open(QIODevice::WriteOnly, QFile::ReadOwner | QFile::WriteOwner) &&
                            draft.write(json) == json.size() && draft.flush();
     draft.close();

@@ -11,23 +11,22 @@ class OpenedUrls : public QObject {
     Q_OBJECT
 
 public:
-    OpenedUrls() {
-        for (const char* scheme : schemes_)
+    explicit OpenedUrls(QStringList schemes = {"http", "https", "mailto"}) : schemes_(std::move(schemes)) {
+        for (const QString& scheme : schemes_)
             QDesktopServices::setUrlHandler(scheme, this, "record");
     }
 
     ~OpenedUrls() override {
-        for (const char* scheme : schemes_)
+        for (const QString& scheme : schemes_)
             QDesktopServices::unsetUrlHandler(scheme);
     }
 
     const QList<QUrl>& urls() const { return urls_; }
 
 private:
-    static constexpr const char* schemes_[] = {"http", "https", "mailto"};
-
     Q_INVOKABLE void record(const QUrl& url) { urls_.append(url); }
 
+    const QStringList schemes_;
     QList<QUrl> urls_;
 };
 

@@ -1,0 +1,114 @@
+#include "EngineTest.h"
+
+#include "harness/HostApp.h"
+#include "harness/LoopbackServer.h"
+
+#include <QTabWidget>
+
+namespace kestrelon::test {
+namespace {
+
+using AsyncCalls = EngineTest;
+
+TEST_F(AsyncCalls, AnswerAnUnknownHandlerAndUnreadableArguments) {
+    expectError("No handler registered for function: nobody");
+    expectError("Failed to parse arguments JSON: []");
+    EXPECT_EQ(await("native('nobody', {}).then(JSON.stringify)"),
+              R"({"id":"call \"0\"","data":"","error":"Handler not found: nobody"})");
+    EXPECT_EQ(await("native('fetch', []).then((reply) => reply.error)"),
+              "Invalid parameters: Failed to parse arguments JSON");
+}
+
+TEST_F(AsyncCalls, AnElementIsVisibleOnlyOnTheCurrentScreen) {
+    HostApp app;
+    const auto isVisible = [this](const QJsonValue& selector) {
+        return callNative("isElementVisible", {{"selector", selector}})["data"].toString();
+    };
+    EXPECT_EQ(isVisible("primaryButton"), "true");
+    EXPECT_EQ(isVisible("firstButton"), "false");
+    EXPECT_EQ(isVisible("missing"), "false");
+    EXPECT_EQ(isVisible(5), "false");
+    app.tabs->setCurrentWidget(app.settingsPage);
+    EXPECT_EQ(isVisible("firstButton"), "true");
+}
+
+TEST_F(AsyncCalls, TheToolbarHandlersAlwaysAnswerTrue) {
+    EXPECT_EQ(callNative("showDebugToolbar")["data"], "true");
+    EXPECT_EQ(callNative("hideDebugToolbar")["data"], "true");
+    EXPECT_EQ(sdk->calls, (QStringList{"show toolbar", "hide toolbar"}));
+    sdk.reset();
+    EXPECT_EQ(callNative("hideDebugToolbar")["data"], "true");
+}
+
+class Fetch : public EngineTest {
+protected:
+    QJsonObject fetch(const QString& options = "{}") {
+        const auto reply = callNative("fetch", {{"url", server.origin() + "/a?b=c"}, {"options", json(options)}});
+        EXPECT_EQ(reply["error"], "");
+        return json(reply["data"].toString()).toObject();
+    }
+
+    LoopbackServer server;
+};
+
+TEST_F(Fetch, CarriesRequestAndResponseUnchanged) {
+    const QString body = "{\"text\": \"a\\\\b\"}\r\n\u2028😀\x01";
+    server.respond("/a", {.status = 201, .body = body.toUtf8(), .headers = {{"X-Answer", "42"}}});
+    const QJsonObject response = fetch(R"({"method": "PUT", "headers": {"X-Key": "k"}, "body": "é"})");
+
+    EXPECT_EQ(response["data"], body);
+    EXPECT_EQ(response["statusText"], "Created");
+    EXPECT_EQ(response["headers"]["X-Answer"], "42");
+    const auto request = server.requests().value(0);
+    EXPECT_EQ((QStringList{request.method, request.target, request.headers["x-key"], request.body}),
+              (QStringList{"PUT", "/a?b=c", "k", "é"}));
+}
+
+TEST_F(Fetch, AnyStatusIsAnAnswerAndAnUnusableBodyIsAnEmptyObject) {
+    const std::tuple<int, QByteArray, bool, QString> cases[] = {
+        {200, "", true, "{}"}, {399, "\xff", true, "{}"}, {400, "bad", false, "bad"}, {503, "a\xc3", false, "{}"}};
+    for (const auto& [status, body, isOk, data] : cases) {
+        server.respond("/a", {.status = status, .body = body});
+        const QJsonObject response = fetch();
+        EXPECT_EQ((QJsonArray{response["status"], response["ok"], response["data"]}), (QJsonArray{status, isOk, data}));
+    }
+    EXPECT_EQ(server.requests().value(0).method, "GET");
+}
+
+TEST_F(Fetch, IgnoresHeadersAndBodiesThatAreNotText) {
+    fetch(R"({"method": "POST", "headers": {"X-A": "a", "X-B": 1}, "body": {"a": 1}})");
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_FALSE(server.requests()[0].headers.contains("x-a"));
+    EXPECT_EQ(server.requests()[0].body, "");
+}
+
+TEST_F(Fetch, FailsWithoutSendingWhatIsMalformedOrNotForTheWeb) {
+    const Case cases[] = {
+        {R"({"url": 1})", "Invalid parameters: Missing URL parameter"},
+        {R"({"url": "file:///etc/passwd"})", "Network request failed: Invalid URL: file:///etc/passwd"},
+        {R"({"url": "qrc:/kestrelon/engagement.js"})", "Network request failed: Invalid URL: qrc:"},
+        {R"({"url": "ORIGIN/a\r\nX: y"})", "Network request failed: Invalid URL: "},
+        {R"({"url": "ORIGIN", "options": {"method": "GET / HTTP/1.1\r\n"}})", "Invalid parameters: "},
+        {R"({"url": "ORIGIN", "options": {"headers": {"A": "b\r\nC: d"}}})", "Invalid parameters: "},
+        {R"({"url": "ORIGIN", "options": {"headers": {"A: b\nC": "d"}}})", "Invalid parameters: "},
+        {R"({"url": ")" + LoopbackServer::deadOrigin() + R"("})", "Network request failed: Connection refused"},
+    };
+    expectError("Network error: Connection refused");
+    for (auto [args, error] : cases) {
+        expectError(error);
+        const QJsonObject reply = callNative("fetch", json(args.replace("ORIGIN", server.origin())).toObject());
+        EXPECT_THAT(reply["error"].toString().toStdString(), testing::StartsWith(error.toStdString()));
+        EXPECT_EQ(reply["data"], "");
+    }
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(Fetch, ASlowAnswerHoldsNoOtherBack) {
+    server.staySilent("/slow");
+    eval("native('fetch', {url: '" + server.origin() + "/slow'}).then(() => seen.push('slow'))");
+    EXPECT_EQ(fetch()["status"], 404);
+    EXPECT_EQ(eval("seen"), "");
+}
+
+} // namespace
+} // namespace kestrelon::test

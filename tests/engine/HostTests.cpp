@@ -1,0 +1,186 @@
+#include "EngineTest.h"
+
+#include "engine/BundleFinder.h"
+#include "engine/js/JSContext.h"
+#include "harness/LoopbackServer.h"
+#include "harness/NudgeFixtures.h"
+#include "platform/TaskQueue.h"
+
+#include <QDir>
+
+#include <thread>
+
+namespace kestrelon::test {
+namespace {
+
+using EngineHost = EngineTest;
+
+qsizetype engineThreadCount() {
+    return std::ranges::count_if(QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot), [](auto& id) {
+        QFile name("/proc/self/task/" + id + "/comm");
+        return name.open(QIODevice::ReadOnly) && name.readAll().startsWith("ContextManager.");
+    });
+}
+
+TEST_F(EngineHost, NamesThePlatformAndThenInitialisesTheBundle) {
+    const QString apiKey = "se\"cr\\et\n👩‍👩‍👧abcd";
+    const KestrelonInitOptions options{.serverUrl = "https://a.test/\"", .locale = "de"};
+    start({{apiKey, options}, DevelopmentPlatform::reactNative("1.0")});
+
+    EXPECT_EQ(json(eval("JSON.stringify(initArguments)")),
+              (QJsonArray{"react-native", apiKey, json(options.toString())}));
+    EXPECT_TRUE(
+        wasLogged("Loading JS bundle. platform=react-native,apiKey=**********abcd,options=" + options.toString()));
+
+    start({{"abc"}});
+    EXPECT_TRUE(wasLogged("platform=ios,apiKey=****,"));
+}
+
+TEST_F(EngineHost, StartsWithoutAUsableBundle) {
+    const std::pair<QString, QString> cases[] = {{"/no/such/file.js", "Unable to find engagement.js"},
+                                                 {QDir::tempPath(), "Error loading JS bundle: "}};
+    for (const auto& [path, error] : cases) {
+        expectError(error);
+        BundleFinder::setEngineBundlePath(path);
+        host = std::make_unique<ContextManager>();
+        host->start({}, sdk);
+        EXPECT_EQ(eval("typeof window + typeof nudgeServices"), "undefinedobject");
+    }
+    BundleFinder::setEngineBundlePath({});
+    EXPECT_EQ(loggedMessages(KestrelonLogLevel::error).size(), 2);
+}
+
+TEST_F(EngineHost, LogsWhatABrokenBundleThrowsAndGoesOn) {
+    allowError("window is not defined");
+    const Case cases[] = {{"let = = 1", "SyntaxError"},
+                          {"throw new Error('at load')", "Error: at load\n    at "},
+                          {"import 'nowhere'", "nowhere"},
+                          {"const f = () => f() + 1; f()", "RangeError"},
+                          {"globalThis.window = {engagement: {init() { throw 'at init'; }}}", "at init"}};
+    for (const auto& [source, error] : cases) {
+        expectError(error);
+        start({}, source);
+        EXPECT_EQ(eval("6 * 7"), "42");
+    }
+}
+
+TEST_F(EngineHost, SurvivesEndlessRecursionThroughNativeCode) {
+    expectError("Maximum call stack size exceeded");
+    allowError("unable to convert key to string");
+    host->performSync([this](JSContext& js) {
+        js.globalObject().setProperty("again", JSFunction(js, "again", 0, [this](auto&) { return eval("again()"); }));
+    });
+    expectAll({{"again()", "<thrown>"},
+               {"const key = { toString: () => sessionStorage.getItem(key) }; sessionStorage.getItem(key)", "null"},
+               {"JSON.parse('['.repeat(1e6))", "<thrown>"}});
+}
+
+TEST_F(EngineHost, RunsWaitingCallsInlineAndPostedOnesLaterInOrder) {
+    host->performSync([this](JSContext&) {
+        EXPECT_TRUE(host->isEngineThread());
+        host->evaluateAsync("seen.push('posted first')");
+        host->evaluateAsync("seen.push('posted second')");
+        host->evaluate("seen.push('inline')");
+    });
+    EXPECT_FALSE(host->isEngineThread());
+    EXPECT_EQ(eval("seen"), "inline,posted first,posted second");
+}
+
+TEST_F(EngineHost, ServesManyThreadsAtOnce) {
+    eval("var count = 0");
+    {
+        std::vector<std::jthread> threads;
+        for (int index = 0; index < 4; ++index)
+            threads.emplace_back([this] {
+                for (int call = 0; call < 100; ++call) {
+                    host->evaluateAsync("++count");
+                    host->evaluate("++count");
+                }
+            });
+    }
+    EXPECT_EQ(eval("count"), "800");
+}
+
+TEST_F(EngineHost, TheDelegateMayUseTheHostDuringStartUp) {
+    QString answer;
+    sdk->onTestUserState = [&](bool) { answer = eval("6 * 7"); };
+    start({}, bundleSource + "engagement.init = () => onTestUserStateLoaded(true);");
+    EXPECT_EQ(answer, "42");
+}
+
+TEST_F(EngineHost, FinishesPostedWorkWhenStoppedAndDropsAllLaterWork) {
+    bool didRun = false;
+    host->performAsync([&](JSContext&) { didRun = true; });
+    host->stopRunLoop();
+    EXPECT_TRUE(didRun);
+
+    ContextManager unstarted;
+    for (ContextManager* idle : {host.get(), &unstarted}) {
+        idle->performAsync([](JSContext&) { ADD_FAILURE(); });
+        idle->performSync([](JSContext&) { ADD_FAILURE(); });
+        EXPECT_FALSE(idle->evaluateToString("1"));
+    }
+}
+
+TEST_F(EngineHost, CanBeDestroyedUnderARunningScript) {
+    QStringList events;
+    host->setIntegrations({[&](auto&, auto&) { host.reset(); }, [&](auto& type, auto&) { events.append(type); }});
+    host->evaluateAsync(R"(setTimeout(() => console.error('too late'), 0);
+                           IntegrationsBridge.track('{"event_type": "last"}');
+                           localStorage.setItem('finished', 'yes'))");
+    EXPECT_TRUE(waitUntil([] { return engineThreadCount() == 0; }));
+    settle();
+    EXPECT_EQ(events, QStringList{"last"});
+
+    start();
+    EXPECT_EQ(eval("localStorage.getItem('finished')"), "yes");
+}
+
+TEST_F(EngineHost, FreesEverythingWithWorkInFlight) {
+    LoopbackServer server;
+    server.staySilent("/silent");
+    server.respond("/quick", {.body = "{}"});
+    const auto token = std::make_shared<int>();
+    JSValue survivor;
+    for (int round = 0; round < 20; ++round) {
+        start();
+        host->evaluate(QString(R"(for (const path of ['/quick', '/silent']) native('fetch', {url: '%1' + path});
+                                  native('isElementVisible', {selector: 'save'});
+                                  setTimeout((cycle) => cycle, 5000, seen); seen.push(seen);
+                                  (function spin() { setTimeout(spin, 0); })();)")
+                           .arg(server.origin()));
+        host->evalPromise("new Promise((resolve) => seen.push(resolve))", [token](auto&) { ADD_FAILURE(); });
+        host->setIntegrations({[token](auto&, auto&) {}});
+        host->performSync([&](JSContext& js) { survivor = js.globalObject(); });
+        if (round == 0) {
+            EXPECT_TRUE(waitUntil([&] { return !server.requests("/silent").isEmpty(); }));
+        }
+        host.reset();
+        EXPECT_EQ(token.use_count(), 1);
+        EXPECT_FALSE(survivor.property("seen"));
+    }
+    EXPECT_TRUE(waitUntil([] { return engineThreadCount() == 0; }));
+}
+
+TEST_F(EngineHost, HasNothingToWakeForWhenIdle) {
+    eval("clearTimeout(setTimeout(() => {}, 10)); Promise.resolve().then(() => {})");
+    settle();
+    EXPECT_FALSE(TaskQueue::earliestDeadline());
+}
+
+TEST_F(EngineHost, RunsTheShippedBundleFromBootToRender) {
+    LoopbackServer server;
+    const QJsonObject nudge =
+        nudgeJson({stepJson(modalJson())}, {{"triggerConfig", json(R"({"type":"immediately"})")}});
+    server.respond("/sdk/v1/nudges", {.body = QJsonDocument(QJsonObject{{"nudges", QJsonArray{nudge}}}).toJson()});
+    host = std::make_unique<ContextManager>();
+    host->start({{"api-key", {.serverUrl = server.origin()}}}, sdk);
+    host->evaluate("window.engagement.boot({user: {user_id: 'ada'}, integrations: []})");
+
+    EXPECT_TRUE(waitUntil([this] { return sdk->calls.contains("render welcome"); }));
+    EXPECT_EQ(server.requests().value(0).headers["authorization"], "Api-Key api-key");
+    EXPECT_EQ(loggedMessages(KestrelonLogLevel::warn), QStringList());
+}
+
+} // namespace
+} // namespace kestrelon::test

@@ -1,0 +1,178 @@
+#include "EngineTest.h"
+
+#include "harness/HostApp.h"
+#include "harness/NudgeFixtures.h"
+#include "harness/OpenedUrls.h"
+#include "platform/BuildSettings.h"
+
+#include <kestrelon/FlutterElementStore.h>
+
+#include <QScopeGuard>
+
+namespace kestrelon::test {
+namespace {
+
+class NudgeServices : public EngineTest {
+protected:
+    // The engine's answer, once the main queue has done its part.
+    bool call(const QString& function, const QJsonValue& argument, const QString& second = "undefined") {
+        const QString answer = eval("nudgeServices." + function + '(' + jsonArgument(argument) + ", " + second + ')');
+        settle();
+        return answer == "true";
+    }
+
+    bool link(const QString& value, const QJsonValue& operation = {}, const QString& forceNewTab = "false") {
+        return call("linkExecutable", QJsonObject{{"type", "link"}, {"value", value}, {"operation", operation}},
+                    forceNewTab);
+    }
+
+    QStringList opened() const { return QUrl::toStringList(system.urls()); }
+
+    const QJsonObject nudge = nudgeJson({stepJson(modalJson()), stepJson(bannerJson())});
+    const QJsonObject request{{"nudge", nudge}, {"stepIndex", 1}, {"theme", themeJson("darkMode")}};
+    OpenedUrls system{{"https", "mailto", "file"}};
+};
+
+TEST_F(NudgeServices, RendersTheDecodedStepWithItsThemeAndTheGoodAnswers) {
+    const auto answers = json(R"({"a": {"type": "nps", "blockId": "a", "value": 9, "max": 10}, "b": {}, "c": 3})");
+    EXPECT_TRUE(call("renderNudge", merged(request, {{"surveyResponses", answers}})));
+    EXPECT_TRUE(call("renderNudge", merged(request, {{"surveyResponses", "none"}})));
+
+    ASSERT_EQ(sdk->renders.size(), 2);
+    const auto& render = sdk->renders[0];
+    EXPECT_TRUE(render.nudge == decoded<Nudge>(nudge));
+    EXPECT_EQ(render.stepIndex, 1);
+    EXPECT_TRUE(render.theme == NudgeTheme::resolve(themeJson("darkMode"), {}, FormFactorType::banner));
+    EXPECT_EQ(render.answers.keys(), QStringList{"a"});
+    EXPECT_TRUE(sdk->renders[1].answers.isEmpty());
+}
+
+TEST_F(NudgeServices, RefusesARenderThatCannotBeShown) {
+    const Case cases[] = {{R"({"stepIndex": 2})", "Invalid step index"},
+                          {R"({"stepIndex": -1})", "Invalid step index"},
+                          {R"({"stepIndex": 4294967296})", "Invalid step index"},
+                          {R"({"stepIndex": "0"})", "missing or invalid nudge parameters"},
+                          {R"({"stepIndex": 0.5})", "missing or invalid nudge parameters"},
+                          {R"({"theme": []})", "missing or invalid nudge parameters"},
+                          {R"({"nudge": {}})", "error initializing Nudge "}};
+    for (const auto& [change, reason] : cases) {
+        EXPECT_FALSE(call("renderNudge", merged(request, json(change).toObject()))) << change.toStdString();
+        EXPECT_TRUE(loggedMessages().last().startsWith("Nudge rendering failed: " + reason)) << change.toStdString();
+    }
+    expectError("Failed to parse arguments JSON for renderNudge");
+    EXPECT_FALSE(call("renderNudge", QJsonArray()));
+    EXPECT_EQ(sdk->calls, QStringList());
+}
+
+TEST_F(NudgeServices, ClosesAStepGivenANudgeAndAnyNumber) {
+    expectError("Failed to perform closeStep, invalid parameters");
+    expectError("Failed to perform closeStep, unable to initialize nudge from string: {}");
+    EXPECT_FALSE(call("closeStep", nudge));
+    EXPECT_FALSE(call("closeStep", QJsonObject(), "0"));
+    EXPECT_TRUE(call("closeStep", nudge, "99.5"));
+    EXPECT_EQ(sdk->calls, QStringList{"close welcome"});
+}
+
+TEST_F(NudgeServices, ClicksAControlUnlessFlutterTakesTheTap) {
+    HostApp app;
+    expectError("Failed to perform clickElement, unable to find view with selector: titleLabel");
+    expectError("Failed to perform clickElement, unable to find view with selector: undefined");
+    EXPECT_EQ(eval("['primaryButton', 'titleLabel', undefined].map(nudgeServices.clickElement)"), "true,true,true");
+    settle();
+    EXPECT_EQ(app.primaryClicks, 1);
+
+    auto& store = FlutterElementStore::shared();
+    store.update({{{"identifier", "primaryButton"}, {"x", 0}, {"y", 0}, {"width", 9}, {"height", 9}}});
+    store.triggerTapHandler = [](auto&) { return true; };
+    eval("nudgeServices.clickElement('primaryButton')");
+    settle();
+    store.triggerTapHandler = nullptr;
+    store.deactivate();
+    EXPECT_EQ(app.primaryClicks, 1);
+    EXPECT_TRUE(wasLogged("clickElement forwarded to Flutter for selector: primaryButton"));
+}
+
+TEST_F(NudgeServices, RoutesToATrimmedScreenWhenThereIsARouter) {
+    expectError("Failed to perform linkExecutable, no router registered");
+    expectError("Failed to perform linkExecutable, invalid router operation: empty screen identifier");
+    EXPECT_FALSE(link("Home", "router"));
+    sdk->hostRouter = [this](const QString& screen) { sdk->record("route " + screen); };
+    EXPECT_FALSE(link(" \n", "router"));
+    EXPECT_TRUE(link("\u2003Home\n", "router"));
+    EXPECT_EQ(sdk->calls, QStringList{"route Home"});
+}
+
+TEST_F(NudgeServices, OpensOnlyPlainWebLinksInTheAppAndThoseAfterAPause) {
+    EXPECT_TRUE(link("https://a.test/1") && link("https://a.test/2", "self", "1"));
+    EXPECT_TRUE(link("https://a.test/3", "blank") && link("https://a.test/4", "self", "true"));
+    EXPECT_TRUE(link("HTTPS://a.test/5") && link("mailto:a@a.test"));
+    EXPECT_EQ(opened(), (QStringList{"https://a.test/3", "https://a.test/4", "https://a.test/5", "mailto:a@a.test"}));
+
+    advanceClock(299ms);
+    EXPECT_EQ(sdk->calls, QStringList());
+    advanceClock(2ms);
+    EXPECT_EQ(sdk->calls, (QStringList{"browse https://a.test/1", "browse https://a.test/2"}));
+    EXPECT_EQ(opened().size(), 4);
+
+    sdk->hasInAppBrowser = false;
+    link("https://a.test/6");
+    advanceClock(1s);
+    EXPECT_EQ(opened().last(), "https://a.test/6");
+}
+
+TEST_F(NudgeServices, OpensNeitherBrokenLinksNorLocalFiles) {
+    expectError("Failed to perform linkExecutable, malformed URL: https://[");
+    expectError("Failed to perform linkExecutable, missing URL scheme: a.test/page");
+    expectError("Failed to perform linkExecutable, unable to decode link action: ");
+    EXPECT_FALSE(link("https://[") || link("a.test/page") || link("https://a.test", "sideways"));
+    link("FILE:///usr/bin/env");
+    advanceClock(1s);
+    EXPECT_EQ(opened() + sdk->calls, QStringList());
+    EXPECT_TRUE(wasLogged("Unable to open URL: file:///usr/bin/env"));
+}
+
+TEST_F(NudgeServices, AsksForAReviewInTheSceneOrElseInTheStore) {
+    buildSettings().storeHost = "store.test";
+    const QJsonObject action{{"type", "app_review"}, {"appStoreId", "12/../3?x#y"}};
+    {
+        const HostApp app;
+        EXPECT_TRUE(call("appReviewExecutable", action));
+        EXPECT_TRUE(wasLogged("App Store review requested via StoreKit (scene)."));
+    }
+    expectError("Failed to request review flow: no scene.");
+    {
+        OpenedUrls store({"itms-apps"});
+        call("appReviewExecutable", action);
+        EXPECT_EQ(QUrl::toStringList(store.urls(), QUrl::FullyEncoded),
+                  QStringList{"itms-apps://store.test/app/id12%2F..%2F3%3Fx%23y?action=write-review"});
+    }
+    expectError("Failed to open app page: no app ID.");
+    call("appReviewExecutable", QJsonObject{{"type", "app_review"}});
+    EXPECT_EQ(opened(), QStringList());
+}
+
+TEST_F(NudgeServices, TheDefaultModeFollowsTheHostsPalette) {
+    HostApp app;
+    EXPECT_EQ(eval("nudgeServices.getDefaultUIMode()"), "lightMode");
+    app.setPalette(QPalette(Qt::black));
+    settle();
+    EXPECT_EQ(eval("nudgeServices.getDefaultUIMode()"), "darkMode");
+}
+
+TEST_F(NudgeServices, DescribesTheDeviceAndLeavesOutWhatIsUnknown) {
+    const auto restore = qScopeGuard([locale = QLocale()] { QLocale::setDefault(locale); });
+    const auto describe = [this] { return json(eval("nudgeServices.enrichUser()")).toObject(); };
+    QLocale::setDefault(QLocale("de_AT"));
+    QCoreApplication::setApplicationVersion("4.2");
+    const QJsonObject full = describe();
+    EXPECT_EQ((QJsonArray{full["platform"], full["language"], full["country"], full["version"]}),
+              (QJsonArray{"iOS", "de", "AT", "4.2"}));
+
+    QLocale::setDefault(QLocale::c());
+    QCoreApplication::setApplicationVersion({});
+    EXPECT_EQ(describe().keys().join(' '),
+              "device_brand device_family device_manufacturer device_model os_name os_version platform");
+}
+
+} // namespace
+} // namespace kestrelon::test
