@@ -3,7 +3,7 @@
 
 find_package(Qt6 QUIET OPTIONAL_COMPONENTS WebEngineWidgets)
 if(NOT TARGET Qt6::WebEngineWidgets)
-    message(STATUS "Qt WebEngine was not found: kestrelon_web is left out")
+    message(STATUS "Qt WebEngine was not found: Kestrelon::EngagementWeb is left out")
     return()
 endif()
 
@@ -11,8 +11,6 @@ add_library(kestrelon_web_objects OBJECT "${PROJECT_SOURCE_DIR}/web/KestrelonWeb
 target_include_directories(kestrelon_web_objects PRIVATE "${PROJECT_SOURCE_DIR}/include")
 target_link_libraries(kestrelon_web_objects PUBLIC Qt6::WebEngineWidgets)
 
-add_library(kestrelon_web SHARED $<TARGET_OBJECTS:kestrelon_web_objects>)
-add_library(Kestrelon::Web ALIAS kestrelon_web)
-set_target_properties(kestrelon_web PROPERTIES
-    EXPORT_NAME Web OUTPUT_NAME KestrelonWeb VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
-target_link_libraries(kestrelon_web PUBLIC Kestrelon::Engagement PRIVATE Qt6::WebEngineWidgets)
+kestrelon_add_shared_library(EngagementWeb $<TARGET_OBJECTS:kestrelon_web_objects>)
+target_link_libraries(KestrelonEngagementWeb PUBLIC Kestrelon::Engagement PRIVATE Qt6::WebEngineWidgets)
+set_target_properties(KestrelonEngagementWeb PROPERTIES INSTALL_RPATH "$ORIGIN")

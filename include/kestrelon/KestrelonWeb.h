@@ -5,7 +5,7 @@
 namespace kestrelon {
 
 /// Plays YouTube, Vimeo, Loom and other embedded pages inside guides, with Qt WebEngine. It is in the separate library
-/// Kestrelon::Web, which has to be linked and not loaded later. Call it once, on the main thread.
+/// Kestrelon::EngagementWeb, which has to be linked and not loaded later. Call it once, on the main thread.
 KESTRELON_EXPORT void enableWebViews();
 
 } // namespace kestrelon
