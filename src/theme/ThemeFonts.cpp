@@ -26,7 +26,7 @@ constexpr double maxFontSize = 500;
 QString installedFamily(const QString& familyList) {
     static const QStringList systemFontFamilyNames{"system-ui", "-apple-system", "blinkmacsystemfont", "ui-sans-serif"};
     const QStringList installed = QFontDatabase::families();
-    for (const QString& name : parseFontFamilyList(familyList) << "Roboto") {
+    for (const QString& name : parseFontFamilyList(familyList) + QStringList{"Roboto"}) {
         if (systemFontFamilyNames.contains(name, Qt::CaseInsensitive))
             break;
         if (installed.contains(name, Qt::CaseInsensitive))

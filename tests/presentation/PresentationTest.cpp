@@ -24,8 +24,8 @@ void RecordedEngagement::closeNudge(const Nudge& nudge) {
     calls << QString("close %1").arg(nudge.variantId);
 }
 
-void RecordedEngagement::execNudgeAction(qint64 variantId, const std::optional<Action>& action, const ButtonMeta&) {
-    calls << QString("exec %1 %2").arg(variantId).arg(action ? rawValue(action->type()) : QString("null"));
+void RecordedEngagement::execNudgeAction(qint64 variantId, const std::optional<Action>&, const ButtonMeta& meta) {
+    calls << QString("exec %1 ").arg(variantId) + meta.label.value_or("");
 }
 
 void RecordedEngagement::updateSurveyResponse(qint64 variantId, const std::optional<SurveyResponse>& response,

@@ -15,7 +15,7 @@ class RecordedEngagement final : public PresentationEngagement {
 public:
     explicit RecordedEngagement(OverlayToolFactories tools = {});
 
-    // Such as "dismiss 1", "exec 1 step_forward" or "answer 1 stars advance".
+    // Such as "dismiss 1", "exec 1 Next" or "answer 1 stars advance".
     QStringList calls;
     std::unique_ptr<ContextManager> engine;
     std::unique_ptr<EngagementWindowManager> manager;
