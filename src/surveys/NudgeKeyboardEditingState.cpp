@@ -19,6 +19,10 @@ void NudgeKeyboardEditingState::textInputFocusChanged(bool focused, const std::o
 
 void NudgeKeyboardEditingState::endEditing() {
     resignFirstResponder();
+    leaveEditingMode();
+}
+
+void NudgeKeyboardEditingState::leaveEditingMode() {
     isTextInputFocused.set(false);
     isKeyboardVisible.set(false);
     keyboardHeight.set(0);

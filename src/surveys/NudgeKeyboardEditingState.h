@@ -20,7 +20,7 @@ public:
     Published<bool> isKeyboardVisible;
     /// Of the part of the keyboard that covers `layoutWindow`.
     Published<double> keyboardHeight;
-    /// Entered when a text input gains the focus; left only by `endEditing`.
+    /// Entered when a text input gains the focus; left only by `endEditing` and `leaveEditingMode`.
     Published<bool> isEditingMode;
     /// Each increment asks the input of `focusedBlockId` to take the focus again.
     Published<int> focusRestoreTrigger;
@@ -34,6 +34,8 @@ public:
     void textInputFocusChanged(bool focused, const std::optional<QString>& blockId);
     /// Takes the focus from whichever text input has it, and resets all but `focusRestoreTrigger`.
     void endEditing();
+    /// The same for when the focus has moved on by itself: an input of the host that has it now keeps it.
+    void leaveEditingMode();
 
 private:
     void keyboardFrameChanged(const QRect& globalFrame);

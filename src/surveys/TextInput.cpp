@@ -29,7 +29,12 @@ struct FocusProtocol {
         // A card lies in the host's own layout and has no editing layout.
         if (hasFocus && !isInCard)
             state->textInputFocusChanged(true, blockId);
-        if (!hasFocus && endsEditingOnFocusLoss)
+        if (!endsEditingOnFocusLoss || !state->isEditingMode.peek())
+            return;
+        // The other questions are still in sight, and editing moves on to them with the focus.
+        if (hasFocus)
+            state->focusedBlockId.set(blockId);
+        else
             afterDelay(&FocusProtocol::endEditingIfUnfocused);
     }
 
@@ -40,7 +45,7 @@ struct FocusProtocol {
     }
 
     void restoreFocusIfNeeded() const {
-        if (isEdited())
+        if (isEdited() && !endsEditingOnFocusLoss)
             afterDelay(&FocusProtocol::takeFocusIfEdited);
     }
 
@@ -55,7 +60,7 @@ struct FocusProtocol {
 
     void endEditingIfUnfocused() const {
         if (isEdited() && !*isFocused)
-            state->endEditing();
+            state->leaveEditingMode();
     }
 
     void afterDelay(void (FocusProtocol::*step)() const) const {

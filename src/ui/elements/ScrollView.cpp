@@ -47,7 +47,8 @@ public:
 private:
     bool isEmpty() const override { return false; }
     double layoutPriority() const override { return 0; }
-    bool clipsChildren() const override { return options_.scrolls; }
+    // Content that fits keeps the shadows and focus rings that reach beyond it.
+    bool clipsChildren() const override { return range_ > 0; }
     bool isSolidAt(QPointF) const override { return range_ > 0; }
     QTransform childTransform() const override { return QTransform::fromTranslate(0, -std::round(offset_)); }
     std::optional<ui::Silhouette> silhouette() const override { return std::nullopt; }
@@ -61,8 +62,11 @@ private:
         const Proposal offer{proposal.width, std::nullopt};
         child().place(bounds.topLeft(), offer);
         const double overflow = child().sizeThatFits(offer).height() - bounds.height();
-        if (assign(range_, overflow < 1 ? 0 : overflow) && options_.showsIndicators)
+        if (const double range = overflow < 1 ? 0 : overflow; range != range_) {
             setNeedsDisplay();
+            range_ = range;
+            setNeedsDisplay();
+        }
         scrollTo(offset_);
     }
 
@@ -127,7 +131,7 @@ private:
 
     void paint(QPainter& painter) override {
         painter.save();
-        if (options_.scrolls)
+        if (clipsChildren())
             painter.setClipRect(snappedToPixels(painter, frame()), Qt::IntersectClip);
         paintChildren(painter);
         if (hasThumb())

@@ -81,7 +81,7 @@ struct Arrangement {
 View HorizontalLayout::body(const Environment& env) const {
     const Arrangement arrangement{engagement, env};
     const View content = arrangement.metrics.isCarousel ? arrangement.carousel() : arrangement.standard();
-    return stepSurface(content, arrangement.theme).environment<EndsEditingOnFocusLossKey>(true);
+    return stepSurface(content, arrangement.theme).with(endsEditingWithoutDoneBar, env);
 }
 
 } // namespace kestrelon

@@ -1,5 +1,6 @@
 #include "views/layouts/LayoutParts.h"
 
+#include "surveys/NudgeKeyboardEditingState.h"
 #include "surveys/StepEnvironment.h"
 #include "theme/NudgeTheme.h"
 #include "ui/Shapes.h"
@@ -11,6 +12,14 @@ namespace kestrelon {
 
 View stepSurface(const View& content, const NudgeTheme& theme) {
     return content.background(theme.backgroundPrimaryColor).clipShape(RoundedRectangle(theme.cornerRadius));
+}
+
+View endsEditingWithoutDoneBar(const View& content, const Environment& env) {
+    const auto endEditing = [state = env.object<NudgeKeyboardEditingState>()] {
+        if (state->isEditingMode.peek())
+            state->endEditing();
+    };
+    return content.onTapGesture(endEditing).environment<EndsEditingOnFocusLossKey>(true);
 }
 
 double titleSpacing(const NudgeTheme& theme, bool isFollowedByText) {

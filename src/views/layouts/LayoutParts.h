@@ -12,6 +12,9 @@ struct NudgeTheme;
 // The theme's background behind `content`, cut to the theme's corners.
 View stepSurface(const View& content, const NudgeTheme& theme);
 
+// For the layouts that have no "Done" bar: editing ends when the input gives up the focus, or with a tap beside it.
+View endsEditingWithoutDoneBar(const View& content, const Environment& env);
+
 // The space between the title and the blocks. Themes with `paddingV2` let a text follow its title directly.
 double titleSpacing(const NudgeTheme& theme, bool isFollowedByText);
 

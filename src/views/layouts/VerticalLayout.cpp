@@ -83,7 +83,7 @@ struct Arrangement {
 
 View VerticalLayout::body(const Environment& env) const {
     const Arrangement arrangement{engagement, env};
-    return stepSurface(arrangement.chosen(), arrangement.theme).environment<EndsEditingOnFocusLossKey>(true);
+    return stepSurface(arrangement.chosen(), arrangement.theme).with(endsEditingWithoutDoneBar, env);
 }
 
 } // namespace kestrelon

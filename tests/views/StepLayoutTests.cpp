@@ -1,0 +1,218 @@
+#include "ShownStep.h"
+
+namespace kestrelon::test {
+namespace {
+
+using testing::ElementsAre;
+
+// The default theme has a padding of 12 and gaps of 8; the close button is 28 wide.
+const QJsonObject paddingV2{{"--layout-padding-v2", "20px"}};
+const QStringList layouts{"classic", "showcase", "horizontal", "vertical"};
+const QString longText = QString("Many words. ").repeated(200).trimmed();
+
+QJsonObject modal(const QString& layout, const QJsonObject& extra = {}) {
+    return modalJson(merged(extra, {{"layout", layout}}));
+}
+
+QJsonObject fixedCard(const QString& layout, const QJsonValue& height) {
+    return cardJson("feed", "after",
+                    {{"layout", layout}, {"cardHeight", QJsonObject{{"type", "fixed"}, {"value", height}}}});
+}
+
+TEST(StepLayouts, EveryLayoutKeepsTextAndButtonsInsideTheEdgePadding) {
+    for (const QString& layout : layouts)
+        for (const auto& [variables, padding] : {std::pair{QJsonObject(), 12.0}, {paddingV2, 20.0}}) {
+            SCOPED_TRACE(QString("%1 %2").arg(layout).arg(padding).toStdString());
+            const ShownStep step(stepJson(modal(layout), {buttonJson("Go"), markdownJson(" \n"), markdownJson("Text")}),
+                                 {.variables = variables});
+            EXPECT_EQ(step.frame("Title").left(), padding);
+            EXPECT_EQ(step.frame("Text").left(), padding);
+            EXPECT_LE(step.frame("Title").bottom(), step.frame("Text").top());
+            EXPECT_LT(step.frame("Text").bottom(), step.button("Go").top());
+            EXPECT_EQ(step.button("Go").left(), padding);
+            EXPECT_EQ(step.button("Go").right(), 360 - padding);
+            EXPECT_NEAR(step.button("Go").bottom(), step.card().bottom() - padding, 0.5);
+        }
+}
+
+TEST(StepLayouts, EachLayoutHasItsOwnPlaceForMedia) {
+    const ImageServer server;
+    const auto content = {markdownJson("Text"), server.block(), buttonJson("Go")};
+    {
+        const ShownStep step(stepJson(modal("classic"), content));
+        EXPECT_EQ(step.picture().width(), 336);
+        EXPECT_GT(step.picture().top(), step.frame("Text").bottom());
+        EXPECT_NEAR(step.button("Go").top(), step.picture().top() + 168 + 8, 1);
+        EXPECT_EQ(server.requests().size(), 1) << "Measuring the step must not load its media a second time.";
+    }
+    {
+        const ShownStep step(stepJson(modal("showcase"), content));
+        EXPECT_GT(step.picture().top(), step.frame("Title").bottom());
+        EXPECT_LT(step.picture().bottom(), step.frame("Text").top());
+    }
+    {
+        const ShownStep step(stepJson(modal("vertical"), content));
+        EXPECT_GE(step.picture().width(), 358);
+        EXPECT_LT(step.picture().bottom(), step.frame("Title").top());
+        EXPECT_EQ(step.frame("Close").topRight(), QPointF(360, 0));
+    }
+    for (const auto& [side, buttonLeft] : {std::pair{QJsonValue("left"), 196}, {QJsonValue(), 12}}) {
+        const ShownStep step(stepJson(modal("horizontal", {{"mediaPosition", side}}), content));
+        EXPECT_NEAR(step.picture().width(), 176, 1);
+        EXPECT_NEAR(step.picture().center().y(), step.card().center().y(), 1.5);
+        EXPECT_EQ(step.button("Go").left(), buttonLeft);
+        EXPECT_EQ(step.button("Go").width(), 152);
+    }
+}
+
+TEST(StepLayouts, TheCloseButtonSitsInItsCornerAndCoversNoText) {
+    const struct {
+        QJsonObject formFactor;
+        QJsonObject variables;
+        QPointF origin;
+    } cases[] = {{modal("classic"), {}, {332, 0}},
+                 {modal("classic"), paddingV2, {320, 12}},
+                 {modal("classic", {{"titleAlignment", "center"}}), {}, {332, 0}},
+                 {modal("showcase", {{"titleAlignment", "end"}}), paddingV2, {12, 12}},
+                 {modal("horizontal", {{"titleAlignment", "end"}}), {}, {332, 0}},
+                 {popoverJson("center", {{"layout", "vertical"}}), paddingV2, {312, 20}},
+                 {bannerJson(), {}, {350, 12}}};
+    const QString title = QString("i ").repeated(100).trimmed();
+    for (const auto& [formFactor, variables, origin] : cases) {
+        const ShownStep step(stepJson(formFactor, {}, {{"title", title}}), {.variables = variables});
+        EXPECT_EQ(step.frame("Close"), QRectF(origin, QSizeF(28, 28)));
+        EXPECT_FALSE(step.frame("Close").intersects(step.frame(title)));
+    }
+
+    const ShownStep untitled(stepJson(modal("classic"), {markdownJson(title)}, {{"title", ""}}));
+    EXPECT_FALSE(untitled.frame("Close").intersects(untitled.frame(title)));
+    EXPECT_FALSE(ShownStep(stepJson(modal("vertical"))).has("Close"));
+}
+
+TEST(StepLayouts, TitleAndTextFollowTheirOwnAlignments) {
+    const ShownStep step(
+        stepJson(modalJson({{"titleAlignment", "center"}, {"contentAlignment", "end"}}), {markdownJson("Text")}));
+    EXPECT_NEAR(step.frame("Title").center().x(), 180, 0.5);
+    EXPECT_NEAR(step.frame("Text").right(), 348, 0.5);
+}
+
+TEST(StepLayouts, ALongClassicStepScrollsAboveItsButtons) {
+    const struct {
+        QJsonObject formFactor;
+        QString variable;
+    } cases[] = {{modalJson(), "--modal-max-height"},
+                 {pinJson("save"), "--popover-max-height"},
+                 {fixedCard("showcase", QJsonValue()), "--popover-max-height"},
+                 {tooltipJson("help"), "--tooltip-max-height"}};
+    for (const auto& [formFactor, variable] : cases) {
+        const StepOptions options{.variables = {{variable, "300px"}}};
+        EXPECT_LT(ShownStep(stepJson(formFactor, {markdownJson("Short"), buttonJson("Go")}), options).card().height(),
+                  150);
+
+        const ShownStep step(stepJson(formFactor, {markdownJson(longText), buttonJson("Go")}), options);
+        const double textTop = step.frame(longText).top();
+        step.wheel({180, 150}, 120);
+        advanceClock(1s);
+        EXPECT_EQ(step.card().height(), 300);
+        EXPECT_LT(step.frame(longText).top(), textTop);
+        EXPECT_EQ(step.button("Go").bottom(), 288);
+    }
+}
+
+TEST(StepLayouts, ACardOfFixedHeightPinsItsButtonsToTheBottom) {
+    for (const QString& layout : layouts)
+        for (const QString& text : {QString("Short"), longText}) {
+            if (layout == "horizontal" && text == longText)
+                continue; // It never scrolls.
+            const ShownStep step(stepJson(fixedCard(layout, 240), {markdownJson(text), buttonJson("Go")}));
+            EXPECT_EQ(step.card().height(), 240) << layout.toStdString();
+            EXPECT_EQ(step.button("Go").bottom(), 228) << layout.toStdString();
+            EXPECT_LT(step.frame("Title").top(), 20) << layout.toStdString();
+        }
+}
+
+TEST(StepLayouts, ACarouselsPageLeavesCloseButtonAndCounterToTheCarousel) {
+    const StepOptions options{.nudge = {{"isCarousel", true}, {"showStepCounter", true}}, .window = {390, 500}};
+    for (const auto& [layout, buttonBottom] : {std::pair{"classic", 468}, {"showcase", 488}, {"vertical", 468}})
+        for (const QString& text : {QString("Short"), longText}) {
+            const ShownStep step(stepJson(modal(layout), {markdownJson(text), buttonJson("Go")}), options);
+            EXPECT_THAT(step.labels(), ElementsAre("Title", text, "Go"));
+            EXPECT_EQ(step.button("Go").bottom(), buttonBottom) << layout;
+        }
+
+    const ShownStep horizontal(stepJson(modal("horizontal"), {markdownJson(longText), buttonJson("Go")}), options);
+    EXPECT_GT(horizontal.button("Go").top(), 500);
+    horizontal.click("nudgeButton_Go");
+    EXPECT_THAT(horizontal.actions.calls, ElementsAre("determine Go", "exec 1 null"));
+}
+
+TEST(StepLayouts, TheCounterIsCentredUnderTheButtonsInEachFormat) {
+    const auto optionsFor = [](const QString& format) {
+        return StepOptions{.nudge = {{"showStepCounter", true}, {"stepCounterFormat", format}}};
+    };
+    const QJsonObject json = stepJson(modalJson(), {buttonJson("Go")});
+    for (const auto& [format, text] : {std::pair{"numeric", "2/3"}, {"verbose", "2 of 3"}}) {
+        const ShownStep step(json, optionsFor(format));
+        EXPECT_NEAR(step.frame(text).center().x(), 180, 0.5);
+        EXPECT_NEAR(step.frame(text).top(), step.button("Go").bottom() + 8, 0.5);
+    }
+
+    const ShownStep dots(json, optionsFor("dots"));
+    const auto dot = [&](int index) { return dots.pixel({164.0 + 16 * index, dots.card().bottom() - 16}); };
+    EXPECT_EQ(dot(1), QColor("#7856FF"));
+    EXPECT_EQ(dot(0), NudgeTheme::defaultLight().contentSecondaryColor);
+    EXPECT_EQ(dot(2), dot(0));
+}
+
+TEST(StepLayouts, AbsurdLengthsAreDrawnAndComeToRest) {
+    QList<QJsonObject> formFactors{bannerJson()};
+    for (const QString& layout : layouts)
+        formFactors << modal(layout) << fixedCard(layout, -5) << fixedCard(layout, 1e9);
+    for (const char* length : {"0px", "-40px", "1000000px"})
+        for (const QJsonObject& formFactor : formFactors) {
+            QJsonObject variables;
+            for (const char* name : {"--layout-padding", "--layout-padding-v2", "--layout-gap", "--layout-radius-card",
+                                     "--modal-max-height"})
+                variables[name] = length;
+            const ShownStep step(stepJson(formFactor, {markdownJson("Text"), shortTextJson("why"), buttonJson("Go")}),
+                                 {.variables = variables});
+            advanceClock(1s);
+            EXPECT_FALSE(step.screenshot().isNull());
+            EXPECT_TRUE(std::isfinite(step.card().height()));
+            EXPECT_FALSE(TaskQueue::earliestDeadline());
+        }
+}
+
+TEST(BannerLayout, ButtonsAndCloseButtonFollowTheDisplay) {
+    const auto content = {markdownJson("Text"), buttonJson("Go"), buttonJson("No")};
+    {
+        const ShownStep phone(stepJson(bannerJson(), content));
+        EXPECT_GT(phone.button("Go").top(), phone.frame("Text").bottom());
+        EXPECT_EQ(phone.button("Go").left(), 12);
+        EXPECT_EQ(phone.button("No"), phone.button("Go").translated(187, 0));
+    }
+    for (const auto& [window, isTitleBesideText] : {std::pair{QSize(844, 390), false}, {QSize(1024, 768), true}}) {
+        const ShownStep wide(stepJson(bannerJson("bottom"), content), {.window = window});
+        EXPECT_EQ(wide.frame("Title").right() < wide.frame("Text").left(), isTitleBesideText);
+        EXPECT_GT(wide.button("Go").left(), wide.frame("Text").right());
+        EXPECT_EQ(wide.frame("Close").right(), window.width() - 12);
+        EXPECT_NEAR(wide.frame("Close").center().y(), wide.button("Go").center().y(), 0.5);
+    }
+    const ShownStep stacked(stepJson(bannerJson("top", {{"layout", "vertical"}}), content), {.window = {1024, 768}});
+    EXPECT_NEAR(stacked.frame("Title").center().x(), 512, 0.5);
+    EXPECT_EQ(stacked.button("Go").left(), 372);
+    EXPECT_EQ(stacked.button("No").right(), 652);
+    EXPECT_EQ(stacked.frame("Close").topRight(), QPointF(1012, 12));
+}
+
+TEST(BannerLayout, ALongTextNeverPushesTheButtonsOutOfTheCard) {
+    for (const QSize window : {QSize(390, 844), QSize(844, 390), QSize(1024, 768)}) {
+        const ShownStep step(stepJson(bannerJson(), {markdownJson(longText), buttonJson("Go")}), {.window = window});
+        EXPECT_EQ(step.card().height(), 150);
+        EXPECT_TRUE(step.card().contains(step.button("Go")));
+        EXPECT_TRUE(step.card().contains(step.frame("Title")));
+    }
+}
+
+} // namespace
+} // namespace kestrelon::test
