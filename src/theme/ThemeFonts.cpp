@@ -12,8 +12,8 @@
 #include <QGuiApplication>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
-#include <mutex>
 
 namespace kestrelon {
 
@@ -55,16 +55,8 @@ void registerCustomFonts(const QString& name, const QString& extension) {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return logger()->error("Failed to register font " + name + ": there is no QGuiApplication");
 
-    static std::mutex mutex;
-    static QSet<QString> registered;
-    const std::scoped_lock lock(mutex);
-    for (const QString& file : files) {
-        if (registered.contains(file))
-            continue;
-        if (QFontDatabase::addApplicationFont(folder.filePath(file)) < 0)
-            return logger()->error("Failed to register font " + name + ": unknown error");
-        registered.insert(file);
-    }
+    if (!std::ranges::all_of(files, registerBundledFont))
+        logger()->error("Failed to register font " + name + ": unknown error");
 }
 
 QFont resolveFont(const std::optional<QString>& family, double weight, double size) {

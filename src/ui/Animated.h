@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/Clock.h"
 #include "ui/Animation.h"
 
 #include <QColor>
 #include <QRectF>
 
 namespace kestrelon {
+
+inline constexpr Seconds animationFrameInterval{1.0 / 60};
 
 namespace ui {
 

@@ -5,9 +5,11 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
+#include <mutex>
 
 namespace kestrelon {
 
@@ -21,14 +23,25 @@ double sizeOf(TextStyle style) {
     return sizes.at(static_cast<size_t>(style));
 }
 
-} // namespace
+QDir fontFolder() {
+    return {resourcePath(QStringLiteral("fonts"))};
+}
 
 void registerBundledFonts() {
-    static bool isRegistered = false;
-    if (std::exchange(isRegistered, true))
-        return;
-    for (const QFileInfo& file : QDir(resourcePath(QStringLiteral("fonts"))).entryInfoList(QDir::Files))
-        QFontDatabase::addApplicationFont(file.filePath());
+    [[maybe_unused]] static const bool once =
+        std::ranges::all_of(fontFolder().entryList(QDir::Files), registerBundledFont);
+}
+
+} // namespace
+
+bool registerBundledFont(const QString& fileName) {
+    static std::mutex mutex;
+    static QSet<QString> registered;
+    const std::scoped_lock lock(mutex);
+    if (!registered.contains(fileName) && QFontDatabase::addApplicationFont(fontFolder().filePath(fileName)) < 0)
+        return false;
+    registered.insert(fileName);
+    return true;
 }
 
 QFont systemFont(double size, QFont::Weight weight, FontDesign design) {

@@ -7,8 +7,8 @@ namespace kestrelon {
 enum class TextStyle { title, headline, body, callout, subheadline, footnote, caption, caption2 };
 enum class FontDesign { standard, monospaced };
 
-// Makes the compiled-in Roboto known to Qt, once. `systemFont` and `withTextFallbacks` do so themselves.
-void registerBundledFonts();
+// Makes a compiled-in font file known to Qt unless it already is, and returns whether it is now. Any thread.
+bool registerBundledFont(const QString& fileName);
 
 // The SDK's own interface font, `size` pixels high. It does not follow the host's font.
 QFont systemFont(double size, QFont::Weight weight = QFont::Normal, FontDesign design = FontDesign::standard);

@@ -13,8 +13,6 @@ namespace kestrelon::ui {
 
 namespace {
 
-constexpr Seconds frameInterval{1.0 / 60};
-
 // Views whose callbacks keep changing each other are cut off here, so that they cannot hang the host.
 constexpr int maxPasses = 32;
 
@@ -206,7 +204,7 @@ void ViewTree::followGeometry(ViewNode& node) {
 void ViewTree::startAnimating(ViewNode& node) {
     animating_.insert(&node);
     if (!nextFrame_)
-        nextFrame_ = MainQueue::every(frameInterval, [this] { advanceAnimations(); });
+        nextFrame_ = MainQueue::every(animationFrameInterval, [this] { advanceAnimations(); });
 }
 
 void ViewTree::advanceAnimations() {

@@ -1,0 +1,118 @@
+#include "debug/ToastManager.h"
+
+#include "debug/ToastView.h"
+#include "platform/MainQueue.h"
+#include "platform/host/PassThroughView.h"
+#include "platform/host/ScreenReader.h"
+#include "platform/host/Views.h"
+#include "targeting/TargetLookup.h"
+#include "ui/Animated.h"
+#include "ui/HostingView.h"
+
+namespace kestrelon {
+
+namespace {
+
+constexpr int padding = 16;
+constexpr int gap = padding / 2;
+constexpr double entryLift = 20;
+constexpr double exitLift = 50;
+constexpr Animation spring{Animation::Curve::spring, 0.3};
+constexpr Animation fadeOut{Animation::Curve::easeInOut, 0.3};
+
+} // namespace
+
+struct ToastManager::Toast {
+    // The layer owns both views. It outlives the host's window, from which it then detaches.
+    std::unique_ptr<PassThroughView> layer = std::make_unique<PassThroughView>();
+    HostingView* shadow = new HostingView(ToastShadow());
+    HostingView* card = new HostingView;
+    Animated<double> top{padding};
+    Animated<double> lift{entryLift};
+    Animated<double> alpha{0};
+    Subscription dismissTimer;
+    Subscription resizing;
+
+    QWidget* window() const { return windowOf(card); }
+    int width() const { return std::max(0, layer->width() - 2 * padding); }
+    int height() const { return card->heightForWidth(width()); }
+    bool isLeaving() const { return alpha.target() == 0; }
+
+    // Returns whether the toast is still moving.
+    bool advance() {
+        for (Animated<double>* value : {&top, &lift, &alpha})
+            value->advance();
+        const int y = safeAreaInsets(card).top() + qRound(top.value() - lift.value());
+        card->setGeometry(padding, y, width(), height());
+        shadow->setGeometry(card->geometry() + (QMargins() + ToastShadow::reach));
+        for (QWidget* view : {shadow, card})
+            setAlpha(view, alpha.value());
+        return top.isRunning() || lift.isRunning() || alpha.isRunning();
+    }
+};
+
+// Never destroyed: a toast's widgets must not be deleted after the application.
+ToastManager& ToastManager::shared() {
+    static auto* const manager = new ToastManager;
+    return *manager;
+}
+
+void ToastManager::show(const QString& message, DebugStatus status, double duration) {
+    MainQueue::post([=, this] { presentToast(message, status, duration); });
+}
+
+void ToastManager::presentToast(const QString& message, DebugStatus status, double duration) {
+    QWidget* window = activeWindow();
+    if (!window)
+        return;
+    Toast& toast = *activeToasts_.emplace_back(std::make_shared<Toast>());
+    const auto dismiss = [this, &toast] { dismissToast(toast); };
+    toast.card->setRootView(ToastView{message, status, dismiss});
+    setUserInteractionEnabled(toast.shadow, false);
+    toast.layer->addSubview(toast.shadow);
+    toast.layer->addSubview(toast.card);
+    toast.layer->attachTo(window, OverlayLevel::toast);
+    toast.resizing = toast.layer->resized.connect([this] { restackToasts(); });
+    toast.dismissTimer = MainQueue::after(Seconds(duration), dismiss);
+    toast.lift.moveTo(0, spring);
+    toast.alpha.moveTo(1, spring);
+    toast.advance();
+    restackToasts();
+    postScreenChanged(toast.card);
+}
+
+void ToastManager::dismissToast(Toast& toast) {
+    if (toast.isLeaving())
+        return;
+    toast.dismissTimer.cancel();
+    toast.lift.moveTo(exitLift, fadeOut);
+    toast.alpha.moveTo(0, fadeOut);
+    restackToasts();
+}
+
+void ToastManager::restackToasts() {
+    QHash<const QWidget*, int> stackHeights;
+    for (const auto& toast : activeToasts_) {
+        int& stackHeight = stackHeights[toast->window()];
+        if (toast->top.target() != padding + stackHeight)
+            toast->top.moveTo(padding + stackHeight, spring);
+        stackHeight += toast->height() + gap;
+    }
+    if (!frames_)
+        frames_ = MainQueue::every(animationFrameInterval, [this] { advanceToasts(); });
+}
+
+void ToastManager::advanceToasts() {
+    bool isMoving = false;
+    for (const auto& toast : activeToasts_)
+        isMoving = toast->advance() || isMoving;
+    const auto hasLeft = [](const auto& toast) {
+        return !toast->window() || (toast->isLeaving() && !toast->alpha.isRunning());
+    };
+    if (std::erase_if(activeToasts_, hasLeft) > 0)
+        restackToasts();
+    else if (!isMoving)
+        frames_.cancel();
+}
+
+} // namespace kestrelon
