@@ -1,0 +1,122 @@
+#include "RecordingSdk.h"
+
+
+namespace kestrelon::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using Boot = RecordingSdk;
+
+QString bootCall(const QString& user, const QString& rest = {}) {
+    return R"(engagement.boot({"user":{)" + user + R"(},"integrations":[{}])" + rest + "})";
+}
+
+constexpr auto trackAnEvent = "lastArguments['engagement.boot'][0].integrations[0].track({event_type: 'Viewed'})";
+
+TEST_F(Boot, SendsTheUserAsGivenAndTheIntervalThatApplies) {
+    make({.autoRefreshInterval = 120});
+    sdk->boot(" abc ");
+    sdk->boot(hostile, hostile, 30);
+    sdk->boot(KestrelonBootOptions(std::nullopt, "device", {}, {{"plan", "pro"}}));
+    EXPECT_THAT(
+        takeCalls(),
+        ElementsAre(
+            bootCall(R"("user_id":" abc ","user_properties":{})", R"(,"autoRefreshIntervalSeconds":0)"),
+            bootCall(R"("user_id":)" + hostileJson + R"(,"device_id":)" + hostileJson + R"(,"user_properties":{})",
+                     R"(,"autoRefreshIntervalSeconds":30)"),
+            bootCall(R"("device_id":"device","user_properties":{"plan":"pro"})", R"(,"autoRefreshIntervalSeconds":120)")));
+
+    make();
+    expectError("Error converting dictionary to JSON");
+    sdk->boot(KestrelonBootOptions("a", std::nullopt, {}, {{"age", qQNaN()}}));
+    EXPECT_THAT(takeCalls(), ElementsAre(bootCall(R"("user_id":"a","user_properties":{})")));
+}
+
+TEST_F(Boot, RefusesBlankIdsAndKeepsItsOptionsUntilShutdown) {
+    make();
+    sdk->boot("first");
+    takeCalls();
+    sdk->boot(" \n", "\t");
+    EXPECT_THAT(takeCalls(), IsEmpty());
+    EXPECT_THAT(loggedMessages(KestrelonLogLevel::warn),
+                ElementsAre("User ID or Device ID must be set for targeting to work"));
+
+    sdk->disable();
+    EXPECT_EQ(sdk->lastBootOptions().value().user.user_id, "first");
+    sdk->shutdown();
+    EXPECT_FALSE(sdk->lastBootOptions());
+}
+
+TEST_F(Boot, AnIntegrationMayBootAgainAndTheNewIntegrationsTakeOver) {
+    make();
+    QStringList heard;
+    const auto second = [&](const QString& type, const QVariantMap&) { heard.append("second " + type); };
+    const auto first = [&](const QString& type, const QVariantMap&) {
+        heard.append("first " + type);
+        sdk->shutdown();
+        sdk->boot(KestrelonBootOptions("b", std::nullopt, {second}));
+    };
+    define("engagement.boot", "({integrations}) => integrations[0].track({event_type: 'Booted'})");
+    sdk->boot(KestrelonBootOptions("a", std::nullopt, {first}));
+
+    EXPECT_THAT(takeCalls(), ElementsAre(bootCall(R"("user_id":"a","user_properties":{})"), "engagement.shutdown()",
+                                         bootCall(R"("user_id":"b","user_properties":{})")));
+    EXPECT_THAT(heard, ElementsAre("first Booted", "second Booted"));
+}
+
+TEST_F(Boot, AResetClearsTheUsersStateButNotThatOfTheNextBoot) {
+    make();
+    define("engagement.boot", "() => onTestUserStateLoaded(true)");
+    sdk->boot("a");
+    sdk->forwardEvent({{"osName", "linux"}});
+
+    // The main queue does not run in between, so its share of the reset comes late.
+    sdk->shutdown();
+    sdk->boot("b");
+    sdk->forwardEvent({{"library", "kit"}});
+    settle();
+    EXPECT_TRUE(sdk->isTestUser());
+    EXPECT_THAT(sdk->userDeviceProperties().keys(), ElementsAre("library"));
+
+    sdk->disable();
+    settle();
+    EXPECT_FALSE(sdk->isTestUser());
+    EXPECT_THAT(sdk->userDeviceProperties(), IsEmpty());
+    EXPECT_TRUE(sdk->hasForwardedEvent());
+}
+
+TEST_F(Boot, TheBundleMayCallBackWhileItIsInitialised) {
+    const ScopedBundle eager(R"js(
+        globalThis.window = globalThis;
+        globalThis.engagement = { init() { onTestUserStateLoaded(true); onTestUserStateLoaded(false); } };
+        globalThis.nudgeActions = { stopDebugSession: () => calls.push("stopped"), startDebugSessionBrowse() {} };
+        globalThis.calls = [];
+    )js");
+    sdk = KestrelonEngagementImpl::make({"key"}, {}, DevelopmentPlatform::ios());
+    EXPECT_THAT(takeCalls(), ElementsAre("stopped"));
+}
+
+TEST_F(Boot, AnIntegrationMayReleaseTheSdk) {
+    make();
+    const std::weak_ptr object = sdk->weak_from_this();
+    sdk->boot(KestrelonBootOptions("a", std::nullopt, {[&](const QString&, const QVariantMap&) {
+                                       sdk->shutdown();
+                                       sdk.reset();
+                                   }}));
+    object.lock()->contextManager().evaluate(trackAnEvent);
+    EXPECT_TRUE(waitUntil([&] { return object.expired(); }));
+}
+
+TEST_F(Boot, WarnsOnceOfACrashThatAnInjectedClientKnowsOf) {
+    struct Crashed : CoreDiagnostics {
+        bool didLastRunCrash() override { return true; }
+        void setTag(const QString&, const QString&) override {}
+    };
+    make({}, {.apiKey = "key", .diagnosticsClient = std::make_shared<Crashed>()});
+    EXPECT_THAT(loggedMessages(KestrelonLogLevel::warn), ElementsAre("Detected a previous crash."));
+    EXPECT_EQ(sdk->installationType(), InstallationType::standalone);
+}
+
+} // namespace
+} // namespace kestrelon::test

@@ -1,0 +1,114 @@
+#include "RecordingSdk.h"
+
+#include "harness/NudgeFixtures.h"
+#include "model/SurveyResponse.h"
+
+namespace kestrelon::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class Relay : public RecordingSdk {
+protected:
+    Relay() { make(); }
+
+    // The arguments that the engine got, after checking that this function alone was called.
+    QJsonArray argumentsOf(const QString& function) {
+        const QStringList calls = takeCalls();
+        EXPECT_TRUE(calls.size() == 1 && calls[0].startsWith(function + '(')) << calls.join('\n').toStdString();
+        return json(run("JSON.stringify(lastArguments['" + function + "'])")).toArray();
+    }
+
+    const Nudge nudge = decoded<Nudge>(nudgeJson({stepJson(modalJson(), {markdownJson(hostile)})}));
+    const ButtonMeta meta = decoded<ButtonMeta>(QJsonObject{{"label", hostile}});
+    const SurveyResponse answer =
+        decoded<SurveyResponse>(json(R"({"type": "number", "blockId": "q", "value": 4, "max": 5})"));
+};
+
+TEST_F(Relay, RecordsArriveAsTheirJson) {
+    sdk->dismissNudge(nudge);
+    EXPECT_EQ(argumentsOf("nudgeActions.dismissNudge"), QJsonArray{nudge.encode()});
+    sdk->closeNudge(nudge);
+    EXPECT_EQ(argumentsOf("nudgeActions.closeNudge"), QJsonArray{nudge.encode()});
+
+    sdk->execNudgeAction(7, DismissAction(), meta);
+    EXPECT_EQ(argumentsOf("nudgeActions.execNudgeAction"), (QJsonArray{7, json(R"({"type": "dismiss"})"), meta.encode()}));
+    sdk->execNudgeAction(7, std::nullopt, {});
+    sdk->handleLinkTap(7, 2, hostile);
+    sdk->executeLinkAction({.value = hostile}, true);
+    EXPECT_THAT(takeCalls(), ElementsAre("nudgeActions.execNudgeAction(7, null, {})",
+                                         "nudgeActions.handleLinkTap(7, 2, " + hostileJson + ")",
+                                         R"(engagement._.services.linkExecutable(engagement._, {"type":"link","value":)" +
+                                             hostileJson + "}, true)"));
+
+    const TriggerEventPayload payload{.nudgeId = 7};
+    sdk->forceTriggerSingleNudge(nudge, payload);
+    EXPECT_EQ(argumentsOf("nudgeActions.forceTriggerSingleNudge"), (QJsonArray{nudge.encode(), payload.encode()}));
+    sdk->sendDirectedTrigger(nudge, payload);
+    EXPECT_EQ(argumentsOf("nudgeActions.sendDirectedTrigger"), (QJsonArray{nudge.encode(), payload.encode()}));
+}
+
+TEST_F(Relay, TheEnginesDecisionIsAnActionOrNothing) {
+    const QString function = "nudgeActions.determineAction";
+    const NudgeStep& step = nudge.steps[0];
+    EXPECT_FALSE(sdk->determineAction(step, meta, {}, std::nullopt));
+    EXPECT_EQ(argumentsOf(function), (QJsonArray{step.encode(), meta.encode(), QJsonObject()}));
+
+    define(function, "() => ({type: 'go_to_step', value: 3})");
+    EXPECT_EQ(sdk->determineAction(step, meta, {{"q", answer}}, 7), Action(GoToNudgeStepAction{.value = 3}));
+    EXPECT_EQ(argumentsOf(function), (QJsonArray{step.encode(), meta.encode(), QJsonObject{{"q", answer.encode()}}, 7}));
+
+    for (const char* nonsense : {"() => null", "() => ({type: 'go_to_step'})", "() => 'dismiss'"}) {
+        define(function, nonsense);
+        EXPECT_FALSE(sdk->determineAction(step, meta, {}, 7)) << nonsense;
+    }
+}
+
+TEST_F(Relay, AnAnswerAdvancesOnceEvenAfterADoubleClick) {
+    sdk->updateSurveyResponse(7, answer, true);
+    EXPECT_EQ(argumentsOf("nudgeActions.updateSurveyResponse"), (QJsonArray{7, answer.encode()}));
+    advanceClock(100ms);
+    sdk->updateSurveyResponse(7, answer, true);
+    takeCalls();
+    advanceClock(199ms);
+    EXPECT_THAT(takeCalls(), IsEmpty());
+    advanceClock(1s);
+    EXPECT_THAT(takeCalls(), ElementsAre(R"(nudgeActions.execNudgeAction(7, {"type":"step_forward"}, {}))"));
+}
+
+TEST_F(Relay, NothingAdvancesWithoutAnAnswerOrWithoutBeingAsked) {
+    sdk->updateSurveyResponse(7, answer, false);
+    takeCalls();
+    sdk->updateSurveyResponse(7, std::nullopt, true);
+    advanceClock(1s);
+    EXPECT_THAT(takeCalls(), ElementsAre("nudgeActions.updateSurveyResponse(7, undefined)"));
+}
+
+TEST_F(Relay, ATestUserGetsABrowseSessionThatEndsWhenTheyAreNoLongerOne) {
+    run("onTestUserStateLoaded(false)");
+    EXPECT_THAT(takeCalls(), IsEmpty());
+    run("onTestUserStateLoaded(true)");
+    EXPECT_THAT(takeCalls(), ElementsAre("nudgeActions.startDebugSessionBrowse()"));
+    EXPECT_TRUE(sdk->isTestUser());
+    run("onTestUserStateLoaded(false)");
+    EXPECT_THAT(takeCalls(), ElementsAre("nudgeActions.stopDebugSession()"));
+    EXPECT_FALSE(sdk->isTestUser());
+}
+
+TEST_F(Relay, RestartingAPreviewClearsAFailedLoad) {
+    expectError("Failed to update simulation context");
+    run("simulationActions.updateSimulationContext('{}')");
+    settle();
+    EXPECT_EQ(sdk->simulation().get().loadState, SimulationContextLoadState::failed);
+    EXPECT_TRUE(sdk->simulation().get().errorMessage);
+
+    sdk->restartDebugSession();
+    sdk->toggleBypassCustomThrottles();
+    EXPECT_EQ(sdk->simulation().get(), SimulationState());
+    EXPECT_THAT(takeCalls(),
+                ElementsAre("nudgeActions.restartDebugSession()", "nudgeActions.toggleBypassCustomThrottles()"));
+}
+
+} // namespace
+} // namespace kestrelon::test

@@ -1,0 +1,230 @@
+#include "harness/SdkFixture.h"
+
+#include "harness/HostApp.h"
+#include "harness/NudgeFixtures.h"
+#include "presentation/EngagementWindowManager.h"
+#include "sdk/KestrelonEngagementImpl.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <thread>
+
+namespace kestrelon::test {
+namespace {
+
+using testing::ElementsAre;
+
+QJsonObject tour(const QString& trigger = "immediately", const QJsonObject& data = {}) {
+    const QJsonObject step = stepJson(modalJson(), {markdownJson("Hello"), buttonJson("Next")});
+    QJsonObject triggerConfig{{"type", trigger}};
+    if (!data.isEmpty())
+        triggerConfig = merged(triggerConfig, {{"data", data}, {"conditions", QJsonArray()}});
+    return nudgeJson({step, step}, {{"triggerConfig", triggerConfig},
+                                    {"lifecycleConfig", json(R"({"stopShowingIfCompleted": true, "conditions": [],
+                                        "stopShowingIfDismissed": true, "cooldownLimits": []})")}});
+}
+
+QJsonObject checkoutTour() {
+    return tour("analytics_event", {{"event", "Checkout"}});
+}
+
+int sdkThreadCount() {
+    int count = 0;
+    for (const QString& task : QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile file("/proc/self/task/" + task + "/comm");
+        const QByteArray name = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        count += name.startsWith("KestrelonEngage") || name.startsWith("ContextManager");
+    }
+    return count;
+}
+
+void makeEveryCall(KestrelonEngagement& sdk) {
+    sdk.setThemeMode(ThemeMode::dark);
+    sdk.setRouter([](const QString&) {});
+    sdk.addCallback("key", [] {});
+    sdk.addCallback("empty", nullptr);
+    sdk.screen("Home");
+    sdk.forwardEvent({{"event_type", "Checkout"}, {"osName", "linux"}});
+    sdk.show("welcome", 1);
+    sdk.list();
+    sdk.reset("welcome");
+    sdk.refresh();
+    sdk.setAutoRefreshInterval(60);
+    sdk.updateLanguage("de");
+    sdk._setUserProperties({{"plan", "pro"}});
+    sdk.handleUrl(QUrl("ksn-demo://qv/preview/1"));
+    sdk.handleUrl(QUrl("ksn-demo://qv/share-link?qv-key=xwelcome"));
+    sdk.handleUrl(QUrl("ksn-demo://qv/element-selector?uuid=1&origin=https://a.test"));
+    sdk.resetSmartInteractions();
+    sdk.closeAll();
+    sdk.unsetRouter();
+    sdk.disable();
+    sdk.enable();
+    EXPECT_FALSE(sdk.isTestUser());
+    EXPECT_NE(sdk.getPlugin(), nullptr);
+}
+
+TEST(ShippedBundle, AnEventShowsTheNudgeAndAButtonActionItsNextStep) {
+    const HostApp host;
+    SdkFixture sdk({checkoutTour()}, {{"theme", themeJson("darkMode", {{"--layout-radius-card", "21px"}})}});
+    sdk.boot();
+    EXPECT_FALSE(sdk.shownStep(1));
+
+    sdk.forwardEvent("Checkout");
+    ASSERT_EQ(sdk.shownStep(1), 0);
+    const NudgeRenderRequest request = *sdk.windowManager().activeNudgeViews().at(1).renderRequest;
+    EXPECT_EQ(request.nudge, decoded<Nudge>(checkoutTour()));
+    EXPECT_EQ(request.theme.cornerRadius, 21);
+    EXPECT_THAT(sdk.engagement->list(), ElementsAre(GuideOrSurvey{1, GuideOrSurveyStatus::visible, 0, request.nudge.title}));
+
+    const auto button = decoded<ButtonMeta>(buttonJson("Next")["meta"]);
+    sdk.facade().execNudgeAction(1, sdk.facade().determineAction(request.nudge.steps[0], button, {}, 1), button);
+    settle();
+    EXPECT_EQ(sdk.shownStep(1), 1);
+    EXPECT_THAT(sdk.eventTypes(), ElementsAre("[Lumivo] Nudge Viewed", "[Lumivo] Nudge Viewed"));
+    EXPECT_EQ(sdk.events().last().properties["[Lumivo] Mode"], "standalone");
+
+    sdk.engagement->shutdown();
+    settle();
+    EXPECT_FALSE(sdk.shownStep(1));
+}
+
+TEST(ShippedBundle, ADismissedNudgeStaysAwayInANewProcess) {
+    const HostApp host;
+    SdkFixture sdk({tour()});
+    sdk.boot();
+    ASSERT_EQ(sdk.shownStep(1), 0);
+    sdk.facade().dismissNudge(decoded<Nudge>(tour()));
+    settle();
+    EXPECT_FALSE(sdk.shownStep(1));
+    EXPECT_TRUE(passesInNewProcess("ShippedBundle.DISABLED_OnlyAnotherUserSeesTheDismissedNudge"));
+}
+
+TEST(ShippedBundle, DISABLED_OnlyAnotherUserSeesTheDismissedNudge) {
+    const HostApp host;
+    SdkFixture sdk({tour()});
+    sdk.boot();
+    EXPECT_FALSE(sdk.shownStep(1));
+    sdk.boot("user-2");
+    EXPECT_EQ(sdk.shownStep(1), 0);
+}
+
+TEST(ShippedBundle, WhatTheUserDoesInTheHostTriggersNudges) {
+    const auto click = [](HostApp& host) { clickThroughWindow(*host.primaryButton); };
+    const struct {
+        QJsonObject nudge;
+        std::function<void(HostApp&)> act;
+    } cases[] = {
+        {tour("element_clicked", {{"selector", "primaryButton"}}), click},
+        {tour("rage_click"),
+         [&](HostApp& host) {
+             for (int count = 0; count < 4; ++count)
+                 click(host);
+         }},
+        {tour("smart_delay"),
+         [&](HostApp& host) {
+             advanceClock(60s);
+             click(host);
+             advanceClock(5s);
+         }},
+        {tour("element_appeared", {{"selector", "lateButton"}}),
+         [](HostApp& host) {
+             auto* button = new QPushButton("Late", host.homePage);
+             button->setObjectName("lateButton");
+             button->show();
+             advanceClock(1s);
+         }},
+        {tour("element_appeared", {{"selector", "firstButton"}}),
+         [](HostApp& host) {
+             host.tabs->setCurrentWidget(host.settingsPage);
+             advanceClock(1s);
+         }},
+    };
+    for (const auto& [nudge, act] : cases) {
+        SCOPED_TRACE(QDebug::toString(nudge["triggerConfig"]).toStdString());
+        HostApp host;
+        SdkFixture sdk({nudge});
+        sdk.boot();
+        advanceClock(1s);
+        EXPECT_FALSE(sdk.shownStep(1));
+        act(host);
+        EXPECT_EQ(sdk.shownStep(1), 0);
+    }
+}
+
+TEST(ShippedBundle, AnEventTrackedWithTheAnalyticsClientShowsItsNudgeUntilTheUserChanges) {
+    const HostApp host;
+    SdkFixture sdk({checkoutTour()});
+    const auto analytics = AnalyticsClient::make(SdkFixture::apiKey);
+    analytics->add(KestrelonEngagementPluginFactory::make(sdk.options()));
+    sdk.engagement = std::dynamic_pointer_cast<KestrelonEngagement>(engagement(*analytics));
+    analytics->setUserId("first");
+    analytics->track("Checkout");
+    sdk.waitUntilBooted();
+    EXPECT_EQ(sdk.shownStep(1), 0);
+    EXPECT_TRUE(sdk.facade().hasTrackedLumivoEvent());
+
+    analytics->setUserId("second");
+    sdk.waitUntilBooted();
+    EXPECT_FALSE(sdk.shownStep(1));
+    analytics->track("Checkout");
+    settle();
+    EXPECT_EQ(sdk.shownStep(1), 0);
+}
+
+TEST(ShippedBundle, EveryCallIsSafeInEveryStateFromEveryThread) {
+    const HostApp host;
+    SdkFixture sdk({checkoutTour()});
+    std::thread([&] { sdk.engagement = KestrelonEngagementFactory::make("key", sdk.options(), 10s); }).join();
+    const auto liveThroughAllStates = [&] {
+        makeEveryCall(*sdk.engagement);
+        sdk.engagement->boot("user");
+        makeEveryCall(*sdk.engagement);
+        sdk.engagement->shutdown();
+        makeEveryCall(*sdk.engagement);
+    };
+    std::atomic<int> running = 3;
+    std::vector<std::jthread> threads;
+    for (int count = running; count > 0; --count)
+        threads.emplace_back([&] {
+            liveThroughAllStates();
+            --running;
+        });
+    liveThroughAllStates();
+    ASSERT_TRUE(waitUntil([&] { return running == 0; }));
+
+    // Once more while the nudges are loaded, which the rush above leaves no time for.
+    sdk.boot();
+    std::thread([&] { makeEveryCall(*sdk.engagement); }).join();
+    sdk.waitUntilBooted();
+    sdk.engagement->show("welcome");
+    settle();
+    EXPECT_TRUE(sdk.shownStep(1));
+}
+
+TEST(ShippedBundle, ReleasingTheSdkOnAnyThreadEndsItsThreadsAndViews) {
+    const HostApp host;
+    const auto hostWidgets = QApplication::allWidgets().size();
+    for (const bool isOnMainThread : {true, false}) {
+        SdkFixture sdk({tour()});
+        sdk.boot();
+        ASSERT_EQ(sdk.shownStep(1), 0);
+        EXPECT_EQ(sdkThreadCount(), 2);
+        const std::weak_ptr object = sdk.facade().weak_from_this();
+
+        if (isOnMainThread)
+            sdk.engagement.reset();
+        else
+            std::thread([&] { sdk.engagement.reset(); }).join();
+
+        EXPECT_TRUE(waitUntil([&] { return object.expired() && sdkThreadCount() == 0; }));
+        EXPECT_EQ(QApplication::allWidgets().size(), hostWidgets);
+        advanceClock(5s);
+    }
+}
+
+} // namespace
+} // namespace kestrelon::test
