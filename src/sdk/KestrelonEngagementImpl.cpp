@@ -97,6 +97,7 @@ void KestrelonEngagementImpl::stopThreads() {
 void KestrelonEngagementImpl::tearDownViews() {
     globalTapGesture_.cancel();
     autoAdvances_.clear();
+    inAppBrowser_.cancel();
     windowManager_.reset();
 
     // Views are deleted later, in order, so one more object at the end of that line keeps the facade until then.

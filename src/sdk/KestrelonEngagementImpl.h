@@ -188,6 +188,7 @@ private:
     Subscription globalTapGesture_;
     bool didInjectGlobalTapGesture_ = false;
     std::map<qint64, Subscription> autoAdvances_;
+    Subscription inAppBrowser_;
     std::unique_ptr<EngagementWindowManager> windowManager_;
 };
 

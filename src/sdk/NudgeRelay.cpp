@@ -6,6 +6,7 @@
 #include "presentation/EngagementWindow.h"
 #include "presentation/EngagementWindowManager.h"
 #include "sdk/CallTrace.h"
+#include "sdk/InAppBrowser.h"
 #include "sdk/Snippet.h"
 #include "support/JsonReader.h"
 
@@ -24,8 +25,12 @@ void KestrelonEngagementImpl::closeStep(const Nudge& nudge) {
         windowManager().dismissNudge(nudge, true);
 }
 
-bool KestrelonEngagementImpl::presentInAppBrowser(const QUrl&) {
-    return false;
+bool KestrelonEngagementImpl::presentInAppBrowser(const QUrl& url) {
+    if (isReleased_)
+        return true;
+    inAppBrowser_.cancel();
+    inAppBrowser_ = showInAppBrowser(url);
+    return bool(inAppBrowser_);
 }
 
 // From the screen to the engine.

@@ -41,6 +41,10 @@ void setWebViewFactory(KestrelonWebViewFactory factory) {
     webViewFactory = factory;
 }
 
+bool hasWebViews() {
+    return webViewFactory != nullptr;
+}
+
 View WebView::body(const Environment&) const {
     if (!webViewFactory)
         return browserTile(browserUrl.value_or(url));

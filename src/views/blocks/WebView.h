@@ -16,4 +16,7 @@ struct WebView {
     View body(const Environment& env) const;
 };
 
+// Whether the host has set a web view factory.
+bool hasWebViews();
+
 } // namespace kestrelon
