@@ -18,4 +18,5 @@
 #include <kestrelon/KestrelonEngagementInterface.h>
 #include <kestrelon/KestrelonInitOptions.h>
 #include <kestrelon/KestrelonLogger.h>
+#include <kestrelon/KestrelonWebViewFactory.h>
 #include <kestrelon/ThemeMode.h>

@@ -2,7 +2,7 @@
 
 #include "platform/MainQueue.h"
 #include "sdk/CallTrace.h"
-#include "sdk/DeviceProperties.h"
+#include "sdk/DeviceFacts.h"
 #include "sdk/Factories.h"
 #include "sdk/KestrelonEngagementImpl.h"
 #include "sdk/UserIds.h"
@@ -42,7 +42,7 @@ KestrelonIntegration trackIntegrationEvent(const std::shared_ptr<KestrelonEngage
 
 QVariantMap forwardedRecord(const QString& eventType, const QVariantMap& properties) {
     QVariantMap record{{"event_type", eventType}, {"event_properties", properties}};
-    for (const auto& [key, forwardedKey] : deviceProperties())
+    for (const auto& [key, forwardedKey] : deviceFacts())
         if (const QVariant value = properties.value(key); value.typeId() == QMetaType::QString)
             record.insert(forwardedKey, value);
     return record;
@@ -174,8 +174,8 @@ void KestrelonEngagementPluginImpl::postToEngagement(std::function<void(Kestrelo
 }
 
 std::shared_ptr<KestrelonEngagementPlugin> engagement(const PluginHost& host) {
-    const auto plugin =
-        std::dynamic_pointer_cast<KestrelonEngagementPluginImpl>(host.plugin(KestrelonEngagementPluginImpl::pluginName));
+    const auto plugin = std::dynamic_pointer_cast<KestrelonEngagementPluginImpl>(
+        host.plugin(KestrelonEngagementPluginImpl::pluginName));
     return plugin ? plugin->engagement() : nullptr;
 }
 

@@ -3,7 +3,7 @@
 #include "engine/js/JSContext.h"
 #include "platform/MainQueue.h"
 #include "sdk/CallTrace.h"
-#include "sdk/DeviceProperties.h"
+#include "sdk/DeviceFacts.h"
 #include "sdk/Snippet.h"
 
 namespace kestrelon {
@@ -57,7 +57,7 @@ void KestrelonEngagementImpl::forwardEvent(const QVariantMap& event) {
 
 void KestrelonEngagementImpl::copyDeviceProperties(const QVariantMap& event) {
     const std::lock_guard lock(mutex_);
-    for (const auto& [key, forwardedKey] : deviceProperties()) {
+    for (const auto& [key, forwardedKey] : deviceFacts()) {
         const QVariant value = event.value(event.contains(key) ? key : forwardedKey);
         if (value.typeId() == QMetaType::QString)
             userDeviceProperties_.insert(key, value.toString());

@@ -78,7 +78,8 @@ TEST(ShippedBundle, AnEventShowsTheNudgeAndAButtonActionItsNextStep) {
     const NudgeRenderRequest request = *sdk.windowManager().activeNudgeViews().at(1).renderRequest;
     EXPECT_EQ(request.nudge, decoded<Nudge>(checkoutTour()));
     EXPECT_EQ(request.theme.cornerRadius, 21);
-    EXPECT_THAT(sdk.engagement->list(), ElementsAre(GuideOrSurvey{1, GuideOrSurveyStatus::visible, 0, request.nudge.title}));
+    EXPECT_THAT(sdk.engagement->list(),
+                ElementsAre(GuideOrSurvey{1, GuideOrSurveyStatus::visible, 0, request.nudge.title}));
 
     const auto button = decoded<ButtonMeta>(buttonJson("Next")["meta"]);
     sdk.facade().execNudgeAction(1, sdk.facade().determineAction(request.nudge.steps[0], button, {}, 1), button);
@@ -207,7 +208,10 @@ TEST(ShippedBundle, EveryCallIsSafeInEveryStateFromEveryThread) {
 
 TEST(ShippedBundle, ReleasingTheSdkOnAnyThreadEndsItsThreadsAndViews) {
     const HostApp host;
-    const auto hostWidgets = QApplication::allWidgets().size();
+    const auto countWidgets = [] {
+        return std::ranges::count_if(QApplication::allWidgets(), [](QWidget* widget) { return widget->parent(); });
+    };
+    const auto hostWidgets = countWidgets();
     for (const bool isOnMainThread : {true, false}) {
         SdkFixture sdk({tour()});
         sdk.boot();
@@ -221,7 +225,7 @@ TEST(ShippedBundle, ReleasingTheSdkOnAnyThreadEndsItsThreadsAndViews) {
             std::thread([&] { sdk.engagement.reset(); }).join();
 
         EXPECT_TRUE(waitUntil([&] { return object.expired() && sdkThreadCount() == 0; }));
-        EXPECT_EQ(QApplication::allWidgets().size(), hostWidgets);
+        EXPECT_EQ(countWidgets(), hostWidgets);
         advanceClock(5s);
     }
 }

@@ -7,15 +7,15 @@
 namespace kestrelon {
 
 // A fact about the user's device that analytics events may carry.
-struct DeviceProperty {
+struct DeviceFact {
     // In an event's properties, and in the debug tools.
     QString key;
     // In the record that the analytics plug-in forwards.
     QString forwardedKey;
 };
 
-inline const auto& deviceProperties() {
-    static const std::array<DeviceProperty, 7> properties{{
+inline const auto& deviceFacts() {
+    static const std::array<DeviceFact, 7> facts{{
         {QStringLiteral("userId"), QStringLiteral("user_id")},
         {QStringLiteral("platform"), QStringLiteral("platform")},
         {QStringLiteral("osVersion"), QStringLiteral("os_version")},
@@ -24,7 +24,7 @@ inline const auto& deviceProperties() {
         {QStringLiteral("deviceManufacturer"), QStringLiteral("device_manufacturer")},
         {QStringLiteral("library"), QStringLiteral("library")},
     }};
-    return properties;
+    return facts;
 }
 
 } // namespace kestrelon
