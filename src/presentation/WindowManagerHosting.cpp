@@ -2,6 +2,7 @@
 
 #include "presentation/EngagementWindowManager.h"
 
+#include "platform/host/Scenes.h"
 #include "platform/host/ScreenReader.h"
 #include "presentation/EngagementWindow.h"
 #include "presentation/NudgeBackgroundView.h"
@@ -145,7 +146,8 @@ void EngagementWindowManager::targetVisibilityChanged(const Nudge& nudge) {
 
 void EngagementWindowManager::reposition(qint64 variantId) {
     NudgeViewController* controller = nudgeViewController(variantId);
-    if (!controller)
+    // In a window that has just closed the targets are out of sight, but the nudges are about to move, not to end.
+    if (!controller || sceneState(window_->windowScene()) == SceneState::unattached)
         return;
     // A card's view dies with the host's page. When the page is built again, so is the card.
     if (!controller->view() && controller->findTarget())

@@ -96,9 +96,7 @@ bool EngagementWindowManager::needsWindow() const {
 
 void EngagementWindowManager::observeWindowNotifications() {
     observers_.push_back(hostEvents().windowChanged.connect([this](WindowEvent, const QWidget* window) {
-        // A window that has closed says so before its scene does; its nudges must not conclude that their targets left.
-        const bool isSceneLeaving = window_ && sceneState(window_->windowScene()) == SceneState::unattached;
-        if (!isSceneLeaving && !(window && isInOverlay(window)))
+        if (!window || !isInOverlay(window))
             updateAllNudgePositions();
     }));
     observers_.push_back(hostEvents().tapped.connect([this](const Tap& tap) { handleWindowTap(tap); }));
