@@ -33,7 +33,7 @@ inline ActionType caseForOtherText(ActionType, const QString&, const JsonReader&
     return ActionType::unknown;
 }
 
-/// `router` hands the link's value to the host's router; the other two open it as a URL.
+// `router` hands the link's value to the host's router; the other two open it as a URL.
 enum class LinkOperation { router, self, blank };
 constexpr auto rawValues(LinkOperation) {
     return std::array{"router", "self", "blank"};
@@ -99,10 +99,10 @@ struct ValueAction {
     bool operator==(const ValueAction&) const = default;
 };
 
-using ClickAction = ValueAction<ActionType::click, QString>;           ///< What to click.
-using CallbackAction = ValueAction<ActionType::callback, QString>;     ///< The callback's name.
-using NudgeAction = ValueAction<ActionType::nudge, qint64>;            ///< The nudge to show.
-using GoToNudgeStepAction = ValueAction<ActionType::goToStep, qint64>; ///< The step's index.
+using ClickAction = ValueAction<ActionType::click, QString>;           // What to click.
+using CallbackAction = ValueAction<ActionType::callback, QString>;     // The callback's name.
+using NudgeAction = ValueAction<ActionType::nudge, qint64>;            // The nudge to show.
+using GoToNudgeStepAction = ValueAction<ActionType::goToStep, qint64>; // The step's index.
 
 struct LinkActionMeta {
     std::optional<QString> command;
@@ -163,8 +163,8 @@ struct AppReviewAction {
 
 struct ActionSequence;
 
-/// What a button, an image or a conditional rule does: `Action next = StepForwardAction{};`.
-/// The cases stand in the order of `ActionType`.
+// What a button, an image or a conditional rule does: `Action next = StepForwardAction{};`.
+// The cases stand in the order of `ActionType`.
 struct Action : OneOf<NoAction, ClickAction, LinkAction, OpenChatAction, DismissAction, CompleteAction, SnoozeAction,
                       NudgeAction, GoToNudgeStepAction, UseConditionalLogicAction, StepBackAction, StepForwardAction,
                       StayOnStepAction, CallbackAction, AppReviewAction, ActionSequence> {

@@ -41,7 +41,7 @@ struct ButtonBlock {
     ContentBlockType type = ContentBlockType::button;
     ButtonMeta meta;
 
-    /// Both look through an action sequence at its navigation, never at its effects.
+    // Both look through an action sequence at its navigation, never at its effects.
     bool isSnooze() const;
     bool isStepBack() const;
 
@@ -53,7 +53,7 @@ struct ButtonBlock {
 template <ContentBlockType Kind, class Meta>
 struct SurveyBlock {
     ContentBlockType type = Kind;
-    QString uuid; ///< The key of the question's answer.
+    QString uuid; // The key of the question's answer.
     Meta meta;
 
     static SurveyBlock decode(const JsonReader& in);
@@ -66,7 +66,7 @@ using SurveyTextShortBlock = SurveyBlock<ContentBlockType::survey_text_short, Su
 using SurveyRatingBlock = SurveyBlock<ContentBlockType::survey_rating, SurveyRatingMeta>;
 using SurveyListBlock = SurveyBlock<ContentBlockType::survey_list, SurveyListMeta>;
 
-/// The meta of a block of any kind. It is read from a block's object ("type" and "meta") and written flat.
+// The meta of a block of any kind. It is read from a block's object ("type" and "meta") and written flat.
 struct ContentBlockMeta
     : OneOf<MarkdownMeta, ImageMeta, VideoMeta, ButtonMeta, SurveyTextMeta, SurveyRatingMeta, SurveyListMeta> {
     using OneOf::OneOf;
@@ -77,19 +77,19 @@ struct ContentBlockMeta
     QJsonObject encode() const;
 };
 
-/// One block of a step. The cases stand in the order of `ContentBlockType`.
+// One block of a step. The cases stand in the order of `ContentBlockType`.
 struct ContentBlock : OneOf<MarkdownBlock, ImageBlock, VideoBlock, ButtonBlock, SurveyTextBlock, SurveyTextShortBlock,
                             SurveyRatingBlock, SurveyListBlock> {
     using OneOf::OneOf;
 
     ContentBlockType type() const;
     ContentBlockMeta metaValue() const;
-    /// The type and the content key run together. Two blocks of a step can share it.
+    // The type and the content key run together. Two blocks of a step can share it.
     QString stableId() const;
 
     bool isMedia() const { return is<ImageBlock>() || is<VideoBlock>(); }
     bool isSurvey() const { return uuid().has_value(); }
-    /// Only survey questions have these.
+    // Only survey questions have these.
     std::optional<QString> uuid() const;
     std::optional<SurveyValidation::ValidationConfig> validation() const;
 

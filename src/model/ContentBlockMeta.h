@@ -17,7 +17,7 @@ constexpr auto rawValues(SurveyRatingType) {
 namespace SurveyValidation {
 
 struct RequiredConfig {
-    bool value = false; ///< Whether the question must be answered.
+    bool value = false; // Whether the question must be answered.
     std::optional<QString> message;
 
     static RequiredConfig decode(const JsonReader& in);
@@ -35,7 +35,7 @@ struct ValidationConfig {
 
 } // namespace SurveyValidation
 
-/// The choice of a list question that is answered with free text.
+// The choice of a list question that is answered with free text.
 struct SurveyListOther {
     std::optional<bool> enabled;
     std::optional<QString> label;
@@ -74,7 +74,7 @@ struct ImageMeta {
     std::optional<ImageStyle> style;
     std::optional<Action> action;
 
-    /// The style's scale, "50%" or "0.5", as a finite number that may be negative or huge; 1 without a usable one.
+    // The style's scale, "50%" or "0.5", as a finite number that may be negative or huge; 1 without a usable one.
     double scaleFactor() const;
     QString contentKey() const { return filename.value_or(src); }
 
@@ -96,7 +96,7 @@ struct VideoMeta {
 struct ButtonMeta {
     std::optional<QString> label;
     std::optional<Action> action;
-    std::optional<Action> actions; ///< One action, read in preference to `action`.
+    std::optional<Action> actions; // One action, read in preference to `action`.
     std::optional<ButtonType> buttonType;
     std::optional<ConditionalActions> conditionalActions;
     std::optional<Action> defaultAction;
@@ -124,8 +124,8 @@ struct SurveyTextMeta {
 
 struct SurveyListMeta {
     QStringList options;
-    QString listType;    ///< "single"; anything else is multiple choice.
-    QString displayType; ///< "dropdown"; anything else is a list of rows.
+    QString listType;    // "single"; anything else is multiple choice.
+    QString displayType; // "dropdown"; anything else is a list of rows.
     QString label;
     bool isOrderRandom = false;
     std::optional<SurveyListOther> otherOption;
@@ -145,7 +145,7 @@ struct SurveyRatingMeta {
     SurveyRatingType type = SurveyRatingType::numbers;
     QString lowerLabel;
     QString upperLabel;
-    qint64 options = 0; ///< The top of the scale.
+    qint64 options = 0; // The top of the scale.
     QString label;
     std::optional<QStringList> emojis;
     std::optional<SurveyValidation::ValidationConfig> validation;

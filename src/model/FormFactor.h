@@ -4,7 +4,7 @@
 
 namespace kestrelon {
 
-/// How the engine describes an element of the host.
+// How the engine describes an element of the host.
 struct ElementSelector {
     std::optional<QString> selector;
     std::optional<QString> text;
@@ -41,7 +41,7 @@ struct CardDimensionConfig {
     bool operator==(const CardDimensionConfig&) const = default;
 };
 
-/// A side that arrives negative is 0.
+// A side that arrives negative is 0.
 struct CardMargin {
     double top = 0;
     double right = 0;
@@ -53,7 +53,7 @@ struct CardMargin {
     bool operator==(const CardMargin&) const = default;
 };
 
-/// What every kind of form factor has.
+// What every kind of form factor has.
 struct AnyFormFactor {
     FormFactorType type = FormFactorType::modal;
     std::optional<NudgeStepLayout> layout;
@@ -86,7 +86,7 @@ struct PopoverFormFactor : AnyFormFactor {
     bool operator==(const PopoverFormFactor&) const = default;
 };
 
-/// Never has a title or content alignment.
+// Never has a title or content alignment.
 struct BannerFormFactor : AnyFormFactor {
     BannerPosition position = BannerPosition::top;
     BannerPlacement placement = BannerPlacement::default_;
@@ -139,7 +139,7 @@ struct CardFormFactor : AnyFormFactor {
     bool operator==(const CardFormFactor&) const = default;
 };
 
-/// How a step is presented; one flat object in JSON. The cases stand in the order of `FormFactorType`.
+// How a step is presented; one flat object in JSON. The cases stand in the order of `FormFactorType`.
 struct FormFactor
     : OneOf<ModalFormFactor, PopoverFormFactor, BannerFormFactor, PinFormFactor, TooltipFormFactor, CardFormFactor> {
     using OneOf::OneOf;
@@ -152,9 +152,9 @@ struct FormFactor
     std::optional<ContentAlignment> titleAlignment() const { return base().titleAlignment; }
     std::optional<ContentAlignment> contentAlignment() const { return base().contentAlignment; }
 
-    /// The anchor of a pin, a tooltip or a card.
+    // The anchor of a pin, a tooltip or a card.
     std::optional<QString> anchor() const;
-    /// A pin always has one, a tooltip only when its JSON names one, the other kinds never.
+    // A pin always has one, a tooltip only when its JSON names one, the other kinds never.
     std::optional<Pointer> pointer() const;
 
     static FormFactor decode(const JsonReader& in);

@@ -87,20 +87,20 @@ constexpr auto rawValues(IconType) {
     return std::array{"helpCircle", "helpSquare", "infoCircle", "bookClosed", "lightBulb", "lightning"};
 }
 
-/// The side of its target on which a marker sits.
+// The side of its target on which a marker sits.
 enum class TooltipPosition { left, right };
 constexpr auto rawValues(TooltipPosition) {
     return std::array{"left", "right"};
 }
 
-/// Decoding also takes "prepend" and "append".
+// Decoding also takes "prepend" and "append".
 enum class CardPosition { replace, before, after };
 constexpr auto rawValues(CardPosition) {
     return std::array{"replace", "before", "after"};
 }
 CardPosition caseForOtherText(CardPosition, const QString& text, const JsonReader& in);
 
-/// Decoding also takes "left" and "right".
+// Decoding also takes "left" and "right".
 enum class CardAlignment { start, center, end };
 constexpr auto rawValues(CardAlignment) {
     return std::array{"start", "center", "end"};
@@ -112,7 +112,7 @@ constexpr auto rawValues(CardDimensionType) {
     return std::array{"auto", "fixed", "full"};
 }
 
-/// What the pointer views draw; never part of any JSON.
+// What the pointer views draw; never part of any JSON.
 enum class Pointer { arrow, beacon, none };
 constexpr auto rawValues(Pointer) {
     return std::array{"arrow", "beacon", "none"};

@@ -47,14 +47,14 @@ struct EventTrackedGoal {
     bool operator==(const EventTrackedGoal&) const = default;
 };
 
-/// The cases stand in the order of `GoalType`.
+// The cases stand in the order of `GoalType`.
 struct Goal : OneOf<PageVisitedGoal, ElementClickedGoal, CTAClickedGoal, EventTrackedGoal> {
     using OneOf::decodeCase;
     using OneOf::encodeCase;
     using OneOf::OneOf;
 };
 
-/// What counts as a step's success. JSON of no known kind gives an empty goal, which goes back as null.
+// What counts as a step's success. JSON of no known kind gives an empty goal, which goes back as null.
 struct AnyGoal {
     std::optional<Goal> goal;
 

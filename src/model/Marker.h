@@ -48,7 +48,7 @@ struct ImageMarker {
     bool operator==(const ImageMarker&) const = default;
 };
 
-/// The small sign beside a host view that opens its tooltip. The cases stand in the order of `MarkerType`.
+// The small sign beside a host view that opens its tooltip. The cases stand in the order of `MarkerType`.
 struct MarkerContainer : OneOf<BeaconMarker, IconMarker, ImageMarker> {
     using OneOf::OneOf;
 

@@ -32,13 +32,13 @@ struct SnoozeDuration {
     bool operator==(const SnoozeDuration&) const = default;
 };
 
-/// One guide or survey, as the engine sends it and takes it back. Copying is cheap: every part is shared.
+// One guide or survey, as the engine sends it and takes it back. Copying is cheap: every part is shared.
 struct Nudge {
-    /// The engine and the servers know this SDK by this name.
+    // The engine and the servers know this SDK by this name.
     static constexpr const char* platform = "ios";
 
     QString title;
-    qint64 variantId = 0; ///< Names the nudge in every call to the engine.
+    qint64 variantId = 0; // Names the nudge in every call to the engine.
     QList<NudgeStep> steps;
     QString flagKey;
     NudgeTriggerConfig triggerConfig;
@@ -63,11 +63,11 @@ struct Nudge {
     std::optional<SnoozeDuration> snoozeDuration;
     bool hideIfPageTargetingNotMet = false;
 
-    /// A sample tooltip nudge with fixed texts and random identities.
+    // A sample tooltip nudge with fixed texts and random identities.
     static Nudge makePreview(const QString& title, int stepCount, const NudgeTriggerConfig& triggerConfig,
                              const PageTargetingConfig& pageTargeting);
 
-    /// No text gives no nudge. Throws `DecodingError`.
+    // No text gives no nudge. Throws `DecodingError`.
     static std::optional<Nudge> decode(const std::optional<QString>& fromJSONString);
 
     static Nudge decode(const JsonReader& in);

@@ -16,14 +16,14 @@ struct NudgeStep {
     std::optional<AnyGoal> goal;
 
     bool hasMedia() const;
-    /// Whether the first block that is neither a button nor blank Markdown (nor media, if skipped) is Markdown.
+    // Whether the first block that is neither a button nor blank Markdown (nor media, if skipped) is Markdown.
     bool startsWithMarkdown(bool skippingMedia) const;
 
-    /// The uuids of the questions that must be answered, in block order.
+    // The uuids of the questions that must be answered, in block order.
     QStringList requiredSurveyBlockIds() const;
-    /// The first message of any question, required or not.
+    // The first message of any question, required or not.
     std::optional<QString> firstValidationMessage() const;
-    /// What to say when a held-back button is tapped: preferably the message of a question that lacks its answer.
+    // What to say when a held-back button is tapped: preferably the message of a question that lacks its answer.
     std::optional<QString> validationMessage(const SurveyResponseStore& store) const;
 
     static NudgeStep decode(const JsonReader& in);

@@ -6,12 +6,12 @@
 
 namespace kestrelon {
 
-/// A shift in points, kept as the texts that the engine wrote.
+// A shift in points, kept as the texts that the engine wrote.
 struct OffsetValue {
     QString x;
     QString y;
 
-    /// A part that is not a plain finite number counts as 0.
+    // A part that is not a plain finite number counts as 0.
     QPointF numericValues() const;
 
     static OffsetValue decode(const JsonReader& in);

@@ -6,7 +6,7 @@ namespace kestrelon {
 
 // Sample records for views that are shown outside any nudge. See also `Nudge::makePreview`.
 
-/// A random number from 1000 to 9999.
+// A random number from 1000 to 9999.
 qint64 randomPreviewId();
 
 QList<NudgeStep> makePreviewSteps(int count);

@@ -17,13 +17,13 @@
 
 namespace kestrelon {
 
-/// A tagged union of immutable records. Copies share the record.
-///
-///     if (const auto* pin = step.formFactor.get<PinFormFactor>()) ...
+// A tagged union of immutable records. Copies share the record.
+//
+//     if (const auto* pin = step.formFactor.get<PinFormFactor>()) ...
 template <class... Cases>
 class OneOf {
 public:
-    /// The first case, with its default values.
+    // The first case, with its default values.
     OneOf() : record_(std::make_shared<const Variant>()) {}
 
     template <class T>
@@ -34,7 +34,7 @@ public:
     OneOf(const OneOf&) = default;
     OneOf& operator=(const OneOf&) = default;
 
-    /// The record if it is a `T`, else null. It lives as long as any copy of this union.
+    // The record if it is a `T`, else null. It lives as long as any copy of this union.
     template <class T>
     const T* get() const {
         return std::get_if<T>(record_.get());
@@ -50,13 +50,13 @@ public:
         return std::visit(std::forward<Visitor>(visitor), *record_);
     }
 
-    /// The identity of the record: the same for copies, different for equal records built apart.
+    // The identity of the record: the same for copies, different for equal records built apart.
     quintptr id() const { return reinterpret_cast<quintptr>(record_.get()); }
 
     bool operator==(const OneOf& other) const { return record_ == other.record_ || *record_ == *other.record_; }
 
 protected:
-    /// Decodes the case at `index` of `Cases`, for unions whose tag lists them in the same order.
+    // Decodes the case at `index` of `Cases`, for unions whose tag lists them in the same order.
     template <class Union>
     static Union decodeCase(size_t index, const JsonReader& in) {
         using Decoder = Union (*)(const JsonReader&);
@@ -79,7 +79,7 @@ private:
     std::shared_ptr<const Variant> record_;
 };
 
-/// A hash of any record that agrees with its equality.
+// A hash of any record that agrees with its equality.
 template <class Record>
 size_t hashValue(const Record& record) {
     return AnyCodable(QJsonValue(record.encode()).toVariant()).hashValue();

@@ -5,7 +5,7 @@
 
 namespace kestrelon {
 
-/// How many surveys, or guides, may show in a period.
+// How many surveys, or guides, may show in a period.
 struct ThrottleLimit {
     std::optional<qint64> max;
     std::optional<QString> period;
@@ -16,7 +16,7 @@ struct ThrottleLimit {
     bool operator==(const ThrottleLimit&) const = default;
 };
 
-/// The user for whom the engine evaluates. The JSON keys are in snake case.
+// The user for whom the engine evaluates. The JSON keys are in snake case.
 struct EndUser {
     std::optional<QString> userId;
     std::optional<QString> deviceId;
@@ -40,12 +40,12 @@ struct EndUser {
     bool operator==(const EndUser&) const = default;
 };
 
-/// The engine's verdict on every check that decides whether the nudge under preview may show.
+// The engine's verdict on every check that decides whether the nudge under preview may show.
 struct SimulationContext {
     std::optional<TriggerEvent> lastTriggerEvent;
     Nudge simulatedNudge;
     std::optional<LastEvent> lastEvent;
-    qint64 currentStepIndex = 0; ///< As the engine sent it: it may lie outside the nudge's steps.
+    qint64 currentStepIndex = 0; // As the engine sent it: it may lie outside the nudge's steps.
     bool passesCooldown = false;
     bool passesSnoozedConditions = false;
     bool passesPageTargeting = false;

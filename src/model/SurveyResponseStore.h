@@ -7,8 +7,8 @@
 
 namespace kestrelon {
 
-/// The answers of one nudge on screen, which its views find as an environment object. Main thread only.
-/// A view's body that calls a getter is rebuilt when an answer changes.
+// The answers of one nudge on screen, which its views find as an environment object. Main thread only.
+// A view's body that calls a getter is rebuilt when an answer changes.
 class SurveyResponseStore {
 public:
     struct SingleChoice {
@@ -20,12 +20,12 @@ public:
     explicit SurveyResponseStore(SurveyResponses responses = {}) : responses(std::move(responses)) {}
 
     Published<SurveyResponses> responses;
-    /// Published on every `setResponse`, also for an equal answer, and after `responses` has it.
+    // Published on every `setResponse`, also for an equal answer, and after `responses` has it.
     Published<std::optional<SurveyResponse>> lastUpdatedResponse;
-    /// The required questions that are flagged as unanswered.
+    // The required questions that are flagged as unanswered.
     Published<QSet<QString>> highlightedBlockIds;
 
-    /// Replaces the question's answer and clears its flag. Whoever calls must keep the store alive meanwhile.
+    // Replaces the question's answer and clears its flag. Whoever calls must keep the store alive meanwhile.
     void setResponse(const SurveyResponse& response);
 
     // Each is absent without an answer, or with one of another shape.
@@ -36,11 +36,11 @@ public:
     std::optional<SingleChoice> emojiRating(const QString& blockId) const { return singleChoice(blockId); }
     std::optional<qint64> npsRating(const QString& blockId) const;
 
-    /// Those of `blockIds`, in order, that have no answer, a text of only spaces and tabs, or an empty selection.
+    // Those of `blockIds`, in order, that have no answer, a text of only spaces and tabs, or an empty selection.
     QStringList unansweredBlockIds(const QStringList& blockIds) const;
 };
 
-/// True for the controls of a question that is flagged as unanswered.
+// True for the controls of a question that is flagged as unanswered.
 struct SurveyValidationHighlightKey {
     using Value = bool;
     static Value defaultValue() { return false; }

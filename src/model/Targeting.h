@@ -24,7 +24,7 @@ constexpr auto rawValues(MatchType) {
 }
 
 struct PageTargetingConfig {
-    /// One screen rule.
+    // One screen rule.
     struct Config {
         bool isExclude = false;
         MatchType matchType = MatchType::contains;
@@ -40,7 +40,7 @@ struct PageTargetingConfig {
     ConditionGroups conditions;
     QList<Config> configs;
 
-    /// One rule for each of `urls`, without conditions.
+    // One rule for each of `urls`, without conditions.
     static PageTargetingConfig preview(const QStringList& urls, MatchType matchType, bool isExclude);
 
     static PageTargetingConfig decode(const JsonReader& in);

@@ -4,7 +4,7 @@
 
 namespace kestrelon {
 
-/// The trigger kinds that need no data.
+// The trigger kinds that need no data.
 enum class SimpleNudgeTriggerType { immediately, smart_delay, rage_click, user_confusion, none };
 constexpr auto rawValues(SimpleNudgeTriggerType) {
     return std::array{"immediately", "smart_delay", "rage_click", "user_confusion", "none"};
@@ -87,7 +87,7 @@ struct AfterTimeTriggerConfig {
     bool operator==(const AfterTimeTriggerConfig&) const = default;
 };
 
-/// When the engine shows a nudge. A trigger type that is none of these fails the nudge.
+// When the engine shows a nudge. A trigger type that is none of these fails the nudge.
 struct NudgeTriggerConfig : OneOf<SimpleTriggerConfig, ElementAppearedTriggerConfig, ElementClickedTriggerConfig,
                                   EventTriggerConfig, AfterTimeTriggerConfig> {
     using OneOf::OneOf;

@@ -76,7 +76,7 @@ struct TriggerEventOverrides {
     bool operator==(const TriggerEventOverrides&) const = default;
 };
 
-/// The engine's record of one occurrence of a trigger.
+// The engine's record of one occurrence of a trigger.
 struct TriggerEvent {
     QString type;
     std::optional<qint64> nudgeId;
@@ -89,7 +89,7 @@ struct TriggerEvent {
     bool operator==(const TriggerEvent&) const = default;
 };
 
-/// What the debug tools send to make the engine trigger a nudge.
+// What the debug tools send to make the engine trigger a nudge.
 struct TriggerEventPayload {
     std::optional<qint64> nudgeId;
     std::optional<Trigger> trigger;
@@ -101,7 +101,7 @@ struct TriggerEventPayload {
     bool operator==(const TriggerEventPayload&) const = default;
 };
 
-/// The last event that the engine saw.
+// The last event that the engine saw.
 struct LastEvent {
     QString type;
 

@@ -23,7 +23,7 @@ bool isDouble(const QVariant& value) {
     return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
 }
 
-/// How a scalar reads. A double always has a fraction or an exponent, which keeps it apart from an integer.
+// How a scalar reads. A double always has a fraction or an exponent, which keeps it apart from an integer.
 QString rendering(const QVariant& value) {
     if (!value.isValid() || value.typeId() == QMetaType::Nullptr)
         return "<null>";

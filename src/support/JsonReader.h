@@ -12,7 +12,7 @@
 
 namespace kestrelon {
 
-/// Why a JSON value is not the record that was asked for. `what()` holds the kind, the path and the reason.
+// Why a JSON value is not the record that was asked for. `what()` holds the kind, the path and the reason.
 class DecodingError : public std::runtime_error {
 public:
     enum class Kind { keyNotFound, valueNotFound, typeMismatch, dataCorrupted };
@@ -22,27 +22,27 @@ public:
     QString description() const { return QString::fromUtf8(what()); }
 
     Kind kind;
-    QString path; ///< Such as "steps[0].formFactor.anchor"; empty for the top level.
+    QString path; // Such as "steps[0].formFactor.anchor"; empty for the top level.
     QString reason;
 };
 
-/// Reads typed values out of JSON and throws `DecodingError` where they do not fit.
-///
-/// `T` is bool, int, qint64, double, QString, QJsonValue, QJsonObject, an enumeration with `rawValues`, a record with
-/// `static T decode(const JsonReader&)`, or a QList<T> or QMap<QString, T> of those. Nothing is coerced: a Boolean is
-/// no number, a text of digits is a text, and an integer must be whole and fit its type.
-///
-/// An enumeration fails on a text that is none of its raw values, unless a function
-/// `E caseForOtherText(E, const QString& text, const JsonReader&)` stands beside it.
+// Reads typed values out of JSON and throws `DecodingError` where they do not fit.
+//
+// `T` is bool, int, qint64, double, QString, QJsonValue, QJsonObject, an enumeration with `rawValues`, a record with
+// `static T decode(const JsonReader&)`, or a QList<T> or QMap<QString, T> of those. Nothing is coerced: a Boolean is
+// no number, a text of digits is a text, and an integer must be whole and fit its type.
+//
+// An enumeration fails on a text that is none of its raw values, unless a function
+// `E caseForOtherText(E, const QString& text, const JsonReader&)` stands beside it.
 class JsonReader {
 public:
     explicit JsonReader(QJsonValue value) : value_(std::move(value)) {}
 
     const QJsonValue& value() const { return value_; }
-    /// How many objects and arrays enclose this value.
+    // How many objects and arrays enclose this value.
     int depth() const { return depth_; }
 
-    /// This value itself.
+    // This value itself.
     template <class T>
     T as() const {
         if constexpr (requires { T::decode(*this); })
@@ -51,7 +51,7 @@ public:
             return read(std::type_identity<T>{});
     }
 
-    /// This value itself, or nothing when it does not fit.
+    // This value itself, or nothing when it does not fit.
     template <class T>
     std::optional<T> attempt() const {
         try {
@@ -61,31 +61,31 @@ public:
         }
     }
 
-    /// Fails when the key is missing or its value does not fit. Null fits only the untyped values.
+    // Fails when the key is missing or its value does not fit. Null fits only the untyped values.
     template <class T>
     T required(const char* key) const {
         return member(key).as<T>();
     }
 
-    /// Absent when the key is missing or null; any other value must fit.
+    // Absent when the key is missing or null; any other value must fit.
     template <class T>
     std::optional<T> optional(const char* key) const {
         return has(key) ? std::optional<T>(required<T>(key)) : std::nullopt;
     }
 
-    /// Like `optional`, with `fallback` in place of absence.
+    // Like `optional`, with `fallback` in place of absence.
     template <class T>
     T defaulted(const char* key, T fallback = {}) const {
         return has(key) ? required<T>(key) : std::move(fallback);
     }
 
-    /// Like `optional`, but a value that does not fit is absent too.
+    // Like `optional`, but a value that does not fit is absent too.
     template <class T>
     std::optional<T> lenient(const char* key) const {
         return has(key) ? member(key).attempt<T>() : std::nullopt;
     }
 
-    /// Throws a data-corrupted error at this value, or at its member `key`.
+    // Throws a data-corrupted error at this value, or at its member `key`.
     [[noreturn]] void fail(const QString& reason) const;
     [[noreturn]] void fail(const char* key, const QString& reason) const;
 
@@ -142,10 +142,10 @@ private:
     int depth_ = 0;
 };
 
-/// Parses JSON text, a bare scalar too. Throws a data-corrupted `DecodingError` when it is malformed.
+// Parses JSON text, a bare scalar too. Throws a data-corrupted `DecodingError` when it is malformed.
 QJsonValue parseJson(const QString& text);
 
-/// Parses and decodes in one go. Throws `DecodingError`.
+// Parses and decodes in one go. Throws `DecodingError`.
 template <class T>
 T decodeJson(const QString& text) {
     return JsonReader(parseJson(text)).as<T>();

@@ -23,8 +23,8 @@ QString debugDescription(const T& value) {
 }
 } // namespace detail
 
-/// The JSON text of anything `toJson` takes: a scalar, a QJsonValue, a QVariant, a record, a list or map of them.
-/// An absent optional is "null". A non-finite number anywhere gives no text and two lines on standard output.
+// The JSON text of anything `toJson` takes: a scalar, a QJsonValue, a QVariant, a record, a list or map of them.
+// An absent optional is "null". A non-finite number anywhere gives no text and two lines on standard output.
 template <class T>
 std::optional<QString> toJSONString(const T& value, bool prettyPrinted = false) {
     try {
@@ -35,11 +35,11 @@ std::optional<QString> toJSONString(const T& value, bool prettyPrinted = false) 
     }
 }
 
-/// The JSON text of a free-form dictionary, after `makeJSONSafe`, with its keys in ascending order.
-/// A value that JSON cannot carry gives no text and an error in the log.
+// The JSON text of a free-form dictionary, after `makeJSONSafe`, with its keys in ascending order.
+// A value that JSON cannot carry gives no text and an error in the log.
 std::optional<QString> toJSONString(const QVariantMap& dictionary, bool prettyPrinted = false);
 
-/// The object that `text` holds. Malformed text and bare scalars print a line on standard output; an array is silent.
+// The object that `text` holds. Malformed text and bare scalars print a line on standard output; an array is silent.
 std::optional<QVariantMap> jsonStringToDictionary(const QString& text);
 
 class JSONSafeError : public EncodingError {
@@ -50,7 +50,7 @@ private:
     using EncodingError::EncodingError;
 };
 
-/// Turns dates into ISO 8601, URLs into text and bytes into Base64, at any depth. Throws `JSONSafeError`.
+// Turns dates into ISO 8601, URLs into text and bytes into Base64, at any depth. Throws `JSONSafeError`.
 QVariantMap makeJSONSafe(const QVariantMap& dictionary);
 
 } // namespace kestrelon

@@ -13,17 +13,17 @@
 
 namespace kestrelon {
 
-/// A value that JSON cannot carry.
+// A value that JSON cannot carry.
 class EncodingError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-/// Null, Booleans, numbers, texts, and lists and maps of them. Throws `EncodingError` for anything else.
+// Null, Booleans, numbers, texts, and lists and maps of them. Throws `EncodingError` for anything else.
 QJsonValue variantToJson(const QVariant& value);
 
-/// The JSON form of whatever `JsonReader` reads: a record gives its `encode()`, an enumeration its raw value.
-/// An absent optional gives the undefined value, which an object leaves out.
+// The JSON form of whatever `JsonReader` reads: a record gives its `encode()`, an enumeration its raw value.
+// An absent optional gives the undefined value, which an object leaves out.
 template <class T>
 QJsonValue toJson(const T& value) {
     if constexpr (requires { value.encode(); }) {
@@ -57,8 +57,8 @@ struct JsonField {
     QJsonValue value;
 };
 
-/// An encoder is a list of its fields: `jsonObject({{"max", max}, {"period", period}})`. They are added to `base`;
-/// absent optionals are left out.
+// An encoder is a list of its fields: `jsonObject({{"max", max}, {"period", period}})`. They are added to `base`;
+// absent optionals are left out.
 QJsonObject jsonObject(std::initializer_list<JsonField> fields, QJsonObject base = {});
 
 } // namespace kestrelon

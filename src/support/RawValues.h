@@ -7,10 +7,10 @@
 
 namespace kestrelon {
 
-/// An enumeration whose cases have texts. It lists them, in case order, in a function beside it:
-///
-///     enum class Side { left, right };
-///     constexpr auto rawValues(Side) { return std::array{"left", "right"}; }
+// An enumeration whose cases have texts. It lists them, in case order, in a function beside it:
+//
+//     enum class Side { left, right };
+//     constexpr auto rawValues(Side) { return std::array{"left", "right"}; }
 template <class E>
 concept HasRawValues = std::is_enum_v<E> && requires {
     rawValues(E{});
@@ -21,7 +21,7 @@ QString rawValue(E value) {
     return QString::fromLatin1(rawValues(value).at(static_cast<size_t>(value)));
 }
 
-/// The case whose text is exactly `text`.
+// The case whose text is exactly `text`.
 template <HasRawValues E>
 std::optional<E> fromRawValue(QStringView text) {
     constexpr auto texts = rawValues(E{});

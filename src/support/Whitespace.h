@@ -4,7 +4,7 @@
 
 namespace kestrelon {
 
-/// `text` without the characters at its two ends that `isTrimmed` accepts.
+// `text` without the characters at its two ends that `isTrimmed` accepts.
 template <class Predicate>
 QString trimmedOf(QStringView text, Predicate isTrimmed) {
     while (!text.isEmpty() && isTrimmed(text.front()))
@@ -14,7 +14,7 @@ QString trimmedOf(QStringView text, Predicate isTrimmed) {
     return text.toString();
 }
 
-/// Trims spaces and tabs but, unlike `QString::trimmed`, no line breaks.
+// Trims spaces and tabs but, unlike `QString::trimmed`, no line breaks.
 inline QString trimmedOfBlanks(QStringView text) {
     return trimmedOf(text, [](QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; });
 }

@@ -32,7 +32,7 @@ bool holdsOther(const Options& options) {
     return std::ranges::any_of(options, &SurveyListOption::isOther);
 }
 
-/// The labels and the other text of the stored answer, if it has the shape that the question writes.
+// The labels and the other text of the stored answer, if it has the shape that the question writes.
 StringMultiResponse storedChoices(const SurveyResponseStore& store, const QString& blockId, bool isSingleChoice) {
     if (!isSingleChoice)
         return store.multipleChoice(blockId).value_or(StringMultiResponse());
@@ -95,7 +95,7 @@ void ListQuestion::answer(const Options& selection, const std::optional<QString>
     store_->setResponse(response);
 }
 
-/// The position in the configured order, never in the displayed one.
+// The position in the configured order, never in the displayed one.
 qint64 ListQuestion::indexOf(const SurveyListOption& option) const {
     return option.isOther ? block_.meta.options.size() : block_.meta.options.indexOf(option.label);
 }

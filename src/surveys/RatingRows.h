@@ -6,17 +6,17 @@
 
 namespace kestrelon {
 
-/// Arranges the buttons of a scale. The rows follow the width that the theme gives the step's form factor, not the
-/// measured one.
+// Arranges the buttons of a scale. The rows follow the width that the theme gives the step's form factor, not the
+// measured one.
 class RatingRows {
 public:
     RatingRows(const NudgeTheme& theme, const NudgeStep& step, double cellWidth);
 
     bool needsMultipleRows(int itemCount) const { return itemCount > perRow_; }
 
-    /// One row whose buttons share the whole width, or centred rows of buttons that are one cell wide.
+    // One row whose buttons share the whole width, or centred rows of buttons that are one cell wide.
     View flow(const Views& buttons) const;
-    /// One centred row, or two halves. The buttons are always one cell wide.
+    // One centred row, or two halves. The buttons are always one cell wide.
     View halves(const Views& buttons) const;
 
 private:

@@ -13,7 +13,7 @@ namespace {
 constexpr qint64 highestOfferedValue = 100;
 constexpr double npsPadding = 8;
 
-/// The tile of one choice, with `face` on it.
+// The tile of one choice, with `face` on it.
 View RatingButton(const Environment& env, Callback onPress, bool isSelected, double padding, const View& face) {
     const FormControlTheme& control = env.get<FormControlThemeKey>();
     const QColor fill = (isSelected ? control.activeBackgroundColor : std::nullopt).value_or(control.backgroundColor);
@@ -25,7 +25,7 @@ View RatingButton(const Environment& env, Callback onPress, bool isSelected, dou
     return Button(std::move(onPress), tile).fixedSize(false, true).accessibilityChecked(isSelected);
 }
 
-/// `make(value, onPress)` for each value from `first` to `last`.
+// `make(value, onPress)` for each value from `first` to `last`.
 Views choices(int first, qint64 last, const RatingSelection& selection,
               const std::function<View(int, Callback)>& make) {
     Views buttons;
@@ -97,7 +97,9 @@ View RatingLabeledNumberScale::body(const Environment& env) const {
 View RatingEmojiView::body(const Environment& env) const {
     const double padding = env.get<FormControlThemeKey>().padding;
     const Views buttons = choices(1, emojis.size(), selection, [&](int value, Callback onPress) {
-        return RatingButton(env, std::move(onPress), selection.rating == value, padding, Text(emojis[value - 1]));
+        // An emoji hangs below the middle of its line, since it reaches into the space for descenders.
+        const View face = Text(emojis[value - 1]).offset({0, -emojiContentSize / 12});
+        return RatingButton(env, std::move(onPress), selection.rating == value, padding, face);
     });
     return ratingRows(env, padding, emojiContentSize).flow(buttons).font(systemFont(emojiContentSize));
 }

@@ -8,23 +8,23 @@ namespace kestrelon {
 
 // The scales keep no state, and draw their buttons in the form-control theme of their environment.
 
-/// The chosen value, and whom to tell of a click.
+// The chosen value, and whom to tell of a click.
 struct RatingSelection {
     std::optional<qint64> rating;
     std::function<void(int)> onSelect;
 };
 
-/// The words for the two ends of a scale.
+// The words for the two ends of a scale.
 struct RatingEndLabels {
     QString lower;
     QString upper;
 
     bool isEmpty() const { return lower.isEmpty() && upper.isEmpty(); }
-    /// One at each edge; nothing when both are empty.
+    // One at each edge; nothing when both are empty.
     View body(const Environment& env) const;
 };
 
-/// Stars 1 to `options`, filled up to the rating.
+// Stars 1 to `options`, filled up to the rating.
 struct RatingStarView {
     qint64 options = 0;
     RatingSelection selection;
@@ -32,7 +32,7 @@ struct RatingStarView {
     View body(const Environment& env) const;
 };
 
-/// The numbers from 1, or for a net promoter score from 0, to `options`, with their end labels.
+// The numbers from 1, or for a net promoter score from 0, to `options`, with their end labels.
 struct RatingLabeledNumberScale {
     enum class Kind { nps, numbers };
 
@@ -44,7 +44,7 @@ struct RatingLabeledNumberScale {
     View body(const Environment& env) const;
 };
 
-/// One button for each emoji; the first is worth 1.
+// One button for each emoji; the first is worth 1.
 struct RatingEmojiView {
     QStringList emojis;
     RatingSelection selection;

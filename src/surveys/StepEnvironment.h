@@ -23,7 +23,7 @@ struct NudgeStepIndexKey {
     static Value defaultValue() { return 0; }
 };
 
-/// Asks the host of the views to measure and place the nudge again.
+// Asks the host of the views to measure and place the nudge again.
 struct LayoutInvalidationKey {
     using Value = Callback;
     static Value defaultValue() {
@@ -31,7 +31,7 @@ struct LayoutInvalidationKey {
     }
 };
 
-/// Set by the layouts that have no "Done" bar: there, editing ends when the text input gives up the focus.
+// Set by the layouts that have no "Done" bar: there, editing ends when the text input gives up the focus.
 struct EndsEditingOnFocusLossKey {
     using Value = bool;
     static Value defaultValue() { return false; }

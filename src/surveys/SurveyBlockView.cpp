@@ -10,7 +10,7 @@ namespace kestrelon {
 
 namespace {
 
-/// While a text is edited its placeholder is gone, so the prompt stands in for a missing label.
+// While a text is edited its placeholder is gone, so the prompt stands in for a missing label.
 QString labelText(const ContentBlock& block, bool isEditing) {
     return block.visit([&](const auto& question) -> QString {
         if constexpr (requires { question.meta.prompt; })

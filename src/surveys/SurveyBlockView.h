@@ -5,8 +5,8 @@
 
 namespace kestrelon {
 
-/// One survey question: its label and the control of its kind. Any other block shows nothing.
-/// Needs a `SurveyResponseStore` and a `NudgeKeyboardEditingState` in its environment.
+// One survey question: its label and the control of its kind. Any other block shows nothing.
+// Needs a `SurveyResponseStore` and a `NudgeKeyboardEditingState` in its environment.
 struct SurveyBlockView {
     ContentBlock block;
 

@@ -18,7 +18,7 @@ Callback pressing(const Question& question, const SurveyListOption& option) {
     return [question, option] { question->press(option); };
 }
 
-/// The input for the free text of a chosen option; nothing for a regular one.
+// The input for the free text of a chosen option; nothing for a regular one.
 View otherTextField(const Question& question, const SurveyListOption& option) {
     if (!option.isOther)
         return EmptyView();

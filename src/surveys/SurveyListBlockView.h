@@ -5,7 +5,7 @@
 
 namespace kestrelon {
 
-/// A list question: a dropdown, or rows of radio buttons or checkboxes.
+// A list question: a dropdown, or rows of radio buttons or checkboxes.
 struct SurveyListBlockView {
     SurveyListBlock block;
 

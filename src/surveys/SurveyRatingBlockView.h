@@ -5,7 +5,7 @@
 
 namespace kestrelon {
 
-/// A rating question. It shows the answer that the store holds, and every click writes one.
+// A rating question. It shows the answer that the store holds, and every click writes one.
 struct SurveyRatingBlockView {
     SurveyRatingBlock block;
 

@@ -4,7 +4,7 @@
 
 namespace kestrelon {
 
-/// A question that is answered in writing, on one line or several. Each edit goes straight into the answer store.
+// A question that is answered in writing, on one line or several. Each edit goes straight into the answer store.
 struct SurveyTextView {
     QString blockId;
     QString prompt;
@@ -14,7 +14,7 @@ struct SurveyTextView {
     bool operator==(const SurveyTextView&) const = default;
 };
 
-/// A themed text input and, under it, by how much its text exceeds the limit. The text is never cut.
+// A themed text input and, under it, by how much its text exceeds the limit. The text is never cut.
 struct SurveyTextField {
     QString prompt;
     Binding<QString> text;

@@ -15,17 +15,19 @@ namespace {
 // Long enough for the editing layout to settle.
 constexpr Seconds focusDelay{0.15};
 
-/// One input's part in the nudge's keyboard editing.
+// One input's part in the nudge's keyboard editing.
 struct FocusProtocol {
     std::shared_ptr<NudgeKeyboardEditingState> state;
     Binding<bool> isFocused;
     QString blockId;
     bool isInCard;
     bool endsEditingOnFocusLoss;
-    /// The view's one delayed step, which ends with the view.
+    // The view's one delayed step, which ends with the view.
     std::weak_ptr<Subscription> pending;
 
-    void handleFocusChange(bool hasFocus) const {
+    void handleFocusChange() const {
+        // Read anew: the change is delivered after the layout, and editing may have ended since.
+        const bool hasFocus = *isFocused;
         // A card lies in the host's own layout and has no editing layout.
         if (hasFocus && !isInCard)
             state->textInputFocusChanged(true, blockId);
@@ -111,7 +113,7 @@ View TextInput::body(const Environment& env) const {
         .tint(theme.accentColor)
         .with(controlBox, control, control.backgroundColor, border)
         .animation(Animation::easeInOut(0.2), *isFocused)
-        .onChange(*isFocused, [focus](bool hasFocus) { focus.handleFocusChange(hasFocus); })
+        .onChange(*isFocused, [focus](bool) { focus.handleFocusChange(); })
         .onChange(focus.state->focusRestoreTrigger.get(), [focus](int) { focus.restoreFocusIfNeeded(); })
         .onAppear([focus] { focus.handleAppearance(); });
 }

@@ -4,8 +4,8 @@
 
 namespace kestrelon {
 
-/// A real text editor in the theme's box. Taking the focus puts the nudge into its keyboard editing layout, and since
-/// that layout may build the input anew, the input of the question being edited takes the focus back.
+// A real text editor in the theme's box. Taking the focus puts the nudge into its keyboard editing layout, and since
+// that layout may build the input anew, the input of the question being edited takes the focus back.
 struct TextInput {
     QString prompt;
     Binding<QString> text;

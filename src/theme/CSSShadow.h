@@ -7,7 +7,7 @@
 
 namespace kestrelon {
 
-/// A box shadow, in points. Views draw it with a radius of half the blur, and without the spread.
+// A box shadow, in points. Views draw it with a radius of half the blur, and without the spread.
 struct CSSShadow {
     double offsetX = 0;
     double offsetY = 0;
@@ -23,7 +23,7 @@ struct CSSShadow {
     bool operator==(const CSSShadow&) const = default;
 };
 
-/// The first three or four numbers of `text`, whatever their units, with `color`. Without them, the zero shadow.
+// The first three or four numbers of `text`, whatever their units, with `color`. Without them, the zero shadow.
 CSSShadow parseBoxShadow(const std::optional<QString>& text, const QColor& color);
 
 } // namespace kestrelon

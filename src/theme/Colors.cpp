@@ -13,7 +13,7 @@ namespace kestrelon {
 
 namespace {
 
-/// Channels above 1 are kept, as far as QColor's extended range reaches.
+// Channels above 1 are kept, as far as QColor's extended range reaches.
 QColor makeColor(double red, double green, double blue, double alpha) {
     const auto channel = [](double value) { return static_cast<float>(std::min(value, 65504.0)); };
     return QColor::fromRgbF(channel(red), channel(green), channel(blue), channel(std::clamp(alpha, 0.0, 1.0)));
@@ -24,7 +24,7 @@ QColor colorFromRgba(quint32 rgba, double opacity) {
     return makeColor(byte(24), byte(16), byte(8), byte(0) * opacity);
 }
 
-/// Groups 1 to 3 are the channels and group 4, if it took part, the alpha.
+// Groups 1 to 3 are the channels and group 4, if it took part, the alpha.
 std::optional<QColor> colorFromGroups(const QRegularExpressionMatch& match) {
     const auto red = parseDouble(match.capturedView(1));
     const auto green = parseDouble(match.capturedView(2));

@@ -75,7 +75,7 @@ NudgeTheme darkFields() {
     return theme;
 }
 
-/// Adds the controls, whose colours follow the theme's own but for two: `strong` and `quiet` content.
+// Adds the controls, whose colours follow the theme's own but for two: `strong` and `quiet` content.
 NudgeTheme withControls(NudgeTheme theme, const QColor& strong, const QColor& quiet) {
     const auto filled = [](const QColor& fill, const QColor& border, const QColor& content, double weight = 600) {
         return FormControlTheme{

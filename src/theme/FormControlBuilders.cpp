@@ -24,7 +24,7 @@ double mediumWeight(const ComponentValues& values, const NudgeTheme& base) {
     return values.number("--font-weight-medium", base.fontWeightMedium);
 }
 
-/// `prefix` begins the button's three colour variables.
+// `prefix` begins the button's three colour variables.
 FormControlTheme buttonTheme(const ComponentValues& values, const QString& prefix, const FormControlTheme& fallback) {
     return applyFormControlVariables(
         {

@@ -4,7 +4,7 @@
 
 namespace kestrelon {
 
-/// The values that one component sees: its own overrides first, then the theme's variables.
+// The values that one component sees: its own overrides first, then the theme's variables.
 struct ComponentValues {
     ThemeVariables variables;
     ThemeVariables overrides;

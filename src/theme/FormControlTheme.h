@@ -5,7 +5,7 @@
 
 namespace kestrelon {
 
-/// The look of one kind of control. The initial values are those of a control outside any theme.
+// The look of one kind of control. The initial values are those of a control outside any theme.
 struct FormControlTheme {
     double height = 32;
     std::optional<double> width;
@@ -21,8 +21,8 @@ struct FormControlTheme {
     std::optional<QColor> activeBackgroundColor;
     std::optional<QColor> nudgeRatingStarColor;
     std::optional<QColor> nudgeRatingStarColorSelected;
-    std::optional<double> layoutCornerRadius; ///< The beacon only.
-    std::optional<double> heightSmall;        ///< The beacon only.
+    std::optional<double> layoutCornerRadius; // The beacon only.
+    std::optional<double> heightSmall;        // The beacon only.
 
     bool operator==(const FormControlTheme&) const = default;
 };

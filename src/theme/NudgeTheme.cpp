@@ -98,7 +98,7 @@ QJsonObject overlaid(QJsonObject lower, const QJsonObject& upper) {
     return lower;
 }
 
-/// What the engine's theme object says for its mode. The light mode's overrides apply in every mode.
+// What the engine's theme object says for its mode. The light mode's overrides apply in every mode.
 class ThemeDefinition {
 public:
     explicit ThemeDefinition(const QJsonObject& themeData)
@@ -120,7 +120,7 @@ public:
     }
 
 private:
-    /// One entry that is no object voids the overrides of all components.
+    // One entry that is no object voids the overrides of all components.
     static QJsonObject overridesIn(const QJsonObject& definition, const char* component) {
         const QJsonObject all = definition["componentOverrides"].toObject();
         const bool isWellFormed =
@@ -144,7 +144,7 @@ void readFields(NudgeTheme& theme, const ThemeVariables& variables, const Field<
         theme.*member = themeValue<T>(variables, variable).value_or(theme.*member);
 }
 
-/// A missing shadow is the zero shadow; only its colour falls back.
+// A missing shadow is the zero shadow; only its colour falls back.
 CSSShadow readShadow(const ThemeVariables& variables, const QString& variable, const CSSShadow& base) {
     return parseBoxShadow(themeValue<QString>(variables, variable),
                           themeValue<QColor>(variables, variable + "-color").value_or(base.color));

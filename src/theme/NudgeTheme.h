@@ -5,8 +5,8 @@
 
 namespace kestrelon {
 
-/// The resolved look of a step. Lengths are points, weights are CSS weights and line heights are multiples of the font
-/// size. Every number is finite, but may be zero, negative or huge. Main thread only, for it depends on the screen.
+// The resolved look of a step. Lengths are points, weights are CSS weights and line heights are multiples of the font
+// size. Every number is finite, but may be zero, negative or huge. Main thread only, for it depends on the screen.
 struct NudgeTheme {
     QColor accentColor;
     std::optional<QString> fontFamily;
@@ -79,12 +79,12 @@ struct NudgeTheme {
     FormControlTheme checkbox;
     FormControlTheme beacon;
 
-    /// Resolves the theme object of a render over the default theme of its mode. It never fails: what is missing or
-    /// unusable falls back. Without `percentBases`, percentages refer to the screen.
+    // Resolves the theme object of a render over the default theme of its mode. It never fails: what is missing or
+    // unusable falls back. Without `percentBases`, percentages refer to the screen.
     static NudgeTheme resolve(const QJsonObject& themeData, const std::optional<CssPercentBases>& percentBases,
                               FormFactorType formFactorType);
 
-    /// Built on first use. Their three maximum heights stay the available height of that moment.
+    // Built on first use. Their three maximum heights stay the available height of that moment.
     static const NudgeTheme& defaultLight();
     static const NudgeTheme& defaultDark();
 
@@ -96,7 +96,7 @@ struct NudgeThemeKey {
     static Value defaultValue() { return NudgeTheme::defaultLight(); }
 };
 
-/// The height of the screen inside the host's safe area; 95 % of it while the host shows no window.
+// The height of the screen inside the host's safe area; 95 % of it while the host shows no window.
 double availableScreenHeight();
 
 } // namespace kestrelon

@@ -22,7 +22,7 @@ namespace {
 // A glyph cache for a larger size would exhaust the host's memory.
 constexpr double maxFontSize = 500;
 
-/// The installed family that the list leads to; empty for the system font.
+// The installed family that the list leads to; empty for the system font.
 QString installedFamily(const QString& familyList) {
     static const QStringList systemFontFamilyNames{"system-ui", "-apple-system", "blinkmacsystemfont", "ui-sans-serif"};
     const QStringList installed = QFontDatabase::families();
@@ -35,7 +35,7 @@ QString installedFamily(const QString& familyList) {
     return {};
 }
 
-/// Every text of a step asks for its font, and listing the installed families is slow.
+// Every text of a step asks for its font, and listing the installed families is slow.
 QString cachedFamily(const QString& familyList) {
     static QHash<QString, QString> families;
     static const auto invalidation =

@@ -10,13 +10,13 @@
 
 namespace kestrelon {
 
-/// Points per rem and per em.
+// Points per rem and per em.
 inline constexpr double cssRootFontSize = 16;
 
-/// No real theme value is longer. The grammars stop here, which bounds their time and memory.
+// No real theme value is longer. The grammars stop here, which bounds their time and memory.
 inline constexpr qsizetype maxThemeValueLength = 4096;
 
-/// What percentages refer to, in points.
+// What percentages refer to, in points.
 struct CssPercentBases {
     double viewportWidth = 0;
     double viewportHeight = 0;
@@ -24,13 +24,13 @@ struct CssPercentBases {
     double rootFontSize = cssRootFontSize;
 };
 
-/// A CSS value after conversion. A number is always finite.
+// A CSS value after conversion. A number is always finite.
 using ThemeValue = std::variant<double, QColor, QString>;
 
-/// Converted values by variable name, such as "--layout-gap".
+// Converted values by variable name, such as "--layout-gap".
 using ThemeVariables = QHash<QString, ThemeValue>;
 
-/// The variable's value if it is a `T`; one of another kind counts as missing.
+// The variable's value if it is a `T`; one of another kind counts as missing.
 template <class T>
 std::optional<T> themeValue(const ThemeVariables& variables, const QString& name) {
     const auto found = variables.find(name);
@@ -38,23 +38,23 @@ std::optional<T> themeValue(const ThemeVariables& variables, const QString& name
     return value ? std::optional(*value) : std::nullopt;
 }
 
-/// Replaces each `var(--name)` by that variable's text. A reference to a missing variable stays, with those to its
-/// left. A value that runs into a cycle or grows too long stays as it was written.
+// Replaces each `var(--name)` by that variable's text. A reference to a missing variable stays, with those to its
+// left. A value that runs into a cycle or grows too long stays as it was written.
 QJsonObject resolveVarReferences(const QJsonObject& variables);
 
-/// The first of these that fits: a number, a colour, a length, a numeric text, the text itself.
+// The first of these that fits: a number, a colour, a length, a numeric text, the text itself.
 std::optional<ThemeValue> convertThemeValue(const QJsonValue& value, const std::optional<QString>& name = {},
                                             const std::optional<CssPercentBases>& percentBases = {});
-/// Converts every variable. One that is neither a number nor a text is left out.
+// Converts every variable. One that is neither a number nor a text is left out.
 ThemeVariables resolveCssValues(const QJsonObject& variables, const std::optional<CssPercentBases>& percentBases);
 
 std::optional<double> numericThemeValue(const QJsonValue& value);
-/// A length in rem, em or per cent, as points.
+// A length in rem, em or per cent, as points.
 std::optional<double> parseCssLength(const QString& text, const std::optional<QString>& name = {},
                                      const std::optional<CssPercentBases>& percentBases = {});
 std::optional<double> percentBase(const QString& variable, const std::optional<CssPercentBases>& percentBases);
 
-/// The width that the theme gives a modal, a popover or a tooltip, but at most `fallback`.
+// The width that the theme gives a modal, a popover or a tooltip, but at most `fallback`.
 double containerWidth(std::optional<FormFactorType> formFactorType, const ThemeVariables& variables, double fallback);
 
 } // namespace kestrelon

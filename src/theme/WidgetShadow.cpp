@@ -38,7 +38,7 @@ private:
     double opacity_ = 1;
 };
 
-/// A child object of the view that keeps the shadow widget behind it.
+// A child object of the view that keeps the shadow widget behind it.
 class ShadowKeeper : public QObject {
 public:
     static constexpr const char* name = "kestrelonShadow";

@@ -1,0 +1,119 @@
+#include "SurveyScreen.h"
+#include "platform/host/Focus.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QPlainTextEdit>
+
+namespace kestrelon {
+namespace {
+
+using namespace test;
+
+QJsonObject answer(const QString& text) {
+    return {{"type", "string"}, {"blockId", "q"}, {"value", text}, {"stringResponse", text}};
+}
+
+void paste(const SurveyScreen& screen, const QString& text) {
+    QApplication::clipboard()->setText(text);
+    screen.pressKey(Qt::Key_V, Qt::ControlModifier);
+}
+
+TEST(TextAnswer, EveryEditIsAnAnswerAndAStoredOneComesBack) {
+    for (const QJsonObject& block : {shortTextJson("q"), longTextJson("q")}) {
+        const SurveyScreen screen({block}, {.responses = R"({"q": {"type": "string", "blockId": "q", "value": "a",
+                                                                    "stringResponse": "a"}})"});
+        screen.clickInput();
+        screen.type("b");
+        screen.pressKey(Qt::Key_Backspace);
+        screen.pressKey(Qt::Key_Backspace);
+        EXPECT_THAT(screen.sent, testing::ElementsAre(answer("a"), answer("ab"), answer("a"), answer("")));
+    }
+}
+
+TEST(TextAnswer, ReturnBreaksTheLineOfALongAnswerAndLeavesAShortOne) {
+    const SurveyScreen screen({longTextJson("q"), shortTextJson("short")}, {.formFactor = cardJson("feed")});
+    screen.clickInput(0);
+    screen.type("a");
+    screen.pressKey(Qt::Key_Return);
+    EXPECT_EQ(screen.lastAnswer(), answer("a\n"));
+
+    screen.clickInput(1);
+    screen.pressKey(Qt::Key_Return);
+    EXPECT_FALSE(screen.input(1).widget->hasFocus());
+    EXPECT_FALSE(screen.keyboard->isEditingMode.get());
+}
+
+TEST(TextAnswer, TheLimitCountsGraphemesAndCutsNothing) {
+    const QString family = "👨‍👩‍👧";
+    const SurveyScreen screen({longTextJson("q")});
+    screen.clickInput();
+    paste(screen, QString(999, 'a') + family);
+    EXPECT_FALSE(screen.labels().join("").contains('-'));
+
+    paste(screen, family + 'z');
+    EXPECT_TRUE(screen.has("-2"));
+    EXPECT_EQ(screen.lastAnswer(), answer(QString(999, 'a') + family + family + 'z'));
+    const auto marks = qobject_cast<QPlainTextEdit*>(screen.input().widget)->extraSelections();
+    EXPECT_EQ(marks.value(0).cursor.selectedText(), family + 'z');
+}
+
+TEST(TextAnswer, TheEditedInputKeepsTheKeysAcrossTheEditingLayout) {
+    const SurveyScreen screen({shortTextJson("other", {{"label", "First"}}), longTextJson("q", {{"prompt", "Why?"}})},
+                              {.rebuildsForEditing = true});
+    EXPECT_EQ(screen.input(1).frame.height(), 300);
+    EXPECT_EQ(screen.elements(AccessibilityRole::text).size(), 1);
+
+    screen.clickInput(1);
+    screen.type("fast");
+    EXPECT_EQ(screen.lastAnswer(), answer("fast"));
+    EXPECT_EQ(screen.keyboard->focusedBlockId.get(), "q");
+    EXPECT_EQ(screen.elements(AccessibilityRole::text).back().label, "Why?");
+
+    screen.clickInput(0);
+    screen.keyboard->focusRestoreTrigger.set(1);
+    advanceClock(140ms);
+    EXPECT_TRUE(screen.input(0).widget->hasFocus());
+    advanceClock(20ms);
+    EXPECT_TRUE(screen.input(1).widget->hasFocus());
+}
+
+TEST(TextAnswer, ADelayedFocusRequestDoesNotOutliveTheEditing) {
+    const SurveyScreen screen({shortTextJson("q")});
+    screen.clickInput();
+    screen.keyboard->focusRestoreTrigger.set(1);
+    settle();
+    screen.keyboard->endEditing();
+    advanceClock(1s);
+    EXPECT_FALSE(screen.input().widget->hasFocus());
+    EXPECT_FALSE(screen.keyboard->isEditingMode.get());
+}
+
+TEST(TextAnswer, LosingTheFocusEndsTheEditingOnlyWhereTheLayoutAsksForIt) {
+    for (const bool ends : {false, true}) {
+        const SurveyScreen screen({shortTextJson("q")}, {.endsEditingOnFocusLoss = ends});
+        screen.clickInput();
+        resignFirstResponder();
+        advanceClock(1s);
+        EXPECT_EQ(screen.keyboard->isEditingMode.get(), !ends);
+    }
+}
+
+TEST(KeyboardEditingState, MeasuresThePartOfTheKeyboardThatCoversItsWindow) {
+    const SurveyScreen screen({});
+    NudgeKeyboardEditingState& state = *screen.keyboard;
+    const auto heightWithKeyboardAt = [&](int top, int height) {
+        simulateKeyboardFrame(QRect(screen.window().mapToGlobal(QPoint(0, top)), QSize(360, height)));
+        settle();
+        EXPECT_EQ(state.isKeyboardVisible.get(), state.keyboardHeight.get() > 0);
+        return state.keyboardHeight.get();
+    };
+    EXPECT_EQ(heightWithKeyboardAt(544, 350), 350);
+    state.layoutWindow = &screen.window();
+    EXPECT_EQ(heightWithKeyboardAt(544, 400), 300);
+    EXPECT_EQ(heightWithKeyboardAt(900, 400), 0);
+    EXPECT_EQ(heightWithKeyboardAt(544, 0), 0);
+}
+
+} // namespace
+} // namespace kestrelon

@@ -1,0 +1,129 @@
+#include "harness/Harness.h"
+#include "harness/NudgeFixtures.h"
+#include "platform/host/Screen.h"
+#include "theme/NudgeTheme.h"
+
+#include <QWidget>
+
+namespace kestrelon {
+namespace {
+
+using namespace test;
+
+NudgeTheme resolve(const QJsonValue& themeData, FormFactorType type = FormFactorType::modal) {
+    return NudgeTheme::resolve(themeData.toObject(), CssPercentBases{400, 800, 400, 16}, type);
+}
+
+NudgeTheme withVariables(const char* variables, FormFactorType type = FormFactorType::modal) {
+    return resolve(json(QString(R"({"theme": {"lightMode": {"varDefaults": %1}}})").arg(variables)), type);
+}
+
+QColor color(const char* name) {
+    return QColor::fromString(name);
+}
+
+TEST(NudgeTheme, MissingAndUnusableValuesFallBackToTheDefaultOfTheMode) {
+    const NudgeTheme light = withVariables(R"({"--content-primary": "600", "--layout-padding": "red",
+        "--layout-gap": "nan", "--layout-shadow-color": "red", "--font-font-family": 3})");
+    EXPECT_EQ(light, resolve(json(R"({"mode": 3, "theme": {"mode": "darkMode", "lightMode": []}})")));
+    EXPECT_EQ(light.contentPrimaryColor, color("#373530"));
+    EXPECT_EQ(light.padding, 12);
+    EXPECT_EQ(light.gaps, 8);
+    EXPECT_FALSE(light.fontFamily || light.paddingV2);
+    EXPECT_EQ(light.shadow, CSSShadow::zero());
+    EXPECT_EQ(light.buttonPrimary, NudgeTheme::defaultLight().buttonPrimary);
+    EXPECT_EQ(light.input.contentColor, color("#DD9E23"));
+
+    const NudgeTheme dark = resolve(json(R"({"mode": "darkMode"})"));
+    EXPECT_EQ(dark.backgroundPrimaryColor, color("#1E1E1E"));
+    EXPECT_EQ(dark.contentPrimaryColor, color("#373530"));
+    EXPECT_EQ(dark.formControlFocusRingColor.name(QColor::HexArgb), "#3d7856ff");
+    EXPECT_EQ(dark.buttonSecondary.borderColor, color("#3B3B3B"));
+    EXPECT_EQ(dark.textarea.placeholderColor, color("#A7A7A7"));
+    EXPECT_EQ(dark.buttonTertiary.backgroundColor.alpha(), 0);
+}
+
+TEST(NudgeTheme, LightOverridesBeatAModesDefaultsButNotItsOverrides) {
+    const QJsonValue theme = json(R"css({
+        "lightMode": {"varDefaults": {"--layout-gap": 1, "--layout-padding": 1, "--height-small": 1},
+                      "varOverrides": {"--layout-padding": 2, "--layout-radius-card": 2, "--brand": "#00f"}},
+        "darkMode": {"varDefaults": {"--layout-gap": 3, "--layout-padding": 3, "--base-accent": "var(--brand)"},
+                     "varOverrides": {"--layout-radius-card": 4}},
+        "auto": {"varDefaults": {"--layout-gap": 5}}})css");
+    const std::tuple<const char*, QList<double>, const char*, const char*> cases[] = {
+        {"lightMode", {1, 2, 2, 1}, "#FFFFFF", "#7856FF"},
+        {"darkMode", {3, 2, 4, 16}, "#1E1E1E", "#0000FF"},
+        {"auto", {5, 2, 2, 16}, "#FFFFFF", "#7856FF"},
+    };
+    for (const auto& [mode, lengths, background, accent] : cases) {
+        const NudgeTheme resolved = resolve(QJsonObject{{"mode", mode}, {"theme", theme}});
+        EXPECT_EQ((QList{resolved.gaps, resolved.padding, resolved.cornerRadius, resolved.heightSmall}), lengths)
+            << mode;
+        EXPECT_EQ(resolved.backgroundPrimaryColor, color(background));
+        EXPECT_EQ(resolved.accentColor, color(accent));
+    }
+}
+
+TEST(NudgeTheme, PercentagesReferToTheContainerOfTheFormFactor) {
+    const char* variables = R"({"--layout-padding": "10%", "--modal-width": "50%", "--popover-width": 900,
+                                "--tooltip-max-width": "0px"})";
+    EXPECT_EQ(withVariables(variables, FormFactorType::modal).padding, 20);
+    for (const auto type : {FormFactorType::popover, FormFactorType::tooltip, FormFactorType::card})
+        EXPECT_EQ(withVariables(variables, type).padding, 40);
+}
+
+TEST(NudgeTheme, ModalAndPopoverHeightsAreCappedByTheSafeArea) {
+    EXPECT_EQ(availableScreenHeight(), 0.95 * mainScreenBounds().height());
+
+    QWidget window;
+    window.resize(400, 800);
+    window.show();
+    simulateSafeAreaInsets(&window, {0, 50, 0, 30});
+    settle();
+    const NudgeTheme theme =
+        withVariables(R"({"--modal-max-height": 5000, "--popover-max-height": "25%", "--tooltip-max-height": 5000})");
+    EXPECT_EQ(theme.modalMaxHeight, 720);
+    EXPECT_EQ(theme.popoverMaxHeight, 200);
+    EXPECT_EQ(theme.tooltipMaxHeight, 5000);
+}
+
+TEST(NudgeTheme, AControlTakesItsOverridesThenTheVariablesThenTheDefaultTheme) {
+    const NudgeTheme theme = resolve(json(R"({"mode": "darkMode", "theme": {
+        "lightMode": {"componentOverrides": {
+            "primaryButton": {"--button-primary-content": "black", "--form-control-height": 40},
+            "beacon": {"--base-accent": "green", "--height-small": "12px"}}},
+        "darkMode": {
+            "varDefaults": {"--base-accent": "red", "--button-primary-background": "blue", "--form-control-width": 120,
+                "--font-weight-semibold": 700, "--font-weight-medium": 450, "--form-control-shadow": "0 2px 4px",
+                "--nudge-rating-star-color": "gray", "--nudge-rating-star-color-selected": "gray"},
+            "componentOverrides": {
+                "primaryButton": {"--form-control-height": "3rem", "--button-primary-background": "not a colour"},
+                "checkboxOption": {"--form-control-shadow-color": "red"}}}}})"));
+
+    EXPECT_EQ(theme.buttonPrimary, (FormControlTheme{.height = 48,
+                                                     .width = 120,
+                                                     .backgroundColor = color("blue"),
+                                                     .borderColor = color("#7856FF"),
+                                                     .contentColor = color("black"),
+                                                     .fontWeight = 700,
+                                                     .shadow = {.offsetY = 2, .blurRadius = 4},
+                                                     .baseAccent = color("red")}));
+    EXPECT_EQ(theme.checkbox.shadow.color, color("red"));
+    EXPECT_EQ(theme.radioOption.shadow.color, CSSShadow::zero().color);
+    EXPECT_EQ(theme.toggleButton.fontWeight, 450);
+    EXPECT_EQ(theme.toggleButton.width, 120);
+    EXPECT_FALSE(theme.inlineButton.width || theme.beacon.width);
+    EXPECT_EQ(theme.starButton.nudgeRatingStarColor, color("gray"));
+    EXPECT_EQ(theme.starButton.nudgeRatingStarColorSelected, color("#DD9E23"));
+    EXPECT_EQ(theme.beacon.backgroundColor, color("green"));
+    EXPECT_EQ(theme.beacon.height, 12);
+}
+
+TEST(NudgeTheme, OneMalformedComponentVoidsTheOverridesOfItsMode) {
+    const NudgeTheme theme = resolve(json(
+        R"({"theme": {"lightMode": {"componentOverrides": {"input": {"--form-control-height": 50}, "select": 1}}}})"));
+    EXPECT_EQ(theme.input.height, 32);
+}
+
+} // namespace
+} // namespace kestrelon
