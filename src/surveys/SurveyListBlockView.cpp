@@ -24,7 +24,7 @@ View otherTextField(const Question& question, const SurveyListOption& option) {
         return EmptyView();
     const Binding<QString> text([question] { return question->otherText(); },
                                 [question](const QString& typed) { question->setOtherText(typed); });
-    return SurveyTextField{.prompt = option.otherPlaceholder, .text = text, .blockId = question->block().uuid};
+    return SurveyTextField{{.prompt = option.otherPlaceholder, .text = text, .blockId = question->block().uuid}};
 }
 
 View RadioButtonRow(const Environment& env, const Question& question, const SurveyListOption& option, bool isSelected) {

@@ -3,7 +3,6 @@
 #include "model/SurveyResponseStore.h"
 #include "support/Graphemes.h"
 #include "surveys/SurveyStyle.h"
-#include "surveys/TextInput.h"
 
 namespace kestrelon {
 
@@ -30,15 +29,15 @@ View SurveyTextView::body(const Environment& env) const {
         if (!text.get().isEmpty())
             text.set(*text);
     };
-    return View(SurveyTextField{prompt, text, isMultiline, blockId})
+    return View(SurveyTextField{{prompt, text, isMultiline, blockId}})
         .with(growing, isMultiline && isEditingMode(env))
         .onAppear(resend);
 }
 
 View SurveyTextField::body(const Environment& env) const {
-    const qsizetype overage = graphemeCount(*text) - maxAnswerLength;
+    const qsizetype overage = graphemeCount(*input.text) - maxAnswerLength;
     return VStack({.alignment = Alignment::leading, .spacing = 4},
-                  {View(TextInput{prompt, text, isMultiline, blockId}).with(growing, isMultiline && isEditingMode(env)),
+                  {View(input).with(growing, input.isMultiline && isEditingMode(env)),
                    overage > 0 ? SurveyTextLengthError(env.get<NudgeThemeKey>(), overage) : EmptyView()});
 }
 

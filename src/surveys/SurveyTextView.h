@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/View.h"
+#include "surveys/TextInput.h"
 
 namespace kestrelon {
 
@@ -16,10 +16,7 @@ struct SurveyTextView {
 
 // A themed text input and, under it, by how much its text exceeds the limit. The text is never cut.
 struct SurveyTextField {
-    QString prompt;
-    Binding<QString> text;
-    bool isMultiline = false;
-    QString blockId;
+    TextInput input;
 
     View body(const Environment& env) const;
 };
