@@ -2,6 +2,7 @@
 #include <kestrelon/KestrelonWebViewFactory.h>
 
 #include <QDesktopServices>
+#include <QEvent>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -48,6 +49,13 @@ public:
     }
 
 private:
+    // A guide that has been folded away must not go on talking.
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+            page_.setAudioMuted(event->type() == QEvent::Hide);
+        return QWebEngineView::event(event);
+    }
+
     // Off the record and apart from the host's own pages. It has to outlive the page.
     QWebEngineProfile profile_;
     EmbeddedPage page_{&profile_};

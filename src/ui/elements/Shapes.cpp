@@ -29,8 +29,9 @@ public:
             setNeedsDisplay();
         }
         props_ = props;
-        const bool isVisible = props.brush.style() != Qt::NoBrush && props.brush.color().isValid();
-        animate(color_, isVisible ? props.brush.color() : QColor(Qt::transparent));
+        // A gradient has no colour of its own, and counts as opaque.
+        const QColor color = props.brush.gradient() ? QColor(Qt::black) : props.brush.color();
+        animate(color_, props.brush.style() != Qt::NoBrush && color.isValid() ? color : QColor(Qt::transparent));
     }
 
 private:

@@ -109,13 +109,23 @@ private:
         return format;
     }
 
-    double takeGap(const Context& context) { return std::exchange(nextGap_, context.gap) * em_; }
+    // The top margin of the next block or table. After a table Qt ignores it, so that table takes it below itself.
+    double takeGap(const Context& context, double padding = 0) {
+        const double gap = std::exchange(nextGap_, context.gap) * em_ + padding + std::exchange(lastPadding_, padding);
+        QTextTable* table = std::exchange(lastTable_, nullptr);
+        if (!table)
+            return gap;
+        QTextTableFormat format = table->format();
+        format.setBottomMargin(gap + context.lineSpacing);
+        table->setFormat(format);
+        return 0;
+    }
 
     void beginBlock(const Context& context, double padding = 0) {
         QTextBlockFormat format;
         format.setAlignment(context.alignment);
         format.setLineHeight(context.lineSpacing, QTextBlockFormat::LineDistanceHeight);
-        format.setTopMargin(takeGap(context) + padding + std::exchange(lastPadding_, padding));
+        format.setTopMargin(takeGap(context, padding));
         format.setLeftMargin(context.left + padding);
         format.setRightMargin(padding);
         if (!std::exchange(isBlockUnused_, false))
@@ -228,7 +238,7 @@ private:
                 writeCell(table->cellAt(row, column), rows[std::size_t(row)].children[std::size_t(column)], context);
         cursor_.movePosition(QTextCursor::End);
         isBlockUnused_ = true;
-        nextGap_ += context.lineSpacing / em_;
+        lastTable_ = table;
         extras_.trailingSpace = 0;
         extras_.fillsWidth = true;
     }
@@ -236,7 +246,7 @@ private:
     QTextTableFormat tableFormat(const Context& context) {
         QTextTableFormat format;
         format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
-        format.setTopMargin(takeGap(context) + std::exchange(lastPadding_, 0));
+        format.setTopMargin(takeGap(context));
         format.setLeftMargin(context.left);
         format.setBorder(0);
         format.setBorderCollapse(true);
@@ -278,6 +288,7 @@ private:
     MarkdownExtras extras_;
     // A document starts with an empty block, and has one after every table.
     bool isBlockUnused_ = true;
+    QTextTable* lastTable_ = nullptr;
     double nextGap_ = 0;
     double lastPadding_ = 0;
 };
