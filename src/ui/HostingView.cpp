@@ -113,6 +113,10 @@ bool HostingView::event(QEvent* event) {
         if (window()->focusWidget() != this)
             tree_->focus().clear();
         return true;
+    case QEvent::ShortcutOverride:
+        // Accepting keeps a shortcut of the host app from taking the key.
+        event->setAccepted(takesKey(static_cast<QKeyEvent*>(event)->key()));
+        return event->isAccepted();
     case QEvent::KeyPress:
         if (routeKey(*static_cast<QKeyEvent*>(event)))
             return true;
@@ -157,20 +161,26 @@ bool HostingView::routePointer(QEvent& event) {
     }
 }
 
+bool HostingView::takesKey(int key) const {
+    if (key == Qt::Key_Escape)
+        return onEscape != nullptr;
+    return tree_->focus().focused() && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter);
+}
+
 // Once this has returned true, the widget may be gone.
 bool HostingView::routeKey(QKeyEvent& event) {
     const auto tree = tree_;
     tree->refresh();
-    const int key = event.key();
-    if (const Callback escape = onEscape; escape && key == Qt::Key_Escape) {
-        escape();
-        return true;
-    }
-    ViewNode* focused = tree->focus().focused();
-    if (!focused || (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter))
+    if (!takesKey(event.key()))
         return false;
-    if (!event.isAutoRepeat() && focused->isFocusable() && focused->receivesInput())
+    if (event.isAutoRepeat())
+        return true;
+    if (event.key() == Qt::Key_Escape) {
+        const Callback escape = onEscape;
+        escape();
+    } else if (ViewNode* focused = tree->focus().focused(); focused->isFocusable() && focused->receivesInput()) {
         focused->activate();
+    }
     return true;
 }
 

@@ -61,6 +61,7 @@ protected:
 private:
     void followScreenTraits();
     bool routePointer(QEvent& event);
+    bool takesKey(int key) const;
     bool routeKey(QKeyEvent& event);
 
     // Shared, so that a callback which deletes the widget does not take the tree from under its caller.

@@ -55,16 +55,14 @@ QWidget* EditorNode::makeWidget(QWidget* parent) {
     editor->setFocusPolicy(Qt::ClickFocus);
     editor->setAttribute(Qt::WA_MacShowFocusRect, false);
     editor->installEventFilter(watcher_.get());
+    // Before it is placed: the host app's sheet could give it a minimum size.
+    applyStyle(*editor);
     return editor;
 }
 
 void EditorNode::configure(QWidget& widget) {
     const QScopedValueRollback configuring(isConfiguring_, true);
-    if (const QString sheet = styleSheet(); sheet != widget.styleSheet()) {
-        widget.setFont(font_);
-        widget.setStyleSheet(sheet);
-        widget.ensurePolished();
-    }
+    applyStyle(widget);
     // A style sheet derives the prompt's colour from the text's.
     if (QPalette palette = widget.palette(); palette.color(QPalette::PlaceholderText) != options().promptColor) {
         palette.setColor(QPalette::PlaceholderText, options().promptColor);
@@ -84,15 +82,24 @@ void EditorNode::configure(QWidget& widget) {
         releaseFocus();
 }
 
+void EditorNode::applyStyle(QWidget& widget) const {
+    if (const QString sheet = styleSheet(); sheet != widget.styleSheet()) {
+        widget.setFont(font_);
+        widget.setStyleSheet(sheet);
+        widget.ensurePolished();
+    }
+}
+
 // A widget's own sheet wins over the host app's, but only for the properties that it names.
 QString EditorNode::styleSheet() const {
     const QColor text = environment().get<ForegroundColorKey>();
     QColor selection = environment().get<TintKey>();
     selection.setAlphaF(0.3F);
-    return QStringLiteral("QLineEdit, QPlainTextEdit, QPlainTextEdit > QWidget { background: transparent; border: none;"
-                          " margin: 0; padding: 0; min-width: 0; min-height: 0; max-width: 16777215px;"
-                          " max-height: 16777215px; color: %1; selection-color: %1; selection-background-color: %2;"
-                          " font-size: %3px; font-weight: %4; font-style: normal; font-family: %5; }")
+    return QStringLiteral(
+               "QLineEdit, QPlainTextEdit, QPlainTextEdit > .QWidget { background: transparent; border: none;"
+               " margin: 0; padding: 0; min-width: 0; min-height: 0; max-width: 16777215px;"
+               " max-height: 16777215px; color: %1; selection-color: %1; selection-background-color: %2;"
+               " font-size: %3px; font-weight: %4; font-style: normal; font-family: %5; }")
         .arg(css(text), css(selection), QString::number(fontPixelSize(font_)), QString::number(font_.weight()),
              cssFamilies(font_));
 }
@@ -107,8 +114,14 @@ void EditorNode::textWasEdited() {
 void EditorNode::focusDidChange(bool hasFocus) {
     if (hasFocus)
         scrollIntoView(frame());
-    if (const auto binding = options().isFocused; binding && binding->get() != hasFocus)
-        binding->set(hasFocus);
+    const auto binding = options().isFocused;
+    if (!binding || binding->get() == hasFocus)
+        return;
+    const QPointer<QObject> alive = receiver();
+    binding->set(hasFocus);
+    // So that writing the old value again before the next rebuild counts as a request.
+    if (alive)
+        props_->isFocused = binding->get();
 }
 
 void EditorNode::willUnmount() {

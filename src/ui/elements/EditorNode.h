@@ -46,6 +46,7 @@ private:
     void configure(QWidget& widget) final;
     void willUnmount() final;
     void describe(AccessibilityElements& elements) final;
+    void applyStyle(QWidget& widget) const;
     QString styleSheet() const;
     void focusDidChange(bool hasFocus);
 

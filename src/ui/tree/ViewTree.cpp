@@ -50,10 +50,12 @@ QSizeF ViewTree::sizeThatFits(const Proposal& proposal) {
 void ViewTree::refresh() {
     if (!host_ || isUpdating_)
         return;
+    const auto keepAlive = shared_from_this();
     const QScopedValueRollback updating(isUpdating_, true);
     if (laidOutIn_ != host_->contentsRect())
         scheduleLayout();
-    for (int pass = 0; pass < maxPasses && (needsLayout_ || needsGeometryUpdate_ || !rebuilds_.empty()); ++pass) {
+    const auto hasWork = [this] { return host_ && (needsLayout_ || needsGeometryUpdate_ || !rebuilds_.empty()); };
+    for (int pass = 0; pass < maxPasses && hasWork(); ++pass) {
         rebuildPending();
         layOut();
         updateGeometry();
@@ -64,6 +66,8 @@ void ViewTree::flush() {
     if (isUpdating_)
         return;
     const auto keepAlive = shared_from_this();
+    // What is asked for from here on is done by this very call.
+    isFlushScheduled_ = true;
     for (int pass = 0; host_ && pass < maxPasses; ++pass) {
         refresh();
         // The ideal size waits for the views' own callbacks, which often change it.
@@ -112,8 +116,9 @@ void ViewTree::updateGeometry() {
     if (!std::exchange(needsGeometryUpdate_, false))
         return;
     elements_.reset();
-    for (ViewNode* node : std::vector(followers_))
-        node->geometryDidChange();
+    // Moving a widget or the focus runs the host app's code, which may delete the hosting view.
+    for (size_t index = 0; index < followers_.size(); ++index)
+        followers_[index]->geometryDidChange();
     focus_.updateRing();
 }
 
@@ -155,8 +160,10 @@ void ViewTree::scheduleFlush() {
     if (!host_ || std::exchange(isFlushScheduled_, true))
         return;
     MainQueue::post([tree = weak_from_this()] {
-        if (const auto alive = tree.lock())
+        if (const auto alive = tree.lock()) {
+            alive->isFlushScheduled_ = false;
             alive->flush();
+        }
     });
 }
 

@@ -1,0 +1,114 @@
+#include "harness/ViewHarness.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+
+namespace kestrelon::test {
+namespace {
+
+using testing::ElementsAre;
+
+class EditorTest : public testing::TestWithParam<View (*)(const EditorOptions&)> {
+protected:
+    View editor() {
+        const Binding<QString> textBinding([this] { return text.get(); },
+                                           [this](const QString& typed) {
+                                               writes << typed;
+                                               text.set(typed);
+                                           });
+        const Binding<bool> focusBinding([this] { return isFocused.get(); },
+                                         [this](bool value) { isFocused.set(value); });
+        return GetParam()({.text = textBinding, .prompt = "editor", .padding = 8, .isFocused = focusBinding});
+    }
+
+    Published<QString> text;
+    Published<bool> isFocused;
+    QStringList writes;
+};
+
+INSTANTIATE_TEST_SUITE_P(Both, EditorTest, testing::Values(&TextField, &TextEditor),
+                         [](const auto& info) { return info.index == 0 ? "TextField" : "TextEditor"; });
+
+TEST_P(EditorTest, WritesWhatIsTypedAndKeepsCaretAndFocusThroughRebuilds) {
+    text.set("ac");
+    const ViewHarness screen(VStack({EmptyView(), editor()}));
+    screen.click("editor");
+    screen.pressKey(Qt::Key_End);
+    screen.pressKey(Qt::Key_Left);
+    screen.type("b");
+    screen.setView(VStack({Text("moved down"), editor()}));
+    screen.type("😀");
+    text.set("from outside");
+    EXPECT_EQ(screen.find("editor").value, "from outside");
+    EXPECT_THAT(writes, ElementsAre("abc", "ab😀c"));
+}
+
+TEST_P(EditorTest, TheFocusBindingWorksBothWays) {
+    const ViewHarness screen(editor());
+    const QPointer<QWidget> widget = screen.find("editor").widget;
+    screen.click("editor");
+    EXPECT_TRUE(isFocused.get());
+    widget->clearFocus();
+    EXPECT_FALSE(isFocused.get());
+    for (const bool wanted : {true, false, true}) {
+        isFocused.set(wanted);
+        settle();
+        EXPECT_EQ(widget->hasFocus(), wanted);
+    }
+
+    screen.setView(Text("gone"));
+    EXPECT_TRUE(isFocused.get());
+    EXPECT_EQ(QApplication::focusWidget(), &screen.host());
+    EXPECT_TRUE(waitUntil([&] { return widget.isNull(); }));
+}
+
+TEST_P(EditorTest, ScrollsAndIsCutWithTheViewsAround) {
+    const ViewHarness screen(ScrollView(VStack({.spacing = 0}, {editor().frame({.height = 40}),
+                                                                ColorView(Qt::white).frame({.height = 500})}))
+                                 .padding(50),
+                             {300, 300});
+    QWidget* widget = screen.find("editor").widget;
+    screen.click("editor");
+    screen.wheel({150, 200}, 30);
+    EXPECT_TRUE(widget->isAncestorOf(screen.window().childAt(150, 52)));
+    EXPECT_EQ(screen.window().childAt(150, 45), &screen.host());
+    screen.wheel({150, 200}, 20);
+    EXPECT_EQ(screen.window().childAt(150, 20), &screen.host());
+    EXPECT_TRUE(widget->hasFocus());
+}
+
+TEST_P(EditorTest, TheHostAppsStyleChangesNothing) {
+    for (const QString& shown : {QString(), QString("Typed")}) {
+        text.set(shown);
+        const View view = VStack({Text("Label"), editor().frame({.height = 60})}).padding(40).background(Qt::white);
+        const QImage plain = ViewHarness(view).screenshot();
+
+        const ViewHarness screen(EmptyView());
+        screen.window().setPalette(QPalette(Qt::darkGreen));
+        screen.window().setStyleSheet(
+            "QLineEdit, QPlainTextEdit, QFrame, QAbstractScrollArea * { border: 5px solid red;"
+            " padding: 9px; min-height: 90px; background: yellow }"
+            "* { background: white; color: red; font: italic bold 30px Serif }");
+        screen.setView(view);
+        const QRect area = screen.frame("Label").united(screen.frame("editor")).toRect();
+        EXPECT_EQ(screen.screenshot().copy(area), plain.copy(area)) << qPrintable(shown);
+    }
+}
+
+TEST(TextEditor, MarksTheTextFromAnOffsetOn) {
+    const auto editor = [](const QString& text) {
+        return TextEditor({.text = Binding<QString>::constant(text),
+                           .prompt = "editor",
+                           .highlightFrom = 4,
+                           .highlightColor = Qt::red});
+    };
+    const ViewHarness screen(editor("keep😀 cut"));
+    const auto* widget = qobject_cast<QPlainTextEdit*>(screen.find("editor").widget);
+    ASSERT_EQ(widget->extraSelections().size(), 1);
+    EXPECT_EQ(widget->extraSelections().front().cursor.selectedText(), "😀 cut");
+    screen.setView(editor("keep"));
+    EXPECT_TRUE(widget->extraSelections().isEmpty());
+}
+
+} // namespace
+} // namespace kestrelon::test
