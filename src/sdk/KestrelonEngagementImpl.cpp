@@ -4,6 +4,7 @@
 #include "platform/MainQueue.h"
 #include "presentation/EngagementWindowManager.h"
 #include "sdk/KestrelonEngagementPluginImpl.h"
+#include "selector/ElementSelectorViewController.h"
 #include "theme/ThemeFonts.h"
 
 namespace kestrelon {
@@ -112,8 +113,13 @@ bool KestrelonEngagementImpl::isOnOwnThread() const {
 
 // Made on first use, since the facade may be made on another thread than the main one.
 EngagementWindowManager& KestrelonEngagementImpl::windowManager() {
-    if (!windowManager_)
-        windowManager_ = std::make_unique<EngagementWindowManager>(*this);
+    if (windowManager_)
+        return *windowManager_;
+    OverlayToolFactories tools;
+    tools.makeElementSelector = [](const QString& mobileScreenshotUUID, const QUrl& origin) {
+        return std::make_unique<ElementSelectorViewController>(mobileScreenshotUUID, origin);
+    };
+    windowManager_ = std::make_unique<EngagementWindowManager>(*this, std::move(tools));
     return *windowManager_;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/HostingView.h"
 
 #include "platform/host/HostEvents.h"
+#include "platform/host/ViewController.h"
 #include "ui/tree/AccessibleHost.h"
 #include "ui/tree/ViewTree.h"
 
@@ -27,6 +28,7 @@ double scrollDistance(const QWheelEvent& event) {
 HostingView::HostingView(const View& root, QWidget* parent)
     : QWidget(parent), tree_(std::make_shared<ui::ViewTree>(*this)) {
     ui::installAccessibility();
+    markAsHostingRoot(this);
     setMouseTracking(true);
     setFocusPolicy(Qt::TabFocus);
     screenChanges_ = hostEvents().screenDidChange.connect([this](QWidget*) { followScreenTraits(); });

@@ -22,6 +22,25 @@ LoopbackServer::Request convert(const httplib::Request& in) {
     return out;
 }
 
+// Left to itself the library refuses a form without a line break after its closing boundary, which RFC 2046 allows.
+// Its parser has handed over every part by then, so its verdict is not asked for.
+httplib::Request withContent(httplib::Request request, const httplib::ContentReader& read) {
+    std::string* content = &request.body;
+    const auto append = [&](const char* bytes, size_t size) {
+        content->append(bytes, size);
+        return true;
+    };
+    const auto beginPart = [&](const httplib::MultipartFormData& part) {
+        content = &request.files.emplace(part.name, part)->second.content;
+        return true;
+    };
+    if (request.is_multipart_form_data())
+        read(beginPart, append);
+    else
+        read(append);
+    return request;
+}
+
 } // namespace
 
 struct LoopbackServer::State {
@@ -52,7 +71,10 @@ struct LoopbackServer::State {
 LoopbackServer::LoopbackServer() : state_(std::make_unique<State>()) {
     const httplib::Server::Handler serve = [this](const auto& in, auto& out) { state_->serve(in, out); };
     auto& server = state_->server;
-    server.Get(".*", serve).Post(".*", serve).Put(".*", serve).Patch(".*", serve).Delete(".*", serve);
+    server.Get(".*", serve).Put(".*", serve).Patch(".*", serve).Delete(".*", serve);
+    server.Post(".*", [serve](const httplib::Request& in, httplib::Response& out, const httplib::ContentReader& read) {
+        serve(withContent(in, read), out);
+    });
     // A connection that is kept alive would hold up the destructor, and a shared port would mix up parallel tests.
     server.set_keep_alive_max_count(1);
     server.set_keep_alive_timeout(1);
