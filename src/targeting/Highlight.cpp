@@ -24,6 +24,7 @@ public:
     explicit Pulse(QWidget* target) : target_(target) {
         markAsOverlay(this);
         setUserInteractionEnabled(this, false);
+        setAttribute(Qt::WA_NoSystemBackground);
         setGeometry(frameInWindow(target));
         addSubview(target->window(), this);
     }

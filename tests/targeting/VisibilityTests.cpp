@@ -148,6 +148,7 @@ TEST(Visibility, AModalDialogIsOnlyLoggedButOtherWindowsCover) {
 
 TEST(Highlight, PulsesOnceOverTheObscuringDialogAndLeavesNoTrace) {
     HostApp host;
+    host.setStyleSheet("QWidget { background: silver }");
     QDialog* dialog = host.openDialog();
     dialog->setGeometry(host.geometry());
     const auto colour = [&] { return dialog->grab().toImage().pixelColor(2, 2); };
