@@ -24,10 +24,6 @@ void applyCutoutMask(QWidget* view, const QWidget* target) {
         setHole(view, frameIn(target, view).adjusted(-outset, -outset, outset, outset), cornerRadius(target) + outset);
 }
 
-void removeCutoutMask(QWidget* view) {
-    setHole(view, {}, 0);
-}
-
 QPainterPath maskedShape(const QWidget* view) {
     QPainterPath shape;
     shape.setFillRule(Qt::OddEvenFill);

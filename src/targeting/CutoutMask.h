@@ -8,7 +8,6 @@ namespace kestrelon {
 
 // Gives the view a rounded hole around the target, from their present geometry. A detached view keeps the mask it has.
 void applyCutoutMask(QWidget* view, const QWidget* target);
-void removeCutoutMask(QWidget* view);
 
 // What the view's paintEvent() fills: its bounds without the hole. A widget mask would have jagged corners and let
 // clicks through, so the view paints this shape itself.

@@ -18,6 +18,7 @@ public:
     ShadowWidget(QWidget* view, const CSSShadow& shadow) : view_(view), shadow_(shadow) {
         markAsOverlay(this);
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
     }
 
 private:
