@@ -49,6 +49,7 @@ kestrelon_add_row(observation debug selector)
 kestrelon_add_row(sdk)
 
 target_sources(kestrelon_platform PRIVATE "${PROJECT_BINARY_DIR}/generated/BuildSettings.cpp")
+kestrelon_moc(kestrelon_observation "${PROJECT_SOURCE_DIR}/include")
 target_link_libraries(kestrelon_engine PUBLIC kestrelon_quickjs)
 target_link_libraries(kestrelon_views PRIVATE kestrelon_cmark Qt6::Multimedia)
 target_link_libraries(kestrelon_selector PUBLIC kestrelon_debug)

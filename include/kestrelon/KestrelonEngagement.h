@@ -11,6 +11,7 @@
 #include <kestrelon/DevelopmentPlatform.h>
 #include <kestrelon/FlutterElementStore.h>
 #include <kestrelon/GuideOrSurvey.h>
+#include <kestrelon/KestrelonAnchoredView.h>
 #include <kestrelon/KestrelonBootOptions.h>
 #include <kestrelon/KestrelonCore.h>
 #include <kestrelon/KestrelonEngagementError.h>

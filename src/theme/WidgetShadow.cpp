@@ -30,7 +30,7 @@ private:
             update();
         QPainter painter(this);
         painter.setOpacity(opacity_);
-        const QPainterPath outline = RoundedRectangle(cornerRadius(view_)).path(view_->geometry().translated(-pos()));
+        const QPainterPath outline = RoundedRectangle(cornerRadius(view_)).path(frameIn(view_, this));
         paintShadow(painter, outline, shadow_.color, shadow_.radius(), shadow_.offset());
     }
 
@@ -74,12 +74,21 @@ private:
         }
         if (!widget_)
             widget_ = new ShadowWidget(view_, shadow_);
-        if (widget_->parentWidget() != view_->parentWidget())
-            widget_->setParent(view_->parentWidget());
-        const QRectF bounds = shadowBounds(view_->geometry(), shadow_.radius(), shadow_.offset());
+        QWidget* outer = outerView();
+        if (outer != view_ && std::exchange(wrapper_, outer) != outer)
+            outer->installEventFilter(this);
+        if (widget_->parentWidget() != outer->parentWidget())
+            widget_->setParent(outer->parentWidget());
+        const QRectF bounds = shadowBounds(frameIn(view_, outer->parentWidget()), shadow_.radius(), shadow_.offset());
         widget_->setGeometry((bounds & QRectF(-reach, -reach, 2 * reach, 2 * reach)).toAlignedRect());
-        widget_->stackUnder(view_);
-        widget_->setHidden(view_->isHidden());
+        widget_->stackUnder(outer);
+        widget_->setHidden(view_->isHidden() || outer->isHidden());
+    }
+
+    // The wrapper around a card would cut the shadow off at the card's margins, so the shadow goes behind that.
+    QWidget* outerView() const {
+        QWidget* parent = view_->parentWidget();
+        return tag(parent) == nudgeContainerTag && !isMarkedAsOverlay(parent) && !parent->isWindow() ? parent : view_;
     }
 
     // Beyond any screen; it keeps a theme's huge blur or offset within a widget's integer frame.
@@ -88,6 +97,7 @@ private:
     QWidget* view_;
     CSSShadow shadow_;
     QPointer<QWidget> widget_;
+    QPointer<QWidget> wrapper_;
 };
 
 } // namespace

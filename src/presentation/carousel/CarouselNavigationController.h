@@ -10,7 +10,7 @@ public:
     // Moves the pages without reporting back to the engine.
     void navigate(int toStep) const;
 
-    // Set by the carousel's view when it appears.
+    // Set by the carousel.
     std::function<void(int step)> navigateToStepHandler;
 };
 

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "platform/host/ViewController.h"
+#include "presentation/carousel/CarouselNavigationController.h"
 
 namespace kestrelon {
 
-class CarouselNavigationController;
+class HostingView;
 class PresentationEngagement;
 struct NudgeRenderRequest;
 
@@ -15,7 +16,20 @@ public:
     CarouselViewController(PresentationEngagement& engagement, const NudgeRenderRequest& request);
     ~CarouselViewController() override;
 
-    CarouselNavigationController& navigationController() const;
+    CarouselNavigationController& navigationController() { return navigationController_; }
+
+protected:
+    void viewDidAppear() override;
+    void viewDidLayoutSubviews() override;
+
+private:
+    HostingView* hostingView() const;
+    void layoutCarousel();
+
+    const std::optional<double> maxHeight_;
+    CarouselNavigationController navigationController_;
+    Subscription screenChanges_;
+    Subscription keyboardChanges_;
 };
 
 } // namespace kestrelon

@@ -1,28 +1,25 @@
 #pragma once
 
-#include "platform/TaskQueue.h"
-
-#include <QRectF>
+#include "model/Marker.h"
+#include "presentation/markers/Ornament.h"
 
 namespace kestrelon {
 
-class PassThroughView;
-struct MarkerContainer;
 struct NudgeTheme;
 
-// The sign beside a tooltip's target that opens the tooltip. It lies at the back of the layer until it is destroyed.
-class MarkerView {
+// The sign beside a tooltip's target that opens the tooltip. It lies at the back of the layer.
+class MarkerView final : public Ornament {
 public:
-    MarkerView(PassThroughView& container, const MarkerContainer& marker, const NudgeTheme& theme, Task onTap);
-    ~MarkerView();
+    MarkerView(PassThroughView& container, MarkerContainer marker, const NudgeTheme& theme, const Task& onTap);
 
     // The rectangle is in the layer's coordinates, like the frame.
     void updatePosition(const QRectF& targetRect);
-    QRectF frame() const;
 
-    // A hidden marker takes no clicks and animates nothing.
-    void setHidden(bool isHidden);
-    bool isHidden() const;
+private:
+    void showImage(const QString& source, const QColor& fallbackColor);
+
+    const MarkerContainer marker_;
+    Subscription download_;
 };
 
 } // namespace kestrelon

@@ -1,0 +1,47 @@
+#include "presentation/cards/CardLayout.h"
+
+#include "model/FormFactor.h"
+
+namespace kestrelon {
+namespace {
+
+// Beyond any window; it keeps a wild length within a widget's integer frame.
+constexpr double longest = 100'000;
+
+int wholePoints(double length) {
+    return qRound(std::clamp(length, 0.0, longest));
+}
+
+std::optional<int> fixedLength(const std::optional<CardDimensionConfig>& dimension) {
+    if (!dimension || dimension->type != CardDimensionType::fixed || !dimension->value)
+        return std::nullopt;
+    return wholePoints(*dimension->value);
+}
+
+QMargins wholeMargins(const CardMargin& margin) {
+    return {wholePoints(margin.left), wholePoints(margin.top), wholePoints(margin.right), wholePoints(margin.bottom)};
+}
+
+} // namespace
+
+CardLayout::CardLayout(const CardFormFactor& card)
+    : fixedWidth(fixedLength(card.cardWidth)), fixedHeight(fixedLength(card.cardHeight)),
+      alignment(card.alignment.value_or(CardAlignment::center)),
+      margin(wholeMargins(card.cardMargin.value_or(CardMargin()))) {}
+
+QRect CardLayout::frameIn(int containerWidth) const {
+    const int room = std::max(0, containerWidth - margin.left() - margin.right());
+    const int width = std::min(fixedWidth.value_or(room), room);
+    int x = margin.left();
+    if (alignment == CardAlignment::end)
+        x += room - width;
+    else if (alignment == CardAlignment::center && width < room)
+        x = (containerWidth - width) / 2;
+    return {x, margin.top(), width, height()};
+}
+
+bool CardLayout::needsWrapper() const {
+    return fixedWidth || alignment != CardAlignment::center || !margin.isNull();
+}
+
+} // namespace kestrelon

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QMargins>
+#include <QRect>
+
+#include <optional>
+
+namespace kestrelon {
+
+enum class CardAlignment;
+struct CardFormFactor;
+
+// How a card sits in the room that the host gives it, in whole points.
+struct CardLayout {
+    explicit CardLayout(const CardFormFactor& card);
+
+    std::optional<int> fixedWidth;
+    std::optional<int> fixedHeight;
+    CardAlignment alignment;
+    QMargins margin;
+    // Of the content at the card's width; 0 until it has been measured.
+    int contentHeight = 0;
+
+    int height() const { return std::max(1, fixedHeight.value_or(contentHeight)); }
+    int outerHeight() const { return margin.top() + height() + margin.bottom(); }
+    // At the top of a container this wide, and never wider than that leaves room for.
+    QRect frameIn(int containerWidth) const;
+    // Whether the frame is anything but the whole container.
+    bool needsWrapper() const;
+};
+
+} // namespace kestrelon

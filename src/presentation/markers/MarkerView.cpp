@@ -1,0 +1,81 @@
+#include "presentation/markers/MarkerView.h"
+
+#include "platform/host/PassThroughView.h"
+#include "presentation/markers/BeaconView.h"
+#include "support/Logger.h"
+#include "theme/NudgeTheme.h"
+#include "ui/Images.h"
+#include "views/blocks/ImageLoader.h"
+
+namespace kestrelon {
+namespace {
+
+constexpr double defaultSide = 20;
+constexpr double distanceFromTarget = 12;
+
+// In the order of `IconType`.
+constexpr std::array iconSymbols{"questionmark.circle", "questionmark.square", "info.circle",
+                                 "book.closed",         "lightbulb",           "bolt"};
+
+View IconMarkerView(IconType icon, const QColor& color) {
+    return ResizableSymbol(iconSymbols.at(static_cast<size_t>(icon))).foregroundColor(color);
+}
+
+View ImageMarkerView(const DecodedImage& image, const QColor& fallbackColor) {
+    return image.frames.isEmpty() ? ResizableSymbol("info.circle.fill").foregroundColor(fallbackColor)
+                                  : Image(image.frames.constFirst());
+}
+
+std::optional<double> customWidth(const MarkerContainer& marker) {
+    if (const auto* icon = marker.get<IconMarker>())
+        return icon->width;
+    const auto* image = marker.get<ImageMarker>();
+    return image ? image->width : std::nullopt;
+}
+
+QRectF centeredOn(QPointF center, QSizeF size) {
+    QRectF frame({}, size);
+    frame.moveCenter(center);
+    return frame;
+}
+
+} // namespace
+
+MarkerView::MarkerView(PassThroughView& container, MarkerContainer marker, const NudgeTheme& theme, const Task& onTap)
+    : Ornament(container, container.subviews().value(0), onTap), marker_(std::move(marker)) {
+    if (marker_.elementIsMarker())
+        return;
+    if (const auto* icon = marker_.get<IconMarker>())
+        setContent(IconMarkerView(icon->icon, theme.accentColor));
+    else if (const auto* image = marker_.get<ImageMarker>())
+        showImage(image->source, theme.accentColor);
+    else
+        setContent(
+            BeaconView(theme).frame({.width = defaultSide, .height = defaultSide, .alignment = Alignment::topLeading}),
+            beaconOverhang(theme));
+}
+
+void MarkerView::showImage(const QString& source, const QColor& fallbackColor) {
+    const std::optional<QUrl> url = mediaUrl(source);
+    if (!url)
+        return setContent(ImageMarkerView({}, fallbackColor));
+    download_ = loadImage(*url, [this, source, fallbackColor](const ImageResult& result) {
+        if (result.error)
+            logger()->error("Error loading image from source " + source);
+        setContent(ImageMarkerView(result.image, fallbackColor));
+    });
+}
+
+void MarkerView::updatePosition(const QRectF& targetRect) {
+    if (marker_.elementIsMarker())
+        return setFrame(centeredOn(targetRect.center(), targetRect.size().expandedTo({1, 1})));
+    const MarkerPositioning positioning = marker_.positioning();
+    const QPointF offset = positioning.offset.numericValues();
+    const double distance = distanceFromTarget + offset.x();
+    const double x =
+        positioning.position == TooltipPosition::right ? targetRect.right() + distance : targetRect.left() - distance;
+    const double side = std::max(0.0, customWidth(marker_).value_or(defaultSide));
+    setFrame(centeredOn({x, targetRect.center().y() + offset.y()}, {side, side}));
+}
+
+} // namespace kestrelon
