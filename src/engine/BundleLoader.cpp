@@ -4,7 +4,6 @@
 #include "engine/js/JSContext.h"
 #include "support/Graphemes.h"
 #include "support/JsonText.h"
-#include "support/Utf8.h"
 
 #include <QFile>
 
@@ -17,12 +16,12 @@ QString masked(const QString& apiKey) {
     return hiddenCount > 0 ? QString(hiddenCount, '*') + truncatedSuffix(apiKey, shownCount) : QString(shownCount, '*');
 }
 
-std::optional<QString> readSource(QFile& file) {
-    const bool isOpen = file.open(QIODevice::ReadOnly);
-    auto source = isOpen ? decodeUtf8(file.readAll()) : std::nullopt;
-    if (!source)
-        logger()->error("Error loading JS bundle: " + (isOpen ? "The file is not UTF-8 text" : file.errorString()));
-    return source;
+std::optional<QByteArray> readSource(QFile& file) {
+    const bool isOpen = file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    if (QByteArray source = isOpen ? file.readAll() : QByteArray(); isOpen && source.isValidUtf8())
+        return source;
+    logger()->error("Error loading JS bundle: " + (isOpen ? "The file is not UTF-8 text" : file.errorString()));
+    return std::nullopt;
 }
 
 } // namespace
@@ -40,7 +39,7 @@ void loadBundle(JSContext& js, const KestrelonEngagementConfig& config, const De
     const QString options = config.options.toString();
     logger()->debug("Loading JS bundle. platform=" + platform.rawValue() + ",apiKey=" + masked(config.apiKey) +
                     ",options=" + options);
-    js.evaluateScript(*source, true);
+    js.evaluateUtf8(*source, true);
     js.evaluateScript("window.engagement.init(" + toJSONString(config.apiKey).value_or("\"\"") + ", " + options + ")");
 }
 

@@ -66,7 +66,10 @@ JSValue JSContext::evaluateScript(const QString& script, bool isModule) {
 }
 
 JSContext::Evaluation JSContext::evaluateScriptWithError(const QString& script, bool isModule) {
-    const QByteArray source = script.toUtf8();
+    return evaluateUtf8(script.toUtf8(), isModule);
+}
+
+JSContext::Evaluation JSContext::evaluateUtf8(const QByteArray& source, bool isModule) {
     JSValue value = core_->adopt(JS_Eval(core_->context(), source.constData(), source.size(), scriptName,
                                          isModule ? JS_EVAL_TYPE_MODULE : JS_EVAL_TYPE_GLOBAL));
     auto exception = core_->takeException();

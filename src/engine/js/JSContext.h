@@ -23,6 +23,8 @@ public:
     // An exception is logged as an error, and the value's tag is `exception` then.
     JSValue evaluateScript(const QString& script, bool isModule = false);
     Evaluation evaluateScriptWithError(const QString& script, bool isModule = false);
+    // Spares a large source the way through UTF-16 and back.
+    Evaluation evaluateUtf8(const QByteArray& source, bool isModule);
 
     // An exception is written to standard output.
     JSValue call(const JSValue& function, const std::vector<JSValue>& arguments, const JSValue& self = {});
