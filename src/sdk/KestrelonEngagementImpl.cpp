@@ -1,6 +1,7 @@
 #include "sdk/KestrelonEngagementImpl.h"
 
 #include "core/Clients.h"
+#include "debug/overlay/DebugOverlayViewController.h"
 #include "platform/MainQueue.h"
 #include "presentation/EngagementWindowManager.h"
 #include "sdk/KestrelonEngagementPluginImpl.h"
@@ -116,6 +117,7 @@ EngagementWindowManager& KestrelonEngagementImpl::windowManager() {
     if (windowManager_)
         return *windowManager_;
     OverlayToolFactories tools;
+    tools.makeDebugOverlay = [this] { return std::make_unique<DebugOverlayViewController>(*this); };
     tools.makeElementSelector = [](const QString& mobileScreenshotUUID, const QUrl& origin) {
         return std::make_unique<ElementSelectorViewController>(mobileScreenshotUUID, origin);
     };

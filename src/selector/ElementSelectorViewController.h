@@ -1,14 +1,13 @@
 #pragma once
 
+#include "debug/shared/FloatingButton.h"
 #include "presentation/OverlayToolController.h"
 
 #include <vector>
 
 namespace kestrelon {
 
-class HostingView;
 class KestrelonEngagementError;
-class View;
 
 // The camera button that an element-selection link puts over the host. A tap counts down from three, captures the
 // screen for the dashboard and tells the result in a toast; then the button is gone.
@@ -19,9 +18,7 @@ public:
     void showButton() override;
 
 private:
-    View makeButton(const View& label);
     void setButtonLabel(const View& label);
-    void moveButton(QPoint centre);
     void removeButton();
 
     void startCountdown();
@@ -31,10 +28,7 @@ private:
 
     QString mobileScreenshotUUID_;
     QUrl origin_;
-    QPointer<HostingView> button_;
-    QPointer<HostingView> borderOverlay_;
-    QPoint centre_;
-    std::optional<QPoint> centreBeforeDrag_;
+    std::optional<FloatingButton> button_;
     int countdownValue_ = 0;
     Subscription countdownTimer_;
     std::vector<Subscription> uploads_;

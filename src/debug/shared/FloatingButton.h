@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ui/View.h"
+
+#include <QPointer>
+
+namespace kestrelon {
+
+class HostingView;
+class PassThroughView;
+
+// A tool's round button and the ring around it, which the user may drag anywhere. They start in the middle, near the
+// bottom, and leave the layer with this object.
+class FloatingButton {
+public:
+    static constexpr int distanceFromBottom = 60;
+
+    explicit FloatingButton(PassThroughView& layer);
+    ~FloatingButton();
+    FloatingButton(const FloatingButton&) = delete;
+    FloatingButton& operator=(const FloatingButton&) = delete;
+
+    // A white `label` on a disc.
+    void setFace(const View& label, const QColor& color, const QString& accessibilityLabel, const Callback& action);
+    // The view takes no input, and has a few pixels to grow into.
+    void setRing(const View& ring);
+    static View ring(const QColor& color);
+
+    QPoint centre() const { return centre_; }
+    void moveTo(QPoint centre);
+
+private:
+    QPointer<HostingView> button_;
+    QPointer<HostingView> borderOverlay_;
+    QPoint centre_;
+    std::optional<QPoint> centreBeforeDrag_;
+};
+
+} // namespace kestrelon
