@@ -127,6 +127,22 @@ TEST_F(NudgeLayout, AnInputThatMovesAwayUnderAHeldClickKeepsTheFocus) {
     EXPECT_TRUE(isInsideTextInput(firstResponder(controller(1)->view())));
 }
 
+TEST_F(NudgeLayout, ACardHoldsStillWhileItIsTypedInAndCatchesUpAfterwards) {
+    show(1, cardJson("primaryButton"), {markdownJson(QString("Words and more. ").repeated(12)), shortTextJson("name")});
+    const int narrowHeight = frameOf(1).height();
+    screen.click(screen.elements(AccessibilityRole::textField).at(0).frame.center());
+    advanceClock(0.2s);
+    host->resize(900, 844);
+    screen.type("a");
+    EXPECT_EQ(frameOf(1).height(), narrowHeight);
+    EXPECT_THAT(engagement.calls, ElementsAre("answer 1 name"));
+
+    clickThroughWindow(*host->nameField);
+    advanceClock(0.2s);
+    EXPECT_LT(frameOf(1).height(), narrowHeight);
+    EXPECT_TRUE(host->nameField->hasFocus());
+}
+
 TEST_F(NudgeLayout, NothingRunsOrRepaintsAtRest) {
     const QList content{markdownJson("Some **text** to read."), buttonJson("Next")};
     const std::pair<QString, QJsonObject> formFactors[]{
