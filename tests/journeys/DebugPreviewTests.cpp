@@ -6,8 +6,9 @@
 #include "harness/NudgeFixtures.h"
 #include "harness/SdkFixture.h"
 #include "harness/ViewHarness.h"
-#include "platform/host/Views.h"
 #include "sdk/KestrelonEngagementImpl.h"
+
+#include <QPushButton>
 
 using namespace testing;
 
@@ -138,7 +139,7 @@ TEST_F(DebugPreview, ALinkGivesAnyUserTheToolsUntilThePreviewIsClosed) {
     EXPECT_FALSE(screen.has(debugButton));
     openPreviewLink(2);
     EXPECT_EQ(buttonColor(), orange);
-    screen.click(frameInWindow(host.primaryButton).center());
+    clickThroughWindow(*host.primaryButton);
     EXPECT_EQ(host.primaryClicks, 1);
 
     tap(debugButton);
