@@ -256,6 +256,57 @@ TEST_F(DebugPreview, AMalformedContextShowsTheFailureUntilAGoodOneComes) {
     EXPECT_EQ(buttonColor(), orange);
 }
 
+TEST_F(DebugPreview, TheRingPulsesOnlyWhileThePreviewWaits) {
+    const auto isStill = [&] {
+        advanceClock(1s);
+        const QImage before = screen.screenshot();
+        advanceClock(1s);
+        return screen.screenshot() == before;
+    };
+    bootAsTestUser();
+    const QPointF onRing = buttonCentre() - QPointF(28, 0);
+    EXPECT_TRUE(isStill());
+    EXPECT_LT(screen.pixel(onRing).lightness(), 170);
+    openPreviewLink(1);
+    EXPECT_FALSE(isStill());
+    sdk.forwardEvent("Checkout");
+    EXPECT_TRUE(isStill());
+    EXPECT_GT(screen.pixel(onRing).lightness(), 170);
+}
+
+TEST_F(DebugPreview, TheToolsWorkOverAModalAndShowOnlyCompleteDeviceFacts) {
+    sdk.serve({nudgeJson({stepJson(modalJson())})});
+    sdk.boot();
+    sdk.engagement->forwardEvent({{"event_type", "Opened"},
+                                  {"os_name", "Linux"},
+                                  {"os_version", ""},
+                                  {"device_model", "Book 13"},
+                                  {"device_manufacturer", "Acme"}});
+    openPreviewLink(1);
+    ASSERT_EQ(sdk.shownStep(1), 0);
+    EXPECT_EQ(buttonColor(), blue);
+    tap(debugButton);
+    tap("Copy Device");
+    screen.savePng("debug-device");
+    EXPECT_THAT(screen.labels(),
+                AllOf(Contains("Acme Book 13"), Not(Contains("Operating System")), Not(Contains("SDK"))));
+    tap("Close Preview");
+    EXPECT_THAT(screen.labels(), IsEmpty());
+}
+
+TEST_F(DebugPreview, TheToolsOutliveAWindowThatIsDeletedUnderTheirSheet) {
+    sdk.boot();
+    auto second = std::make_unique<HostApp>();
+    openPreviewLink(1);
+    ViewProbe(*second).click(debugButton);
+    advanceClock(1s);
+    second.reset();
+    showAndActivate(host);
+    tap(debugButton);
+    tap("Close Preview");
+    EXPECT_THAT(screen.labels(), IsEmpty());
+}
+
 TEST_F(DebugPreview, TheButtonComesBackWhenTheWindowShrinksFromUnderIt) {
     host.resize(1024, 900);
     bootAsTestUser();
