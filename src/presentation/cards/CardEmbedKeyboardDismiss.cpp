@@ -16,10 +16,10 @@ struct TrackedCard {
     std::shared_ptr<NudgeKeyboardEditingState> state;
     Subscription taps;
 
-    // A card's editing flags outlast its focus, so they alone must not cost an input of the host its focus.
-    bool isEditingActive() const {
-        const bool hasEdited = state->isEditingMode.peek() || state->isTextInputFocused.peek();
-        return view && (state->isKeyboardVisible.peek() || (hasEdited && firstResponder(view)));
+    // Without an on-screen keyboard the focus is the only sign of editing. A tap on the card itself is no reason to
+    // end that, for it may be what has just opened the input.
+    bool endsEditingAt(const QWidget* tapped) const {
+        return view && (state->isKeyboardVisible.peek() || (firstResponder(view) && !isDescendant(tapped, view)));
     }
 };
 
@@ -34,8 +34,8 @@ Subscription CardEmbedKeyboardDismiss::installDismissGesture(QWidget* view,
                                                              const std::shared_ptr<NudgeKeyboardEditingState>& state) {
     if (QWidget* window = windowOf(view); window || !state->layoutWindow)
         state->layoutWindow = window ? window : activeWindow();
-    Subscription taps = observeTaps(view, [state](const Tap& tap) {
-        if (state->isKeyboardVisible.peek() && tap.window && !isInsideTextInput(tap.view))
+    Subscription taps = observeTaps(view, [](const Tap& tap) {
+        if (tap.window && !isInsideTextInput(tap.view))
             resignIfTapOutsideTextInput(tap.window, tap.location);
     });
     const auto card = trackedCards().insert(trackedCards().end(), {view, state, std::move(taps)});
@@ -43,8 +43,11 @@ Subscription CardEmbedKeyboardDismiss::installDismissGesture(QWidget* view,
 }
 
 void CardEmbedKeyboardDismiss::resignIfTapOutsideTextInput(QWidget* window, QPoint location) {
-    if (std::ranges::any_of(trackedCards(), &TrackedCard::isEditingActive) &&
-        !isInsideTextInput(hitTest(window, location)))
+    if (trackedCards().empty())
+        return;
+    const QWidget* tapped = hitTest(window, location);
+    const auto endsEditing = [tapped](const TrackedCard& card) { return card.endsEditingAt(tapped); };
+    if (!isInsideTextInput(tapped) && std::ranges::any_of(trackedCards(), endsEditing))
         resignFirstResponder();
 }
 

@@ -1,0 +1,123 @@
+#include "PresentationTest.h"
+
+#include "platform/host/Views.h"
+#include "presentation/carousel/CarouselNavigationController.h"
+
+#include <QTest>
+#include <QWindow>
+
+namespace kestrelon::test {
+namespace {
+
+using testing::ElementsAre;
+
+class Carousel : public PresentationTest {
+protected:
+    Carousel() {
+        engagement.engine->evaluate("globalThis.sent = []; globalThis.nudgeActions = { execNudgeAction: "
+                                    "(...call) => sent.push(JSON.stringify(call)) };");
+    }
+
+    static QJsonObject page(const QString& title, const QJsonObject& look = {}, const QList<QJsonObject>& content = {}) {
+        return stepJson(modalJson(look), content, {{"title", title}});
+    }
+    static Nudge carousel(const QList<QJsonObject>& pages) {
+        return makeNudge(7, pages, {{"isCarousel", true}, {"showStepCounter", true}});
+    }
+
+    void swipe(int distance) const {
+        screen.drag({195, 500}, {195.0 + distance, 500});
+        advanceClock(0.4s);
+    }
+    QString sent() const { return engagement.engine->evaluateToString("sent.splice(0).join(' ')").value_or(""); }
+    QRect frame() const { return frameInWindow(manager().activeNudgeViews().at(7).viewController->view()); }
+
+    const Nudge tour = carousel({page("One"), page("Two", {{"titleAlignment", "end"}}), page("Three")});
+};
+
+TEST_F(Carousel, ASwipeOfMoreThanFiftyPointsTurnsThePageAndTellsTheEngine) {
+    render(tour);
+    const double restingX = screen.frame("One").x();
+    const std::tuple<int, QString, std::optional<int>> swipes[]{
+        {120, "One", {}}, {-50, "One", {}}, {-51, "Two", 1}, {50, "Two", {}},
+        {-80, "Three", 2}, {-150, "Three", {}}, {80, "Two", 1},
+    };
+    for (const auto& [distance, title, step] : swipes) {
+        SCOPED_TRACE(distance);
+        swipe(distance);
+        EXPECT_THAT(screen.labels().filter(QRegularExpression("One|Two|Three")), ElementsAre(title));
+        EXPECT_EQ(sent(), step ? QString(R"([7,{"type":"go_to_step","value":%1},null])").arg(*step) : "");
+        EXPECT_TRUE(title == "Two" || screen.frame(title).x() == restingX);
+        EXPECT_EQ(screen.frame("Close").x() < 100, title == "Two");
+    }
+}
+
+TEST_F(Carousel, ThePagesFollowTheDragButNotPastTheEnd) {
+    render(tour);
+    const double restingX = screen.frame("One").x();
+    QTest::mousePress(host->windowHandle(), Qt::LeftButton, {}, {195, 500});
+    for (const auto& [x, shift] : {std::pair(115, -80), std::pair(260, 0), std::pair(165, -30)}) {
+        QTest::mouseMove(host->windowHandle(), {x, 500});
+        EXPECT_EQ(screen.frame("One").x(), restingX + shift);
+    }
+    QTest::mouseRelease(host->windowHandle(), Qt::LeftButton, {}, {165, 500});
+    advanceClock(0.15s);
+    EXPECT_NEAR(screen.frame("One").x(), restingX - 15, 5);
+}
+
+TEST_F(Carousel, TheEngineTurnsThePagesWithoutAnEchoEvenBeforeTheyHaveAppeared) {
+    const NudgeTheme look = NudgeTheme::resolve(theme, std::nullopt, FormFactorType::modal);
+    manager().render(tour, 0, look, {});
+    manager().render(tour, 2, look, {});
+    for (const int outside : {3, -1})
+        manager().activeNudgeViews().at(7).carouselNavigationController->navigate(outside);
+    advanceClock(0.4s);
+    EXPECT_TRUE(screen.has("Three"));
+    EXPECT_EQ(sent(), "");
+    EXPECT_TRUE(wasLogged("Navigating to step -1 in carousel nudge"));
+}
+
+TEST_F(Carousel, AnswersReachTheEngineAndEachPageTypesWhenItIsReached) {
+    const QJsonObject typewriter{{"textAnimation", "typewriter"}};
+    render(carousel({page("One", typewriter, {ratingJson("stars", "stars", 5)}),
+                     page("Two of the three pages", typewriter, {shortTextJson("name"), buttonJson("Send")}), page("Three")}));
+    advanceClock(5s);
+    EXPECT_TRUE(screen.has("One"));
+    screen.click("4 of 5 stars");
+
+    swipe(-80);
+    EXPECT_FALSE(screen.has("Two of the three pages"));
+    advanceClock(5s);
+    EXPECT_TRUE(screen.has("Two of the three pages"));
+    screen.click(screen.elements(AccessibilityRole::textField).at(0).frame.center());
+    screen.type("A");
+    screen.savePng("carousel-editing");
+    EXPECT_FALSE(screen.has("Close"));
+    screen.click("Done");
+    screen.click("Send");
+    engagement.calls.removeDuplicates();
+    EXPECT_THAT(engagement.calls, ElementsAre("answer 7 stars advance", "answer 7 name", "exec 7 Send"));
+}
+
+TEST_F(Carousel, ItFillsANarrowWindowAndFloatsInAWideOne) {
+    simulateSafeAreaInsets(host.get(), {0, 47, 0, 34});
+    render(tour);
+    EXPECT_EQ(frame(), host->rect());
+    EXPECT_GT(screen.frame("Close").top(), 47);
+    screen.click(QPointF(195, 20));
+    screen.click("Close");
+    EXPECT_THAT(engagement.calls, ElementsAre("dismiss 7", "dismiss 7"));
+
+    host->resize(800, 1000);
+    settle();
+    EXPECT_EQ(frame(), QRect(160, 150, 480, 700));
+    EXPECT_TRUE(isDimmedAt(frame().bottomLeft()));
+    screen.savePng("carousel-wide");
+
+    screen.drag({400, 500}, {300, 500});
+    host.reset();
+    advanceClock(1s);
+}
+
+} // namespace
+} // namespace kestrelon::test
