@@ -148,8 +148,9 @@ void setAlpha(QWidget* view, double alpha) {
 }
 
 bool isUserInteractionEnabled(const QWidget* view) {
+    // Qt also leaves the window flag, without effect, on a child that was mouse-transparent when it got its parent.
     return !view->testAttribute(Qt::WA_TransparentForMouseEvents) &&
-           !view->windowFlags().testFlag(Qt::WindowTransparentForInput);
+           !(view->isWindow() && view->windowFlags().testFlag(Qt::WindowTransparentForInput));
 }
 
 void setUserInteractionEnabled(QWidget* view, bool isEnabled) {
