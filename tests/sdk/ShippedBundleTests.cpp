@@ -2,11 +2,14 @@
 
 #include "harness/HostApp.h"
 #include "harness/NudgeFixtures.h"
+#include "harness/ViewHarness.h"
+#include "presentation/EngagementWindow.h"
 #include "presentation/EngagementWindowManager.h"
 #include "sdk/KestrelonEngagementImpl.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -68,7 +71,7 @@ void makeEveryCall(KestrelonEngagement& sdk) {
 }
 
 TEST(ShippedBundle, AnEventShowsTheNudgeAndAButtonActionItsNextStep) {
-    const HostApp host;
+    HostApp host;
     SdkFixture sdk({checkoutTour()}, {{"theme", themeJson("darkMode", {{"--layout-radius-card", "21px"}})}});
     sdk.boot();
     EXPECT_FALSE(sdk.shownStep(1));
@@ -81,9 +84,8 @@ TEST(ShippedBundle, AnEventShowsTheNudgeAndAButtonActionItsNextStep) {
     EXPECT_THAT(sdk.engagement->list(),
                 ElementsAre(GuideOrSurvey{1, GuideOrSurveyStatus::visible, 0, request.nudge.title}));
 
-    const auto button = decoded<ButtonMeta>(buttonJson("Next")["meta"]);
-    sdk.facade().execNudgeAction(1, sdk.facade().determineAction(request.nudge.steps[0], button, {}, 1), button);
-    settle();
+    advanceClock(1s);
+    ViewProbe(host).click("Next");
     EXPECT_EQ(sdk.shownStep(1), 1);
     EXPECT_THAT(sdk.eventTypes(), ElementsAre("[Lumivo] Nudge Viewed", "[Lumivo] Nudge Viewed"));
     EXPECT_EQ(sdk.events().last().properties["[Lumivo] Mode"], "standalone");
@@ -91,6 +93,26 @@ TEST(ShippedBundle, AnEventShowsTheNudgeAndAButtonActionItsNextStep) {
     sdk.engagement->shutdown();
     settle();
     EXPECT_FALSE(sdk.shownStep(1));
+}
+
+TEST(ShippedBundle, ATapOnTheNudgeKeepsTheKeyboardOnlyOnItsTextField) {
+    HostApp host;
+    SdkFixture sdk({merged(tour(), {{"steps", nudgeJson({stepJson(modalJson(), {shortTextJson("name")})})["steps"]}})});
+    sdk.boot();
+    advanceClock(1s);
+    const auto editedField = [] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); };
+    clickThroughWindow(*host.findChildren<QLineEdit*>().last());
+    advanceClock(1s);
+    const QLineEdit* field = editedField();
+    ASSERT_TRUE(field && field != host.nameField);
+
+    EngagementWindow* overlay = sdk.windowManager().activeWindow();
+    const QPoint corner(2, host.height() - 2);
+    sdk.facade().dismissKeyboardIfNeeded(field->mapTo(&host, field->rect().center()), overlay);
+    sdk.facade().dismissKeyboardIfNeeded(corner, &host);
+    EXPECT_EQ(editedField(), field);
+    sdk.facade().dismissKeyboardIfNeeded(corner, overlay);
+    EXPECT_EQ(editedField(), nullptr);
 }
 
 TEST(ShippedBundle, ADismissedNudgeStaysAwayInANewProcess) {
@@ -225,6 +247,7 @@ TEST(ShippedBundle, ReleasingTheSdkOnAnyThreadEndsItsThreadsAndViews) {
             std::thread([&] { sdk.engagement.reset(); }).join();
 
         EXPECT_TRUE(waitUntil([&] { return object.expired() && sdkThreadCount() == 0; }));
+        settle();
         EXPECT_EQ(countWidgets(), hostWidgets);
         advanceClock(5s);
     }

@@ -3,6 +3,8 @@
 #include "harness/HostApp.h"
 #include "observation/AnchorTapHandler.h"
 
+#include <kestrelon/FlutterElementStore.h>
+
 #include <QDialog>
 #include <QPushButton>
 
@@ -82,6 +84,13 @@ TEST_F(SmartInteractions, WatchingTapsIsTriedOnceMoreWhenThereIsNoWindow) {
     EXPECT_FALSE(sdk->didInjectGlobalTapGesture());
     advanceClock(1s);
     EXPECT_TRUE(sdk->didInjectGlobalTapGesture());
+}
+
+TEST_F(SmartInteractions, NewFlutterElementsRepositionNudges) {
+    FlutterElementStore::shared().update({});
+    FlutterElementStore::shared().deactivate();
+    settle();
+    EXPECT_TRUE(wasLogged("#updateAllNudgePositions()"));
 }
 
 TEST_F(SmartInteractions, TheNewestSdkHearsOfTheHost) {
