@@ -2,7 +2,7 @@
 
 #include "engine/BundleFinder.h"
 #include "engine/js/JSContext.h"
-#include "support/Graphemes.h"
+#include "support/ApiKeyMasking.h"
 #include "support/JsonText.h"
 
 #include <QFile>
@@ -10,10 +10,9 @@
 namespace kestrelon {
 namespace {
 
+// Not even the length of a very short key is given away.
 QString masked(const QString& apiKey) {
-    constexpr qsizetype shownCount = 4;
-    const qsizetype hiddenCount = graphemeCount(apiKey) - shownCount;
-    return hiddenCount > 0 ? QString(hiddenCount, '*') + truncatedSuffix(apiKey, shownCount) : QString(shownCount, '*');
+    return graphemeCount(apiKey) > 4 ? maskedApiKey(apiKey) : "****";
 }
 
 std::optional<QByteArray> readSource(QFile& file) {

@@ -6,6 +6,7 @@
 #include "sdk/Factories.h"
 #include "sdk/KestrelonEngagementImpl.h"
 #include "sdk/UserIds.h"
+#include "support/ApiKeyMasking.h"
 #include "support/DebugLogs.h"
 
 #include <kestrelon/AnalyticsClient.h>
@@ -21,11 +22,6 @@ void trace(const QString& pattern, const Arguments&... arguments) {
 void warnOfNoEngagement(const QString& operation) {
     logger()->warn("KestrelonEngagementPlugin#" + operation +
                    "; no engagement instance initialized, but expected to have one");
-}
-
-QString masked(const QString& apiKey) {
-    const QString shown = apiKey.size() > 4 ? apiKey.last(4) : QString();
-    return shown.rightJustified(apiKey.size(), '*');
 }
 
 // The SDK keeps its integrations, and the client keeps the SDK, so both are held weakly. Runs on the engine thread.
@@ -88,7 +84,7 @@ void KestrelonEngagementPluginImpl::initializeKestrelonEngagement(const Kestrelo
     setEngagement(engagementInstance_);
     if (engagement_)
         return;
-    trace("initializeKestrelonEngagement; making new instance. apiKey=%1, options=%2", masked(context.apiKey),
+    trace("initializeKestrelonEngagement; making new instance. apiKey=%1, options=%2", maskedApiKey(context.apiKey),
           options_.toString());
     setEngagement(KestrelonEngagementFactory::makeEngagement(context, options_, platform_, defaultSettingsTimeout));
 }

@@ -54,5 +54,7 @@ inline constexpr QColor debugIceBlue = opaque(0xEBF5FF);
 inline constexpr QColor debugStatusError = opaque(0xD32F2F);
 inline constexpr QColor debugNavy = opaque(0x071840);
 inline constexpr QColor debugBlue = opaque(0x1E61F0);
+inline constexpr QColor systemGreen = opaque(0x34C759);
+inline constexpr QColor systemRed = opaque(0xFF3B30);
 
 } // namespace kestrelon::Palette

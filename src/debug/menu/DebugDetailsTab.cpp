@@ -16,14 +16,7 @@ namespace {
 View DebugBrowseCallout() {
     const View text = StyledText({{localized("Test user mode active."), QFont::Bold},
                                   {localized(" Select a guide or survey below to open the debug preview.")}});
-    return HStack({.alignment = Alignment::top, .spacing = 10},
-                  {Symbol("info.circle.fill").font(TextStyle::body).foregroundColor(Palette::debugBlue),
-                   text.font(TextStyle::footnote).foregroundColor(Palette::debugInk)})
-        .accessibilityCombined()
-        .padding(QMarginsF(12, 10, 12, 10))
-        .with(fullWidthLeading)
-        .background(Palette::debugIceBlue)
-        .cornerRadius(debugCornerRadius);
+    return DebugCallout(text);
 }
 
 View browseNotice(const SimulationState& simulation) {
@@ -76,9 +69,10 @@ View deviceCard(const QMap<QString, QString>& properties) {
 
 View previewSections(const DebugMenuModel& model) {
     const DebugMenuView& menu = model.menu();
-    return Group({DebugSection("DETAILS", {detailsCard(model)}), DebugSection("DEBUG", {checksCard(menu)}),
-                  DebugSection("OTHER DETAILS", {deviceCard(menu.kestrelonEngagement.userDeviceProperties())}),
-                  DebugSection("ADVANCED", {PinDebuggingView{menu.onPinRepositionToggleChanged}})});
+    return Group(
+        {DebugSection(localized("DETAILS"), {detailsCard(model)}), DebugSection(localized("DEBUG"), {checksCard(menu)}),
+         DebugSection(localized("OTHER DETAILS"), {deviceCard(menu.kestrelonEngagement.userDeviceProperties())}),
+         DebugSection(localized("ADVANCED"), {PinDebuggingView{menu.onPinRepositionToggleChanged}})});
 }
 
 } // namespace
@@ -88,7 +82,7 @@ View DebugDetailsTab::body(const Environment& env) const {
     const bool isPreview = menu.simulationContext.has_value();
     const View notice = isPreview ? EmptyView() : browseNotice(menu.kestrelonEngagement.simulation().get());
     return VStack({.alignment = Alignment::leading, .spacing = 24},
-                  {DebugSection("GUIDE / SURVEY", {notice, nudgeListLink(model, env.dismiss())}),
+                  {DebugSection(localized("GUIDE / SURVEY"), {notice, nudgeListLink(model, env.dismiss())}),
                    isPreview ? previewSections(*model) : EmptyView()})
         .padding();
 }

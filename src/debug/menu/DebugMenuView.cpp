@@ -1,9 +1,12 @@
 #include "debug/menu/DebugMenuView.h"
 
+#include "debug/logs/DebugLogsTab.h"
 #include "debug/menu/DebugDetailsTab.h"
 #include "debug/menu/DebugMenuModel.h"
+#include "debug/setup/DebugSetupTab.h"
 #include "debug/shared/DebugCard.h"
 #include "debug/shared/DebugSheetBars.h"
+#include "debug/support/DebugSupportMenuView.h"
 #include "platform/Localization.h"
 #include "support/RawValues.h"
 #include "ui/Ui.h"
@@ -28,8 +31,7 @@ View tabItem(DebugTab tab, const Binding<DebugTab>& selectedTab) {
 }
 
 View supportLink(const DebugMenuModel& model, const Environment& env) {
-    const View page = EmptyView();
-    (void)model;
+    const View page = DebugSupportMenuView{model.supportContext(), env.dismiss()};
     const bool isLandscape = currentDisplayType(env.traits()) == DisplayType::phoneLandscape;
     return NavigationLink(page, Symbol("questionmark.circle").font(systemFont(20)).foregroundColor(Palette::debugInk))
         .accessibilityLabel(localized("Support"))
@@ -47,9 +49,9 @@ View header(const DebugMenuModel& model, const Binding<DebugTab>& selectedTab, c
 
 View tabContent(DebugTab tab, const std::shared_ptr<DebugMenuModel>& model) {
     if (tab == DebugTab::logs)
-        return EmptyView();
+        return DebugLogsTab{};
     if (tab == DebugTab::setup)
-        return EmptyView();
+        return DebugSetupTab{model->menu().kestrelonEngagement, model->menu().simulationContext};
     return DebugDetailsTab{model};
 }
 

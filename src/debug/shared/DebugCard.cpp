@@ -23,12 +23,23 @@ View DebugCard(const Views& rows) {
     return VStack({.spacing = 0}, std::move(divided)).with(debugCardStyle, Palette::debugPaleGrey);
 }
 
-View DebugSection(const char* title, const Views& content) {
-    const View heading = LocalizedText(title)
+View DebugSection(const QString& title, const Views& content) {
+    const View heading = Text(title)
                              .font(TextStyle::caption2, QFont::DemiBold)
                              .foregroundColor(Palette::debugSlate)
                              .padding(Edge::horizontal);
     return VStack({.alignment = Alignment::leading, .spacing = 16}, {heading, Group(content)});
+}
+
+View DebugCallout(const View& text) {
+    return HStack({.alignment = Alignment::top, .spacing = 10},
+                  {Symbol("info.circle.fill").font(TextStyle::body).foregroundColor(Palette::debugBlue),
+                   text.font(TextStyle::footnote).foregroundColor(Palette::debugInk)})
+        .accessibilityCombined()
+        .padding(QMarginsF(12, 10, 12, 10))
+        .with(fullWidthLeading)
+        .background(Palette::debugIceBlue)
+        .cornerRadius(debugCornerRadius);
 }
 
 View fullWidthLeading(const View& content) {

@@ -1,18 +1,12 @@
 #include "debug/shared/DebugRows.h"
 
+#include "debug/shared/CopyableRow.h"
 #include "debug/shared/DebugCard.h"
-#include "platform/Localization.h"
-#include "platform/MainQueue.h"
 #include "ui/Ui.h"
-
-#include <QClipboard>
-#include <QGuiApplication>
 
 namespace kestrelon {
 
 namespace {
-
-constexpr Seconds copiedToastDuration{1.5};
 
 View header(const CollapsibleRow& row, const View& chevron) {
     const View title = Text(row.title).font(TextStyle::subheadline, QFont::DemiBold).with(fullWidthLeading);
@@ -21,37 +15,6 @@ View header(const CollapsibleRow& row, const View& chevron) {
         .foregroundColor(row.status ? statusColor(*row.status) : Palette::debugInk)
         .padding()
         .frame({.maxWidth = infinity});
-}
-
-// Whether "Copied!" shows. The time counts from the first copy: another one meanwhile does not extend it.
-class CopiedToast {
-public:
-    bool isShown() const { return isShown_.get(); }
-
-    void show() {
-        if (isShown_.peek())
-            return;
-        setShown(true);
-        hiding_ = MainQueue::after(copiedToastDuration, [this] { setShown(false); });
-    }
-
-private:
-    void setShown(bool isShown) {
-        withAnimation({}, [&] { isShown_.set(isShown); });
-    }
-
-    Published<bool> isShown_;
-    Subscription hiding_;
-};
-
-View copiedLabel() {
-    return LocalizedText("Copied!")
-        .font(TextStyle::caption)
-        .foregroundColor(Palette::contentPrimary)
-        .padding(8)
-        .background(Palette::debugPaleGrey)
-        .cornerRadius(debugCornerRadius)
-        .transition();
 }
 
 } // namespace
@@ -77,12 +40,16 @@ View CollapsibleRow::body(const Environment& env) const {
     return VStack({.spacing = 0}, {top, *isOpen ? details : EmptyView()}).background(Palette::debugWhite);
 }
 
-View InfoRow::body(const Environment& env) const {
-    const auto toast = env.stateObject([] { return std::make_shared<CopiedToast>(); });
-    const Callback copy = [toast, value = value] {
-        QGuiApplication::clipboard()->setText(value);
-        toast->show();
-    };
+View DebugTitledRow(const View& title, const View& value) {
+    return HStack({title, value.frame({.maxWidth = infinity, .alignment = Alignment::trailing})})
+        .font(TextStyle::subheadline)
+        .foregroundColor(Palette::debugSlate)
+        .padding()
+        .frame({.maxWidth = infinity})
+        .background(Palette::debugWhite);
+}
+
+View InfoRow::body(const Environment&) const {
     const View valueText = Text(value)
                                .font(TextStyle::subheadline, QFont::Medium)
                                .foregroundColor(Palette::debugInk)
@@ -90,15 +57,9 @@ View InfoRow::body(const Environment& env) const {
                                .padding(Edge::horizontal, isHighlighted ? 8 : 0)
                                .background(isHighlighted ? Palette::debugLightGrey : Palette::clear)
                                .cornerRadius(isHighlighted ? debugCornerRadius : 0);
-    const View copyButton = Button(copy, Symbol("doc.on.doc")).accessibilityLabel(localized("Copy") + ' ' + title);
-    const View trailing = HStack({.spacing = 4}, {valueText, copyButton});
-    return HStack({Text(title), trailing.frame({.maxWidth = infinity, .alignment = Alignment::trailing})})
-        .font(TextStyle::subheadline)
-        .foregroundColor(Palette::debugSlate)
-        .padding()
-        .frame({.maxWidth = infinity})
-        .background(Palette::debugWhite)
-        .overlay(ZStack({toast->isShown() ? copiedLabel() : EmptyView()}));
+    return CopyableRow{title, value, [title = title, valueText](const View& copyButton) {
+                           return DebugTitledRow(Text(title), HStack({.spacing = 4}, {valueText, copyButton}));
+                       }};
 }
 
 View DebugLabeledValueRow::body(const Environment&) const {

@@ -31,6 +31,9 @@ struct CollapsibleRow {
     View body(const Environment& env) const;
 };
 
+// A white row of a card, with `value` at its trailing edge. Both views inherit the title's font and colour.
+View DebugTitledRow(const View& title, const View& value);
+
 // A fact on one line, with a button that copies the value.
 struct InfoRow {
     QString title;
