@@ -149,7 +149,6 @@ void setAlpha(QWidget* view, double alpha) {
 
 // The flag counts only for a window: Qt leaves it on a child that was mouse-transparent when it got its parent.
 bool isUserInteractionEnabled(const QWidget* view) {
-    // Qt also leaves the window flag, without effect, on a child that was mouse-transparent when it got its parent.
     return !view->testAttribute(Qt::WA_TransparentForMouseEvents) &&
            !(view->isWindow() && view->windowFlags().testFlag(Qt::WindowTransparentForInput));
 }
