@@ -63,34 +63,36 @@ void Demo::show(const QString& key) {
 }
 
 void Demo::saveScreenshot(const QString& path) {
+    const QImage bareApp = window_.grab().toImage();
     start();
-    if (options_.keyToShow.isEmpty())
-        savePng(settledPicture(window_), path);
-    else
-        saveWithNudge(options_.keyToShow, path);
+    if (!options_.keyToShow.isEmpty())
+        waitForNudge(options_.keyToShow, bareApp);
+    savePng(settledPicture(window_), path);
 }
 
 void Demo::saveGallery(const QString& folder) {
     QDir().mkpath(folder);
     for (const auto& entry : std::as_const(file_.entries)) {
-        const QString fileName = QString(entry.key).replace(QRegularExpression("[^\\w-]"), "_") + ".png";
-        show(entry.key);
-        saveWithNudge(entry.key, QDir(folder).filePath(fileName));
         engagement_.sdk->closeAll();
-        if (!waitFor([this] { return !showsNudge(window_); }))
-            throw std::runtime_error("the nudge \"" + entry.key.toStdString() + "\" did not close");
+        const QImage bareApp = settledPicture(window_);
+        show(entry.key);
+        waitForNudge(entry.key, bareApp);
+        const QString fileName = QString(entry.key).replace(QRegularExpression("[^\\w-]"), "_") + ".png";
+        savePng(settledPicture(window_), QDir(folder).filePath(fileName));
     }
-    std::cout << "Saved " << file_.entries.size() << " screenshots in " << QDir(folder).absolutePath().toStdString()
+    std::cout << "Saved " << file_.entries.size() << " screenshots in " << qPrintable(QDir(folder).canonicalPath())
               << "\n";
 }
 
-void Demo::saveWithNudge(const QString& key, const QString& path) {
-    const auto isTheVisibleOne = [id = file_.entry(key).variantId](const kestrelon::GuideOrSurvey& nudge) {
+// The engine's word is not enough: something must have been drawn, too.
+void Demo::waitForNudge(const QString& key, const QImage& bareApp) {
+    const auto isShown = [id = file_.entry(key).variantId](const kestrelon::GuideOrSurvey& nudge) {
         return nudge.id == id && nudge.status == kestrelon::GuideOrSurveyStatus::visible;
     };
-    if (!waitFor([&] { return std::ranges::any_of(engagement_.sdk->list(), isTheVisibleOne) && showsNudge(window_); }))
+    if (!waitFor([&] {
+            return std::ranges::any_of(engagement_.sdk->list(), isShown) && window_.grab().toImage() != bareApp;
+        }))
         throw std::runtime_error("the nudge \"" + key.toStdString() + "\" did not appear");
-    savePng(settledPicture(window_), path);
 }
 
 } // namespace demo

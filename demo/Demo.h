@@ -22,7 +22,7 @@ public:
 
 private:
     void show(const QString& key);
-    void saveWithNudge(const QString& key, const QString& path);
+    void waitForNudge(const QString& key, const QImage& bareApp);
 
     Options options_;
     NudgeFile file_;

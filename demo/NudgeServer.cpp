@@ -10,13 +10,17 @@
 namespace demo {
 namespace {
 
+// With the query "tall", an upright cut from the middle of the picture.
 void serveLandscape(const httplib::Request& request, httplib::Response& response) {
     const QString name = QString::fromStdString(request.matches[1]);
-    QBuffer png;
-    if (QFile::exists(":/demo/media/" + name + ".svg") && picture(name, 450).save(&png, "PNG"))
-        response.set_content(png.data().toStdString(), "image/png");
-    else
+    if (!QFile::exists(":/demo/media/" + name + ".svg")) {
         response.status = 404;
+        return;
+    }
+    const QImage image = request.has_param("tall") ? picture(name, 900).copy(500, 0, 630, 900) : picture(name, 450);
+    QBuffer png;
+    image.save(&png, "PNG");
+    response.set_content(png.data().toStdString(), "image/png");
 }
 
 void serveFile(const httplib::Request& request, httplib::Response& response) {

@@ -21,13 +21,6 @@ bool waitFor(const std::function<bool()>& condition) {
     return true;
 }
 
-bool showsNudge(const QWidget& window) {
-    constexpr int nudgeTag = 1001;
-    return std::ranges::any_of(window.findChildren<QWidget*>(), [](const QWidget* widget) {
-        return widget->property("tag") == nudgeTag && widget->isVisible() && !widget->size().isEmpty();
-    });
-}
-
 QImage settledPicture(QWidget& window) {
     constexpr auto stillness = 700ms;
     QImage picture;

@@ -11,9 +11,6 @@ namespace demo {
 // Runs the event loop until the condition holds; false after a few seconds.
 bool waitFor(const std::function<bool()>& condition);
 
-// Whether a view of the SDK can be seen in the window.
-bool showsNudge(const QWidget& window);
-
 // The window once it has stopped changing. What never stops, like a beacon, is taken after a few seconds.
 QImage settledPicture(QWidget& window);
 

@@ -18,7 +18,7 @@ constexpr auto styleSheet = R"(
     QPushButton { background: palette(base); border: none; border-radius: 12px; outline: none; padding: 13px 16px;
                   font-size: 15px; font-weight: 500; text-align: left; }
     QPushButton:hover, QPushButton:focus { color: palette(highlight); }
-    QPushButton#primaryButton { background: palette(highlight); color: white; text-align: center; }
+    QPushButton#primaryButton { background: palette(highlight); color: palette(base); text-align: center; }
     QTabBar { background: palette(base); outline: none; }
     QTabBar::tab { background: palette(base); color: %1; padding: 16px 0; font-size: 14px; font-weight: 500; }
     QTabBar::tab:selected { color: palette(highlight); }
