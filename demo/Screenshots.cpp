@@ -22,7 +22,8 @@ bool waitFor(const std::function<bool()>& condition) {
 }
 
 QImage settledPicture(QWidget& window) {
-    constexpr auto stillness = 700ms;
+    // Longer than the first second of a card, in which it cannot be closed.
+    constexpr auto stillness = 1100ms;
     QImage picture;
     QDeadlineTimer stillUntil(stillness);
     waitFor([&] {
