@@ -28,7 +28,7 @@ Options Options::parse(const QStringList& arguments) {
         {"screenshot", "Save the window as a PNG once it has settled, and exit.", "FILE"},
         {"gallery", "Save one screenshot per nudge into a folder, and exit.", "FOLDER"},
         {"test-user", "Be a test user, who gets the debug tools."},
-        {"plugin", "Run the SDK as a plug-in of the analytics client."},
+        {"as-plugin", "Run the SDK as a plug-in of the analytics client."},
     });
     parser.process(arguments);
     return {
@@ -40,7 +40,7 @@ Options Options::parse(const QStringList& arguments) {
         .galleryPath = parser.value("gallery"),
         .isDark = parser.isSet("dark"),
         .isTestUser = parser.isSet("test-user"),
-        .usesPlugin = parser.isSet("plugin"),
+        .usesPlugin = parser.isSet("as-plugin"),
     };
 }
 

@@ -41,7 +41,12 @@ private:
         const QPainterPath rim =
             QPainterPathStroker(QPen(props_.color, edgeWidth, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin))
                 .createStroke(edges);
+        // The base lies on the nudge, where a shadow would be a smudge.
+        const QRectF besideNudge = box + QMarginsF(arrowOverhang, 0, arrowOverhang, arrowOverhang);
+        painter.save();
+        painter.setClipRect(turn.mapRect(besideNudge).translated(frame().center()), Qt::IntersectClip);
         paintShadow(painter, rim, shadowColor, shadowRadius, turn.map(shadowOffset));
+        painter.restore();
         painter.fillPath(rim, props_.color);
         painter.fillPath(edges, props_.color);
     }
