@@ -79,7 +79,11 @@ QString propertyText(const QVariant& value) {
 } // namespace
 
 View InstallationTypeRow(InstallationType installationType) {
-    const View logo = SvgImage(resourcePath("images/KestrelonLogoOnly.svg")).frame({.width = 16, .height = 16});
+    // The logo is white, so it needs a ground here.
+    const View logo = SvgImage(resourcePath("images/KestrelonLogoOnly.svg"))
+                          .padding(2)
+                          .background(Circle().fill(Palette::debugBlue))
+                          .frame({.width = 16, .height = 16});
     return DebugTitledRow(LocalizedText("Type").lineLimit(2),
                           HStack({.spacing = 6}, {installationType == InstallationType::plugin ? logo : EmptyView(),
                                                   valueText(localized(rawValue(installationType)))}));

@@ -1,0 +1,77 @@
+#include "harness/Harness.h"
+#include "harness/StandInMailClient.h"
+#include "platform/Mail.h"
+
+using namespace testing;
+
+namespace kestrelon::test {
+namespace {
+
+const MailDraft draft{{"help@example.invalid"}, "--help", "\"$(touch hacked)\"; `id` 'ü'\n*", "log.txt", "näme\n"};
+
+// Waits for as long as the client runs.
+constexpr char staysOpen[] = "while [ -e arguments ] && [ ! -e quit ]; do sleep 0.02; done; touch survived";
+
+std::optional<bool> outcomeOfComposing() {
+    std::optional<bool> outcome;
+    const Subscription composer = composeMail(draft, [&](bool didOpen) { outcome = didOpen; });
+    EXPECT_FALSE(outcome);
+    EXPECT_TRUE(waitUntil([&] { return outcome.has_value(); }));
+    return outcome;
+}
+
+TEST(Mail, TheClientGetsEachTextAsOneArgumentAndAFileThatOnlyTheUserCanRead) {
+    const StandInMailClient client;
+    EXPECT_EQ(outcomeOfComposing(), true);
+    settle();
+    const QFileInfo file(client.valueOf("--attach"));
+    EXPECT_THAT(client.arguments(), ElementsAre("--utf8", "--subject", draft.subject, "--body", draft.body, "--attach",
+                                                file.filePath(), "help@example.invalid"));
+    EXPECT_EQ(file.fileName(), "log.txt");
+    EXPECT_EQ(client.attachment(), "näme\n");
+    constexpr int groupAndOthers = 0x77;
+    EXPECT_EQ(file.permissions().toInt() & groupAndOthers, 0);
+    EXPECT_EQ(QFile::permissions(file.path()).toInt() & groupAndOthers, 0);
+}
+
+TEST(Mail, NeedsBothAClientAndItsLauncher) {
+    for (const char* missing : {"mimeapps.list", "xdg-email"}) {
+        const StandInMailClient client;
+        EXPECT_TRUE(canSendMail());
+        QFile::remove(client.path(missing));
+        EXPECT_FALSE(canSendMail()) << missing;
+    }
+}
+
+TEST(Mail, AFailureIsReportedAndLeavesNoFile) {
+    const StandInMailClient client;
+    for (const char* ending : {"exit 4", "kill -KILL $$"}) {
+        client.setEnding(ending);
+        EXPECT_EQ(outcomeOfComposing(), false) << ending;
+    }
+    client.write("xdg-email", "#!/no/such/interpreter\n");
+    EXPECT_EQ(outcomeOfComposing(), false);
+    EXPECT_THAT(QDir::temp().entryList(QDir::Dirs | QDir::NoDotAndDotDot), IsEmpty());
+
+    qputenv("TMPDIR", "/no/such/folder");
+    EXPECT_EQ(outcomeOfComposing(), false);
+}
+
+TEST(Mail, AClientThatStaysOpenHasTheDraftAndOutlivesTheHandle) {
+    const StandInMailClient client(staysOpen);
+    QList<bool> outcomes;
+    Subscription composer = composeMail(draft, [&](bool didOpen) { outcomes.append(didOpen); });
+    ASSERT_TRUE(waitUntil([&] { return !client.arguments().isEmpty(); }));
+    EXPECT_THAT(outcomes, IsEmpty());
+    advanceClock(3s);
+    EXPECT_THAT(outcomes, ElementsAre(true));
+
+    composer.cancel();
+    settle();
+    client.write("quit", {});
+    EXPECT_TRUE(waitUntil([&] { return QFile::exists(client.path("survived")); }));
+    EXPECT_EQ(client.attachment(), "näme\n");
+}
+
+} // namespace
+} // namespace kestrelon::test
