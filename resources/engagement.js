@@ -564,8 +564,8 @@ function present(run) {
     if (!belongsHere(run)) {
         run.hasAnchor = false;
         hide(run);
-    } else if ((run.isNewStep || !run.isShown) && (run.hasAnchor || anchorOf(run.nudge, run.index) === undefined)) {
-        render(run);
+    } else if (run.isNewStep || run.isStale || !run.isShown) {
+        if (run.hasAnchor || anchorOf(run.nudge, run.index) === undefined) render(run);
     }
 }
 
@@ -576,7 +576,7 @@ function render(run) {
     const request = { nudge: run.nudge, stepIndex: run.index, theme: run.theme, surveyResponses };
     if (!nudgeServices.renderNudge(JSON.stringify(request))) return end(run);
     if (run.isNewStep) track(run, "Nudge Viewed");
-    Object.assign(run, { isShown: true, wasSeen: true, isNewStep: false });
+    Object.assign(run, { isShown: true, wasSeen: true, isNewStep: false, isStale: false });
 }
 
 function hide(run) {
@@ -634,9 +634,14 @@ function currentTheme() {
     return { mode, theme: project.theme.theme ?? PLAIN_THEME };
 }
 
-/** Takes down the steps whose theme is out of date; settling draws them again. */
+/** Finds the steps whose theme is out of date; settling draws them again. */
 function restyle() {
-    session?.runs.forEach((run) => JSON.stringify(run.theme) === JSON.stringify(currentTheme()) || hide(run));
+    session?.runs.forEach((run) => {
+        if (JSON.stringify(run.theme) === JSON.stringify(currentTheme())) return;
+        // A live carousel only turns its pages. Any other step is replaced in place, so that typing can go on.
+        if (run.nudge.isCarousel) hide(run);
+        else run.isStale = true;
+    });
 }
 
 function setThemeMode(mode) {

@@ -37,8 +37,6 @@ public:
         CarouselNavigationController* carouselNavigationController = nullptr;
         std::unique_ptr<NudgeBackgroundView> backgroundView;
         QPointer<QWidget> trackedTarget;
-        // Last, so that a modal gives the focus back while its view still has it.
-        Subscription heldFocus;
     };
     // By variant id.
     using ActiveNudgeViews = std::map<qint64, ActiveNudgeView>;

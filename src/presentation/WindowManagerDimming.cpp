@@ -5,7 +5,6 @@
 #include "platform/MainQueue.h"
 #include "platform/host/ScreenReader.h"
 #include "presentation/EngagementWindow.h"
-#include "presentation/ModalFocus.h"
 #include "presentation/NudgeBackgroundView.h"
 #include "presentation/PresentationEngagement.h"
 #include "targeting/CutoutMask.h"
@@ -109,7 +108,7 @@ void EngagementWindowManager::takeKeyboard(ActiveNudgeView& entry) {
         if (nudge.isDismissible)
             engagement_.dismissNudge(nudge);
     };
-    entry.heldFocus = holdFocus(*view);
+    view->trapFocus();
 }
 
 } // namespace kestrelon

@@ -9,18 +9,31 @@
 #include "presentation/NudgeViewController.h"
 #include "presentation/carousel/CarouselViewController.h"
 #include "support/Logger.h"
+#include "surveys/NudgeKeyboardEditingState.h"
 #include "targeting/ElementSelectorService.h"
 #include "targeting/TargetLookup.h"
 #include "views/blocks/TextAnimationCoordinator.h"
 
 namespace kestrelon {
+namespace {
+
+std::optional<QString> blockBeingEdited(const NudgeViewController* controller, int stepIndex) {
+    if (!controller || controller->stepIndex() != stepIndex || controller->formFactor().is<TooltipFormFactor>())
+        return std::nullopt;
+    return controller->context().keyboardEditingState->focusedBlockId.peek();
+}
+
+} // namespace
 
 void EngagementWindowManager::renderInWindow(const NudgeRenderRequest& request, const Task& onAnimationsComplete) {
     if (routeCardToFrameAnchor(request, onAnimationsComplete))
         return;
+    const auto editedBlockId = blockBeingEdited(nudgeViewController(request.nudge.variantId), request.stepIndex);
     ActiveNudgeView& entry = activate(request);
     auto* controller = new NudgeViewController(engagement_, request);
     entry.viewController.reset(controller);
+    // A step that is only drawn again, as for a new theme, must not interrupt the typist.
+    controller->context().keyboardEditingState->textInputFocusChanged(editedBlockId.has_value(), editedBlockId);
     controller->context().textAnimationCoordinator->onAllAnimationsComplete = onAnimationsComplete;
     controller->onTargetFound = [this, &entry](QWidget* target) { followTarget(entry, target); };
     controller->onToggle = [this, &entry](bool isOpen) { pinToggled(entry, isOpen); };
@@ -66,7 +79,7 @@ void EngagementWindowManager::attachNudgeViewController(NudgeViewController& con
 
 void EngagementWindowManager::finishHosting(ActiveNudgeView& entry) {
     bringDebugOverlayToFront();
-    if (entry.renderRequest->formFactor().is<ModalFormFactor>())
+    if (entry.backgroundView)
         takeKeyboard(entry);
 }
 

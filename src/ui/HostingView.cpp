@@ -3,6 +3,8 @@
 #include "platform/host/HostEvents.h"
 #include "platform/host/ViewController.h"
 #include "ui/tree/AccessibleHost.h"
+#include "ui/tree/FocusHistory.h"
+#include "ui/tree/KeyBarrier.h"
 #include "ui/tree/ViewTree.h"
 
 #include <QKeyEvent>
@@ -68,8 +70,11 @@ void HostingView::setSafeAreaInsets(const QMarginsF& insets) {
     tree_->root()->setSafeAreaInsets(insets);
 }
 
-void HostingView::setTrapsFocus(bool trapsFocus) {
-    trapsFocus_ = trapsFocus;
+void HostingView::trapFocus() {
+    keyBarrier_ = std::make_unique<ui::KeyBarrier>(*this);
+    ui::rememberFocus(*window());
+    if (!isHidden() && !isAncestorOf(window()->focusWidget()))
+        setFocus(Qt::OtherFocusReason);
 }
 
 QSize HostingView::sizeHint() const {
@@ -95,6 +100,8 @@ bool HostingView::event(QEvent* event) {
         return QWidget::event(event);
     switch (event->type()) {
     case QEvent::Show:
+        ui::rememberFocus(*window());
+        [[fallthrough]];
     case QEvent::Resize:
     case QEvent::ContentsRectChange:
         followScreenTraits();
@@ -102,6 +109,9 @@ bool HostingView::event(QEvent* event) {
         break;
     case QEvent::Hide:
         tree_->pointer().cancel();
+        // A window that is minimised or closed keeps its focus for when it returns.
+        if (!event->spontaneous() && window()->isVisible())
+            ui::giveFocusBack(*this);
         break;
     case QEvent::Leave:
         tree_->pointer().leave();
@@ -199,7 +209,7 @@ bool HostingView::focusNextPrevChild(bool next) {
     tree_->refresh();
     if (tree_->focus().step(next))
         return true;
-    if (trapsFocus_) {
+    if (keyBarrier_) {
         tree_->focus().enter(next);
         return true;
     }

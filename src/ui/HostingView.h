@@ -7,11 +7,14 @@
 namespace kestrelon {
 
 namespace ui {
+class KeyBarrier;
 class ViewTree;
-}
+} // namespace ui
 
 // The widget that shows a view: it offers the view its `contentsRect`, centres it there, paints it and routes the
 // input. It has no background, and neither the host's palette nor its style sheet reaches the view.
+//
+// When it is hidden or removed, a focus that it took goes back to where it was.
 //
 // Changes are applied once per turn of the main queue. The widget may be deleted from any callback of its view.
 class HostingView : public QWidget {
@@ -38,8 +41,8 @@ public:
     // What a `GeometryReader` reports.
     void setSafeAreaInsets(const QMarginsF& insets);
 
-    // Keeps Tab going round inside the view, as a modal needs.
-    void setTrapsFocus(bool trapsFocus);
+    // As a modal needs: takes the focus, keeps Tab going round inside the view, and keeps keys from the host.
+    void trapFocus();
 
     // Told `sizeThatFits({.width = width()})` after the first layout and whenever it has changed.
     std::function<void(QSizeF)> onIdealSizeChange;
@@ -67,7 +70,7 @@ private:
     // Shared, so that a callback which deletes the widget does not take the tree from under its caller.
     std::shared_ptr<ui::ViewTree> tree_;
     Subscription screenChanges_;
-    bool trapsFocus_ = false;
+    std::unique_ptr<ui::KeyBarrier> keyBarrier_;
 };
 
 } // namespace kestrelon

@@ -20,7 +20,6 @@ public:
 
 private:
     QPointer<QWidget> layer_;
-    QPointer<QWidget> previousFocus_;
 };
 
 } // namespace kestrelon

@@ -74,7 +74,7 @@ TEST_F(InputTest, TabWalksTheControlsInReadingOrderAndThenLeaves) {
         screen.pressKey(key);
     EXPECT_EQ(QApplication::focusWidget(), outside);
 
-    screen.host().setTrapsFocus(true);
+    screen.host().trapFocus();
     for (const Qt::Key key : {Qt::Key_Backtab, Qt::Key_Space, Qt::Key_Tab, Qt::Key_Space})
         screen.pressKey(key);
     EXPECT_THAT(events, ElementsAre("a", "b", "b", "a"));

@@ -56,7 +56,12 @@ class TextFieldNode final : public ui::EditorNode {
 class TextEditorNode final : public ui::EditorNode {
     QPlainTextEdit& editor() const { return *static_cast<QPlainTextEdit*>(widget()); }
     QString editorText() const override { return editor().toPlainText(); }
-    void setEditorText(const QString& text) override { editor().setPlainText(text); }
+
+    // The caret goes to the end, as in a field of one line, so that an answer is continued.
+    void setEditorText(const QString& text) override {
+        editor().setPlainText(text);
+        editor().moveCursor(QTextCursor::End);
+    }
 
     QWidget* makeEditor(QWidget* parent) override {
         auto* editor = new QPlainTextEdit(parent);

@@ -1,0 +1,201 @@
+// The host goes on working as it did without the SDK, and may take anything away from under a nudge.
+
+#include "Journey.h"
+
+#include "platform/host/Views.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace kestrelon::test {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using Host = Journey;
+
+// Writes down the input that reaches some widgets, and what comes of it.
+class InputLog : public QObject {
+public:
+    explicit InputLog(HostApp& host) : host_(host), slider_(new QSlider(Qt::Horizontal)) {
+        slider_->setObjectName("slider");
+        host.homeLayout->insertWidget(0, slider_);
+        for (QWidget* widget : QWidgetList{&host, host.primaryButton, host.nameField, slider_})
+            widget->installEventFilter(this);
+        connect(host.addAction("Save", QKeySequence("Ctrl+S")), &QAction::triggered, this, [this] { lines_ << "save"; });
+        settle();
+    }
+
+    QStringList useTheHost() {
+        const ViewProbe screen(host_);
+        const auto centre = [](const QWidget* widget) { return frameInWindow(widget).center(); };
+        const int earlierClicks = host_.primaryClicks;
+        host_.nameField->setText("word");
+        host_.nameField->setFocus();
+        slider_->setValue(0);
+        host_.scrollArea->verticalScrollBar()->setValue(0);
+        lines_.clear();
+
+        for (int count = 0; count < 4; ++count)
+            clickThroughWindow(*host_.primaryButton);
+        QTest::mouseDClick(host_.windowHandle(), Qt::LeftButton, {}, host_.nameField->mapTo(&host_, QPoint(12, 10)));
+        screen.type("new");
+        screen.pressKey(Qt::Key_S, Qt::ControlModifier);
+        screen.pressKey(Qt::Key_Escape);
+        dragThroughWindow(*slider_, {5, slider_->height() / 2}, {200, slider_->height() / 2});
+        screen.wheel(centre(host_.rows[2]), 60);
+        return lines_ << host_.nameField->text() << QString("clicks %1, slider %2, scrolled %3")
+                                                        .arg(host_.primaryClicks - earlierClicks)
+                                                        .arg(slider_->value())
+                                                        .arg(host_.scrollArea->verticalScrollBar()->value());
+    }
+
+private:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const bool isFocusChange = event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut;
+        const bool isHover = event->type() == QEvent::MouseMove && !static_cast<QMouseEvent*>(event)->buttons();
+        if (isFocusChange || (event->isInputEvent() && event->spontaneous() && !isHover && event->type() != QEvent::Enter))
+            lines_ << watched->objectName() + ' ' + QDebug::toString(event->type());
+        return false;
+    }
+
+    HostApp& host_;
+    QSlider* slider_;
+    QStringList lines_;
+};
+
+TEST_F(Host, GetsTheSameClicksDragsAndShortcutsWhileTheyTriggerNudges) {
+    InputLog log(*host);
+    const QStringList withoutSdk = log.useTheHost();
+    ASSERT_THAT(withoutSdk, testing::IsSupersetOf<QString>({"save", "new"}));
+
+    const auto triggered = [](int id, const QString& position, const QString& trigger) {
+        return nudgeJson({step(position, popoverJson(position), {buttonJson("OK")})},
+                         {{"variantId", id}, {"flagKey", position}, {"triggerConfig", json(trigger)}});
+    };
+    sdk.serve({triggered(1, "bottom-left", R"({"type": "rage_click"})"),
+               triggered(2, "bottom-right",
+                         R"({"type": "element_clicked", "data": {"selector": "primaryButton"}, "conditions": []})")});
+    sdk.boot();
+    EXPECT_EQ(log.useTheHost(), withoutSdk);
+    EXPECT_THAT(screen.labels(), testing::IsSupersetOf<QString>({"bottom-left", "bottom-right"}));
+}
+
+TEST_F(Host, HearsNoKeyOrShortcutBehindAModal) {
+    QDialog window;
+    auto* save = new QPushButton("&Save", &window);
+    save->setDefault(true);
+    int actions = 0;
+    QObject::connect(save, &QPushButton::clicked, [&] { ++actions; });
+    QObject::connect(window.addAction("Delete", QKeySequence("Ctrl+D")), &QAction::triggered, [&] { ++actions; });
+    window.resize(host->size());
+    showAndActivate(window);
+    screen = ViewProbe(window);
+    const auto pressKeys = [this] {
+        screen.pressKey(Qt::Key_D, Qt::ControlModifier);
+        screen.pressKey(Qt::Key_Return);
+        advanceClock(1s);
+    };
+
+    start({step("Why", modalJson(), {shortTextJson("why"), buttonJson("Send")})});
+    pressKeys();
+    tap("Your answer");
+    pressKeys();
+    pressKeys();
+    tap("Done");
+    save->setFocus();
+    pressKeys();
+    EXPECT_EQ(actions, 0);
+
+    tap("Send");
+    pressKeys();
+    EXPECT_EQ(actions, 2);
+}
+
+TEST_F(Host, KeepsADragThatAModalInterrupts) {
+    start({step("Surprise", modalJson(), {buttonJson("OK")})}, {{"triggerConfig", json(R"({"type": "none"})")}});
+    const QPoint point = frameInWindow(host->primaryButton).center();
+    QTest::mousePress(host->windowHandle(), Qt::LeftButton, {}, point);
+    sdk.engagement->show("welcome");
+    settle();
+    QTest::mouseRelease(host->windowHandle(), Qt::LeftButton, {}, point);
+    EXPECT_FALSE(host->primaryButton->isDown());
+    tap("OK");
+    EXPECT_THAT(story(), ElementsAre("Viewed 0", "Completed 0"));
+}
+
+// Every form factor at once, with an answer being typed and delays running.
+class CrowdedHost : public Journey {
+protected:
+    CrowdedHost() {
+        kestrelonView(host->rows[0], "declared");
+        QJsonArray nudges;
+        for (const QJsonObject& formFactor :
+             {bannerJson("bottom"), popoverJson(), openPin("row2"), markedTooltip("row3"), cardJson("primaryButton"),
+              cardJson("declared", "replace"), openPin("row1", {{"isShowingMask", true}}), modalJson()}) {
+            const QString key = QString::number(nudges.size() + 1);
+            const QJsonObject last = formFactor["type"] == "modal" ? shortTextJson("why") : markdownJson("Text");
+            nudges << nudgeJson({step(key, formFactor, {last})}, {{"variantId", key.toInt()}, {"flagKey", key}});
+        }
+        sdk.serve(nudges);
+        sdk.boot();
+        // Once more, to lie in front of those that had to wait for their anchors.
+        sdk.engagement->show("8");
+        screen.click("Your answer");
+        screen.type("Half a th");
+    }
+};
+
+TEST_F(CrowdedHost, MayDeleteEveryTarget) {
+    delete host->homePage;
+    advanceClock(2s);
+    screen.type("ought");
+    tap("Done");
+    screen.pressKey(Qt::Key_Escape);
+    advanceClock(1s);
+    EXPECT_THAT(story().last(2), ElementsAre("Answered why=Half a thought", "Dismissed 0"));
+    EXPECT_THAT(screen.labels(), testing::UnorderedElementsAre("1", "2", "Text", "Text", "Close", "Close"));
+}
+
+TEST_F(CrowdedHost, MayCloseItsWindowAndOpenAnother) {
+    host->close();
+    host.reset();
+    advanceClock(10s);
+    EXPECT_THAT(story(), Contains("Answered why=Half a th"));
+
+    host = std::make_unique<HostApp>();
+    screen = ViewProbe(*host);
+    advanceClock(2s);
+    EXPECT_THAT(screen.labels(), testing::IsSupersetOf<QString>({"1", "2", "3", marker, "5", "8"}));
+    EXPECT_EQ(screen.find("Your answer").value, "Half a th");
+}
+
+TEST_F(CrowdedHost, MayReleaseTheSdk) {
+    sdk.engagement.reset();
+    advanceClock(10s);
+    EXPECT_THAT(screen.labels(), ElementsAre());
+    EXPECT_TRUE(host->rows[0]->isVisible());
+    clickThroughWindow(*host->primaryButton);
+    EXPECT_EQ(host->primaryClicks, 1);
+}
+
+TEST_F(Host, MayEndEverythingFromANudgesButton) {
+    start({step("Bye", openPin("primaryButton"), {button("Quit", R"({"type": "callback", "value": "quit"})")})});
+    sdk.engagement->addCallback("quit", [this] {
+        host.reset();
+        sdk.engagement.reset();
+    });
+    tap("Quit");
+    EXPECT_FALSE(host);
+    EXPECT_THAT(story(), ElementsAre("Viewed 0", "Completed 0"));
+}
+
+} // namespace
+} // namespace kestrelon::test
