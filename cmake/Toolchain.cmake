@@ -8,6 +8,8 @@ set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
 add_compile_definitions(QT_NO_KEYWORDS)
 # Options are passed as designated initialisers, which leave fields out on purpose.
 add_compile_options(-Wall -Wextra -Wno-missing-field-initializers)
+# When it optimises, GCC 12 takes the unused cases of std::optional and std::variant for uninitialised values.
+add_compile_options($<$<AND:$<CXX_COMPILER_ID:GNU>,$<NOT:$<CONFIG:Debug>>>:-Wno-maybe-uninitialized>)
 
 if(KESTRELON_SANITIZERS)
     add_compile_options(-fsanitize=${KESTRELON_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)

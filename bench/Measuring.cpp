@@ -1,0 +1,57 @@
+#include "Measuring.h"
+
+#include "platform/TaskQueue.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QFile>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+namespace kestrelon::bench {
+
+double median(std::vector<double> values) {
+    const auto middle = values.begin() + std::ssize(values) / 2;
+    std::ranges::nth_element(values, middle);
+    return *middle;
+}
+
+double medianOf(int count, const std::function<double()>& measure) {
+    std::vector<double> values(count);
+    std::ranges::generate(values, measure);
+    return median(std::move(values));
+}
+
+void require(bool condition, std::string_view expectation) {
+    if (!condition)
+        throw std::runtime_error("expected " + std::string(expectation));
+}
+
+void runUntilIdle() {
+    auto& dispatcher = *QAbstractEventDispatcher::instance();
+    while (dispatcher.processEvents(QEventLoop::AllEvents) || !TaskQueue::areAllIdle())
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void runFor(std::chrono::milliseconds duration) {
+    QEventLoop loop;
+    QTimer::singleShot(duration, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void showAndActivate(QWidget& window) {
+    window.show();
+    window.activateWindow();
+    require(QTest::qWaitForWindowActive(&window), "an active window");
+    runUntilIdle();
+}
+
+double memoryFigure(const QString& process, const QByteArray& name) {
+    QFile status("/proc/" + process + "/status");
+    const QByteArray text = status.open(QIODevice::ReadOnly) ? status.readAll() : QByteArray();
+    const qsizetype start = text.indexOf(name + ':');
+    return start < 0 ? 0 : std::strtod(text.constData() + start + name.size() + 1, nullptr) / 1024;
+}
+
+} // namespace kestrelon::bench

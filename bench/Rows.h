@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace kestrelon::bench {
+
+// Takes one measurement: microseconds, or for memory mebibytes. Throws when the work was not really done.
+using Sample = std::function<double()>;
+// Prepares what is to be measured. Each side has a process to itself, so no floor pays for the SDK's hooks.
+using Side = Sample (*)();
+
+struct Row {
+    const char* name;
+    // The most that ours may cost, as a multiple of the floor.
+    double budget;
+    Side ours;
+    Side floor;
+    // How often both processes are started afresh, and how many samples each then takes in turn with the other.
+    int launches = 5;
+    int samplesPerLaunch = 20;
+};
+
+Row startRow();
+Row callRow();
+Row eventRow();
+Row renderRow();
+Row keystrokeRow();
+Row hostRow();
+Row lookupRow();
+Row memoryRow();
+
+// What has no floor. Each returns a sentence with its figures.
+QString describeIdling();
+QString describeGrowth();
+
+} // namespace kestrelon::bench
