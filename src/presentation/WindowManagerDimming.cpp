@@ -6,7 +6,9 @@
 #include "platform/host/ScreenReader.h"
 #include "presentation/EngagementWindow.h"
 #include "presentation/NudgeBackgroundView.h"
+#include "presentation/NudgeViewController.h"
 #include "presentation/PresentationEngagement.h"
+#include "surveys/NudgeKeyboardEditingState.h"
 #include "targeting/CutoutMask.h"
 #include "targeting/ElementSelectorService.h"
 #include "targeting/Visibility.h"
@@ -105,7 +107,11 @@ void EngagementWindowManager::takeKeyboard(ActiveNudgeView& entry) {
         return;
     // Also where it closes nothing, Escape must not go on to close the host's dialog.
     view->onEscape = [this, nudge = entry.renderRequest->nudge] {
-        if (nudge.isDismissible)
+        const NudgeViewController* controller = nudgeViewController(nudge.variantId);
+        // The editing layout looks like a page of its own, so Escape leaves only that.
+        if (controller && controller->context().keyboardEditingState->isEditingMode.peek())
+            controller->context().keyboardEditingState->endEditing();
+        else if (nudge.isDismissible)
             engagement_.dismissNudge(nudge);
     };
     view->trapFocus();

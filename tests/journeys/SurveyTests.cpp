@@ -14,9 +14,12 @@ class Survey : public Journey {
 protected:
     void startBranching() {
         const QJsonObject rules = json(R"({"conditionalActions": [
-            {"operator": "gt", "operand": 6, "action": {"type": "go_to_step", "value": 2}}]})").toObject();
-        start({step("Score", modalJson(), {ratingJson("nps", "nps", 10, merged(rules, requiredJson())), buttonJson("Next")}),
-               step("Sorry", modalJson(), {longTextJson("why"), buttonJson("Back", "step_back"), buttonJson("Send", "complete")}),
+            {"operator": "gt", "operand": 6, "action": {"type": "go_to_step", "value": 2}}]})")
+                                      .toObject();
+        start({step("Score", modalJson(),
+                    {ratingJson("nps", "nps", 10, merged(rules, requiredJson())), buttonJson("Next")}),
+               step("Sorry", modalJson(),
+                    {longTextJson("why"), buttonJson("Back", "step_back"), buttonJson("Send", "complete")}),
                step("Glad", modalJson(),
                     {listJson("likes", {"Maps", "Weather"}, {{"listType", "multiple"}, {"otherOption", otherOption}}),
                      buttonJson("Back", "step_back"), buttonJson("Send")})});
@@ -46,7 +49,7 @@ TEST_F(Survey, ALowScoreLeadsToTheTextQuestionAndKeepsItsAnswerAcrossSteps) {
     tap("Next");
     screen.click("Your answer");
     typeOverTime("!");
-    tap("Done");
+    screen.pressKey(Qt::Key_Escape);
     tap("Send");
     EXPECT_THAT(story(), ElementsAre("Viewed 0", "Answered nps=3", "Viewed 1", "Answered why=Too \"slow\"\nand ünclear",
                                      "Viewed 0", "Viewed 1", "Answered why=Too \"slow\"\nand ünclear!", "Completed 1"));
@@ -68,7 +71,8 @@ TEST_F(Survey, AHighScoreSkipsToTheListWithItsOtherAnswer) {
 
 TEST_F(Survey, ALoneChoiceMovesOnByItselfAndByItsRules) {
     const QJsonObject skip = json(R"({"conditionalActions": [
-        {"operator": "eq", "operand": "Never", "action": {"type": "go_to_step", "value": 3}}]})").toObject();
+        {"operator": "eq", "operand": "Never", "action": {"type": "go_to_step", "value": 3}}]})")
+                                 .toObject();
     start({step("Stars", popoverJson(), {ratingJson("stars", "stars", 5)}),
            step("How often", popoverJson(), {listJson("use", {"Daily", "Never"}, skip)}),
            step("Skipped", popoverJson(), {}), step("Mood", popoverJson(), {ratingJson("mood", "numbers", 5)})});
@@ -111,16 +115,17 @@ void PrintTo(const Setting& setting, std::ostream* out) {
 
 class TypedAnswer : public Survey, public testing::WithParamInterface<Setting> {};
 
-INSTANTIATE_TEST_SUITE_P(
-    Everywhere, TypedAnswer,
-    testing::Values(Setting{"modal", modalJson()}, Setting{"vertical", modalJson({{"layout", "vertical"}})},
-                    Setting{"popover", popoverJson()},
-                    Setting{"horizontal", popoverJson("center", {{"layout", "horizontal"}})},
-                    Setting{"pin", pinJson("row1", {{"isOpenByDefault", true}})},
-                    Setting{"tooltip", tooltipJson("row8", {{"marker", markerJson()}})},
-                    Setting{"card", cardJson("primaryButton")}, Setting{"declaredCard", cardJson("declared")},
-                    Setting{"carousel", modalJson(), {{"isCarousel", true}}}),
-    testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(Everywhere, TypedAnswer,
+                         testing::Values(Setting{"modal", modalJson()},
+                                         Setting{"vertical", modalJson({{"layout", "vertical"}})},
+                                         Setting{"popover", popoverJson()},
+                                         Setting{"horizontal", popoverJson("center", {{"layout", "horizontal"}})},
+                                         Setting{"pin", pinJson("row1", {{"isOpenByDefault", true}})},
+                                         Setting{"tooltip", tooltipJson("row8", {{"marker", markerJson()}})},
+                                         Setting{"card", cardJson("primaryButton")},
+                                         Setting{"declaredCard", cardJson("declared")},
+                                         Setting{"carousel", modalJson(), {{"isCarousel", true}}}),
+                         testing::PrintToStringParamName());
 
 TEST_P(TypedAnswer, LosesNoKeyAndTheHostsFieldGetsTheFocusBack) {
     kestrelonView(host->scrollArea, "declared");
