@@ -622,9 +622,16 @@ function closeNudge({ variantId }) {
 
 // ---- Theme ----------------------------------------------------------------------------------------------------------
 
-/** Without a shadow a white popover would melt into a white app. */
+/** For a project without a theme. The native fallbacks alone have no shadow, and dark text in dark mode. */
 const PLAIN_THEME = {
-    lightMode: { varOverrides: { "--layout-shadow": "0px 4px 16px", "--layout-shadow-color": "rgba(0, 0, 0, 0.2)" } },
+    lightMode: {
+        varOverrides: {
+            "--content-primary": "#373530",
+            "--layout-shadow": "0px 4px 16px",
+            "--layout-shadow-color": "rgba(0, 0, 0, 0.2)",
+        },
+    },
+    darkMode: { varOverrides: { "--content-primary": "#F5F5F5" } },
 };
 
 /** The native side does not resolve "auto", so it is resolved here. */
@@ -794,7 +801,7 @@ function dismissNudge(nudge) {
 // ---- Answers and integration events ---------------------------------------------------------------------------------
 
 const outbox = [];
-const TYPING_PAUSE_MS = 5000;
+const TYPING_PAUSE_MS = 1000; // short, since an app may quit without shutting the engine down
 
 function track({ nudge, index }, name, properties) {
     const event = {
