@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QResource>
 
 namespace kestrelon::bench {
 namespace {
@@ -46,7 +47,7 @@ Sample bare() {
         return timeOf([&] {
             get(network.emplace(), host->server.origin() + "/sdk/v1/init_config?platform=ios");
             for (const QFileInfo& font : QDir(resourcePath("fonts")).entryInfoList(QDir::Files))
-                require(QFontDatabase::addApplicationFont(font.filePath()) >= 0, "a font");
+                require(QFontDatabase::addApplicationFontFromData(QResource(font.filePath()).uncompressedData()) >= 0, "a font");
             engine.emplace();
         });
     };

@@ -10,15 +10,29 @@ namespace {
 // Twice what scripts may use, which leaves room for the native frames above the deepest of them.
 constexpr std::size_t stackSize = std::size_t{2} << 20;
 
+// glibc grows a new thread's heap by one system call for each page, but keeps what it once had. Asking for the engine's
+// share in a few large blocks spares some hundreds of those calls. Larger blocks would not come from the heap.
+void growHeap() {
+    constexpr qsizetype blockSize = 120'000;
+    std::array<QByteArray, 10> blocks;
+    for (QByteArray& block : blocks)
+        block.reserve(blockSize);
+}
+
 } // namespace
 
-EngineThread::EngineThread() : loop_("ContextManager.JSThread", stackSize) {}
+EngineThread::EngineThread() : loop_("ContextManager.JSThread", stackSize) {
+    loop_.post([this] {
+        growHeap();
+        unstarted_ = JSContext::make(loop_);
+    });
+}
 
 EngineThread::~EngineThread() = default;
 
 void EngineThread::start(const Block& setUp) {
     loop_.runAndWait([&] {
-        js_ = JSContext::make(loop_);
+        js_ = std::move(unstarted_);
         if (js_)
             setUp(*js_);
         else
@@ -28,6 +42,7 @@ void EngineThread::start(const Block& setUp) {
 
 void EngineThread::stop() {
     loop_.post([self = shared_from_this()] {
+        self->unstarted_.reset();
         self->js_.reset();
         self->bridges_.clear();
     });

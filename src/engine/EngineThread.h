@@ -15,12 +15,13 @@ class EngineThread : public std::enable_shared_from_this<EngineThread> {
 public:
     using Block = std::function<void(JSContext&)>;
 
+    // The context is made meanwhile, so that its owner has the time until start() for other work.
     EngineThread();
     ~EngineThread();
 
     bool isCurrent() const { return loop_.isCurrent(); }
 
-    // Makes the context and waits until `setUp` has run on it.
+    // Waits until `setUp` has run on the context.
     void start(const Block& setUp);
     // Frees the context on its own thread, after the work that is already posted.
     void stop();
@@ -41,6 +42,7 @@ private:
     void run(const Block& block);
 
     std::vector<std::shared_ptr<NativeBridge>> bridges_;
+    std::unique_ptr<JSContext> unstarted_;
     std::unique_ptr<JSContext> js_;
     RunLoop loop_;
 };

@@ -48,8 +48,11 @@ QString cachedFamily(const QString& familyList) {
 } // namespace
 
 void registerCustomFonts(const QString& name, const QString& extension) {
-    const QDir folder(resourcePath("fonts"));
-    const QStringList files = folder.entryList({name.section('[', 0, 0) + "*." + extension});
+    // Not by a name filter, for which Qt would compile a regular expression while the host is starting.
+    QStringList files = QDir(resourcePath("fonts")).entryList();
+    files.removeIf([family = name.section('[', 0, 0), suffix = '.' + extension](const QString& file) {
+        return !file.startsWith(family, Qt::CaseInsensitive) || !file.endsWith(suffix, Qt::CaseInsensitive);
+    });
     if (files.isEmpty())
         return logger()->warn("Couldn't find font file: " + name + '.' + extension);
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))

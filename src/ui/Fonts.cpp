@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QResource>
 #include <QSet>
 
 #include <algorithm>
@@ -27,6 +28,11 @@ QDir fontFolder() {
     return {resourcePath(QStringLiteral("fonts"))};
 }
 
+// Given the path, Qt would keep a copy of the whole file.
+bool registerInPlace(const QString& path) {
+    return QFontDatabase::addApplicationFontFromData(QResource(path).uncompressedData()) >= 0;
+}
+
 void registerBundledFonts() {
     [[maybe_unused]] static const bool once =
         std::ranges::all_of(fontFolder().entryList(QDir::Files), registerBundledFont);
@@ -38,7 +44,7 @@ bool registerBundledFont(const QString& fileName) {
     static std::mutex mutex;
     static QSet<QString> registered;
     const std::scoped_lock lock(mutex);
-    if (!registered.contains(fileName) && QFontDatabase::addApplicationFont(fontFolder().filePath(fileName)) < 0)
+    if (!registered.contains(fileName) && !registerInPlace(fontFolder().filePath(fileName)))
         return false;
     registered.insert(fileName);
     return true;
