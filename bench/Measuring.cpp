@@ -28,10 +28,16 @@ void require(bool condition, std::string_view expectation) {
         throw std::runtime_error("expected " + std::string(expectation));
 }
 
-void runUntilIdle() {
-    auto& dispatcher = *QAbstractEventDispatcher::instance();
-    while (dispatcher.processEvents(QEventLoop::AllEvents) || !TaskQueue::areAllIdle())
+void runEvents() {
+    while (QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents))
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void runUntilIdle() {
+    do
+        runEvents();
+    while (!TaskQueue::areAllIdle());
+    runEvents();
 }
 
 void runFor(std::chrono::milliseconds duration) {

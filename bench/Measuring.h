@@ -28,7 +28,9 @@ double medianOf(int count, const std::function<double()>& measure);
 // Throws std::runtime_error unless the condition holds.
 void require(bool condition, std::string_view expectation);
 
-// Runs events until nothing is left to do or to paint, on any of the SDK's threads.
+// Runs events until the main thread has nothing left to do or to paint.
+void runEvents();
+// Waits for the SDK's other threads too.
 void runUntilIdle();
 // Sleeps in the event loop as an app does.
 void runFor(std::chrono::milliseconds duration);

@@ -1,4 +1,5 @@
 // What a booted SDK with nothing on screen costs a busy host: a relayout, a repaint of all 2,000 widgets, and 20 clicks.
+// It is the time of the host's main thread: the engine hears of each click on its own.
 
 #include "BootedSdk.h"
 #include "Measuring.h"
@@ -30,13 +31,13 @@ public:
         clicks_ = 0;
         const double time = timeOf([this] {
             resize(width() + (growth_ = -growth_), height());
-            runUntilIdle();
+            runEvents();
             update();
-            runUntilIdle();
+            runEvents();
             for (int index = 0; index < clickCount; ++index) {
                 const QPoint centre = buttons_[index * buttons_.size() / clickCount]->geometry().center();
                 QTest::mouseClick(windowHandle(), Qt::LeftButton, {}, centre);
-                runUntilIdle();
+                runEvents();
             }
         });
         require(clicks_ == clickCount, "every click on its button");

@@ -19,14 +19,21 @@ constexpr auto recordRequest = R"js({
     nudgeServices.renderNudge = render;
 })js";
 
+// At once, the dimming included. That it finds no debug tools to hide is not worth a warning here.
+void clearScreen(BootedHost& host) {
+    logger()->disable();
+    host.sdk->windowManager().removeAllNudgeViews();
+    logger()->enable(KestrelonLogLevel::warn);
+    runUntilIdle();
+}
+
 Sample ours() {
     const auto host = std::make_shared<BootedHost>();
     host->sdk->contextManager().evaluate(QString(recordRequest).arg(surveyKey));
     runUntilIdle();
     return [host] {
         return medianOf(rendersPerSample, [&] {
-            host->sdk->windowManager().removeAllNudgeViews();
-            runUntilIdle();
+            clearScreen(*host);
             const double time = timeOf([&] {
                 host->sdk->contextManager().evaluate("nudgeServices.renderNudge(request)");
                 runUntilIdle();

@@ -75,8 +75,9 @@ void KestrelonEngagementImpl::handleGlobalTap(const Tap& tap) {
         CardEmbedKeyboardDismiss::resignIfTapOutsideTextInput(tap.window, tap.location);
 }
 
+// Nothing comes back, so a click in the host does not wait for the engine.
 void KestrelonEngagementImpl::publishMessage(const QString& snippet) {
-    MainQueue::post(whileHeld([this, snippet] { evaluate(snippet); }));
+    MainQueue::post(whileHeld([this, snippet] { post(snippet); }));
 }
 
 void KestrelonEngagementImpl::publishElementClick(const QString& identifier) {
