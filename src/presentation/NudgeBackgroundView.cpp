@@ -23,8 +23,11 @@ void NudgeBackgroundView::setTapAction(Task action) {
 
 void NudgeBackgroundView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(maskedShape(this), QColor::fromRgbF(0, 0, 0, 0.4F));
+    constexpr int rectangleElementCount = 5;
+    const QPainterPath shape = maskedShape(this);
+    // Only a cut-out has edges to smooth, and a plain rectangle is filled much faster without.
+    painter.setRenderHint(QPainter::Antialiasing, shape.elementCount() > rectangleElementCount);
+    painter.fillPath(shape, QColor::fromRgbF(0, 0, 0, 0.4F));
 }
 
 void NudgeBackgroundView::wheelEvent(QWheelEvent* event) {

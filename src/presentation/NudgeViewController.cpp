@@ -15,10 +15,12 @@
 #include "support/Logger.h"
 #include "surveys/NudgeKeyboardEditingState.h"
 #include "surveys/StepEnvironment.h"
+#include "targeting/TargetLookup.h"
 #include "ui/HostingView.h"
 #include "views/blocks/TextAnimationCoordinator.h"
 
 #include <QApplication>
+#include <QtMath>
 
 namespace kestrelon {
 namespace {
@@ -44,7 +46,7 @@ NudgeViewController::NudgeViewController(PresentationEngagement& engagement, Nud
     setTag(view(), nudgeContainerTag);
     setAlpha(view(), 0);
     hostingView()->onIdealSizeChange = [this](QSizeF size) { readSize(size); };
-    updateRootView(request_.theme);
+    prepareContent();
     updateVisibility();
     observeWindow();
     observeEditing();
@@ -81,6 +83,18 @@ void NudgeViewController::updateRootView(const NudgeTheme& theme) {
     };
     hostingView()->setRootView(context_.wrap(NudgeView{engagement_}, {nudge(), stepIndex(), theme, {}})
                                    .environment<LayoutInvalidationKey>(invalidateLayout));
+}
+
+// The step is built and laid out before its first positioning. Starting from what that will most likely settle on
+// spares doing both again.
+void NudgeViewController::prepareContent() {
+    const QWidget* window = activeWindow();
+    if (!window || formFactor().is<CardFormFactor>())
+        return updateRootView(request_.theme);
+    updateRootView(NudgeStage::of(window).fitted(request_.theme));
+    const bool isModal = formFactor().is<ModalFormFactor>();
+    view()->resize(qCeil(isModal ? shownTheme_.modalMaxContentWidth : shownTheme_.popoverMaxContentWidth),
+                   window->height());
 }
 
 void NudgeViewController::prepareCard(const CardFormFactor& card) {

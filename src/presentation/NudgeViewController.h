@@ -62,6 +62,7 @@ private:
 
     HostingView* hostingView() const;
     void updateRootView(const NudgeTheme& theme);
+    void prepareContent();
     void prepareCard(const CardFormFactor& card);
     void readSize(QSizeF size);
     void scheduleResize();

@@ -23,6 +23,7 @@ void paintShadow(QPainter& painter, const QPainterPath& outline, const QColor& c
 QRectF shadowBounds(const QRectF& rect, double radius, QPointF offset);
 
 // Clips what `paint` draws to `outline` with smooth edges, which a painter's own clip path does not have.
+// The outline has no holes. `paint` may be called for several parts of it, each time with that part as its clip.
 void paintClipped(QPainter& painter, const QPainterPath& outline, const std::function<void(QPainter&)>& paint);
 
 // Draws what `paint` draws within `bounds` as one translucent picture.

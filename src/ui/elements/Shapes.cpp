@@ -2,6 +2,7 @@
 
 #include "ui/Painting.h"
 #include "ui/ViewNode.h"
+#include "ui/painting/Outlines.h"
 
 #include <QPainter>
 
@@ -52,15 +53,26 @@ private:
 
     void paint(QPainter& painter) override {
         const QRectF rect = snappedToPixels(painter, frame());
-        if (isFill()) {
-            painter.fillPath(props_.shape.path(rect), props_.brush.gradient() ? props_.brush : color_.value());
-        } else if (*props_.lineWidth > 0) {
-            // A line of an odd number of device pixels is sharp only when it runs through their middle.
-            const double ratio = painter.deviceTransform().m11();
-            const double shift = std::max(1, qRound(*props_.lineWidth * ratio)) % 2 == 1 ? 0.5 / ratio : 0;
-            const QPen pen(color_.value(), *props_.lineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-            painter.strokePath(props_.shape.path(rect.adjusted(shift, shift, -shift, -shift)), pen);
-        }
+        if (!isFill())
+            paintStroke(painter, rect, *props_.lineWidth);
+        else if (props_.brush.gradient())
+            painter.fillPath(props_.shape.path(rect), props_.brush);
+        else
+            ui::fillOutline(painter, props_.shape.path(rect), color_.value());
+    }
+
+    void paintStroke(QPainter& painter, const QRectF& rect, double width) const {
+        if (!(width > 0))
+            return;
+        // A line of an odd number of device pixels is sharp only when it runs through their middle.
+        const double ratio = painter.deviceTransform().m11();
+        const double shift = std::max(1, qRound(width * ratio)) % 2 == 1 ? 0.5 / ratio : 0;
+        const QPainterPath outline = props_.shape.path(rect.adjusted(shift, shift, -shift, -shift));
+        const QPen pen(color_.value(), width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        const double reach = width * pen.miterLimit();
+        ui::paintCached(painter, outline, outline.controlPointRect().adjusted(-reach, -reach, reach, reach),
+                        qHashMulti(0, pen.color().rgba(), width),
+                        [&](QPainter& target) { target.strokePath(outline, pen); });
     }
 
     Props props_;

@@ -1,8 +1,10 @@
 #include "ui/Painting.h"
 #include "ui/Shapes.h"
 #include "ui/modifiers/Modifier.h"
+#include "ui/tree/ViewTree.h"
 
 #include <QPainter>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <variant>
@@ -25,8 +27,11 @@ private:
     bool clipsChildren() const override { return true; }
 
     void paint(QPainter& painter) override {
-        paintClipped(painter, shape_.path(snappedToPixels(painter, frame())),
-                     [this](QPainter& clipped) { paintChildren(clipped); });
+        paintClipped(painter, shape_.path(snappedToPixels(painter, frame())), [this](QPainter& clipped) {
+            QRectF& area = tree().paintArea;
+            const QScopedValueRollback part(area, area & clipped.clipBoundingRect().adjusted(-1, -1, 1, 1));
+            paintChildren(clipped);
+        });
     }
 
     std::optional<ui::Silhouette> silhouette() const override {

@@ -1,6 +1,8 @@
-#include "ui/Painting.h"
+#include "ui/painting/Layers.h"
 
-#include <QImage>
+#include "ui/Painting.h"
+#include "ui/painting/Outlines.h"
+
 #include <QPainter>
 
 namespace kestrelon {
@@ -9,63 +11,77 @@ namespace {
 
 using Paint = std::function<void(QPainter&)>;
 
-QRectF visibleArea(const QPainter& painter, const QRectF& bounds) {
-    const QRectF device = painter.deviceTransform().inverted().mapRect(QRectF(0, 0, 16384, 16384));
-    return bounds & (painter.hasClipping() ? painter.clipBoundingRect() : device);
+void paintThroughLayer(QPainter& painter, const QRectF& area, double opacity, const Paint& paint) {
+    const QRect pixels = ui::pixelsUnder(painter, area);
+    ui::drawLayer(painter, pixels.topLeft(), ui::renderLayer(painter, pixels, paint), opacity);
 }
 
-// Paints into an image that lies exactly on the device's pixels, and only as large as `area`, then draws that.
-void paintThroughLayer(QPainter& painter, const QRectF& area, double opacity, const Paint& paint) {
-    const QTransform toDevice = painter.deviceTransform();
-    const QRect pixels = toDevice.mapRect(area).toAlignedRect();
-    QImage layer(pixels.size(), QImage::Format_ARGB32_Premultiplied);
-    if (layer.isNull())
+void paintWithin(QPainter& painter, const QRectF& rect, const Paint& paint) {
+    if (ui::visibleArea(painter, rect).isEmpty())
         return;
-    layer.fill(Qt::transparent);
-    {
-        QPainter layerPainter(&layer);
-        layerPainter.setRenderHints(painter.renderHints());
-        layerPainter.setClipRect(layer.rect());
-        layerPainter.setTransform(toDevice * QTransform::fromTranslate(-pixels.x(), -pixels.y()));
-        paint(layerPainter);
-    }
     painter.save();
-    painter.setTransform(toDevice.inverted() * painter.transform());
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.setOpacity(painter.opacity() * opacity);
-    painter.drawImage(pixels.topLeft(), layer);
+    painter.setClipRect(rect, Qt::IntersectClip);
+    paint(painter);
     painter.restore();
 }
 
-} // namespace
-
-void paintClipped(QPainter& painter, const QPainterPath& outline, const Paint& paint) {
-    const QRectF area = visibleArea(painter, outline.boundingRect());
-    if (area.isEmpty())
-        return;
-    // Most repaints do not reach a corner, and a plain rectangle has none.
-    if (outline.contains(area.adjusted(0.01, 0.01, -0.01, -0.01))) {
-        painter.save();
-        painter.setClipRect(outline.boundingRect(), Qt::IntersectClip);
-        paint(painter);
-        painter.restore();
-        return;
-    }
-    paintThroughLayer(painter, area, 1, [&](QPainter& layer) {
+void paintMasked(QPainter& painter, const QPainterPath& outline, const Paint& paint) {
+    const QRectF bounds = outline.boundingRect();
+    paintThroughLayer(painter, ui::visibleArea(painter, bounds), 1, [&](QPainter& layer) {
         paint(layer);
         QPainterPath outside = outline;
-        outside.addRect(outline.boundingRect().adjusted(-2, -2, 2, 2));
+        outside.addRect(bounds.adjusted(-2, -2, 2, 2));
         outside.setFillRule(Qt::OddEvenFill);
         layer.setCompositionMode(QPainter::CompositionMode_DestinationOut);
         layer.fillPath(outside, Qt::black);
     });
 }
 
+} // namespace
+
+QRect ui::pixelsUnder(const QPainter& painter, const QRectF& area) {
+    // An edge that was snapped to a pixel must not reach the next one by a rounding error.
+    constexpr double slack = 0.001;
+    return painter.deviceTransform().mapRect(area).adjusted(slack, slack, -slack, -slack).toAlignedRect();
+}
+
+QImage ui::renderLayer(const QPainter& painter, const QRect& pixels, const Paint& paint) {
+    QImage layer(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+    if (layer.isNull())
+        return layer;
+    layer.fill(Qt::transparent);
+    QPainter layerPainter(&layer);
+    layerPainter.setRenderHints(painter.renderHints());
+    layerPainter.setClipRect(layer.rect());
+    layerPainter.setTransform(painter.deviceTransform() * QTransform::fromTranslate(-pixels.x(), -pixels.y()));
+    paint(layerPainter);
+    layerPainter.end();
+    return layer;
+}
+
+void ui::drawLayer(QPainter& painter, QPoint pixel, const QImage& layer, double opacity) {
+    painter.save();
+    painter.setTransform(painter.deviceTransform().inverted() * painter.transform());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.setOpacity(painter.opacity() * opacity);
+    painter.drawImage(pixel, layer);
+    painter.restore();
+}
+
+// Only the rows with corners in them need a mask.
+void paintClipped(QPainter& painter, const QPainterPath& outline, const Paint& paint) {
+    const Paint masked = [&](QPainter& target) { paintMasked(target, outline, paint); };
+    const ui::Bands bands = ui::bandsOf(painter, outline);
+    paintWithin(painter, bands.top, masked);
+    paintWithin(painter, bands.straight, paint);
+    paintWithin(painter, bands.bottom, masked);
+}
+
 void paintFaded(QPainter& painter, const QRectF& bounds, double opacity, const Paint& paint) {
     if (opacity >= 1)
         paint(painter);
     else if (opacity > 0)
-        paintThroughLayer(painter, visibleArea(painter, bounds.adjusted(-1, -1, 1, 1)), opacity, paint);
+        paintThroughLayer(painter, ui::visibleArea(painter, bounds.adjusted(-1, -1, 1, 1)), opacity, paint);
 }
 
 QRectF snappedToPixels(const QPainter& painter, const QRectF& rect) {

@@ -1,5 +1,7 @@
 #include "ui/Painting.h"
 
+#include "ui/painting/Outlines.h"
+
 #include <QCache>
 #include <QImage>
 #include <QPainter>
@@ -70,14 +72,15 @@ QImage renderShadow(const QPainterPath& outline, const QRectF& bounds, const QCo
     return image;
 }
 
-// Equal outlines share their shadow wherever they stand.
-size_t keyOf(const QPainterPath& outline, QPointF origin, const QColor& color, double radius) {
-    size_t key = qHashMulti(0, color.rgba(), radius);
-    for (int index = 0; index < outline.elementCount(); ++index) {
-        const QPoint point = ((QPointF(outline.elementAt(index)) - origin) * 4).toPoint();
-        key = qHashMulti(key, point.x(), point.y());
-    }
-    return key;
+// Equal outlines share their blur wherever they stand.
+QImage cachedShadow(const QPainterPath& outline, const QRectF& bounds, const QColor& color, double radius) {
+    static QCache<size_t, QImage> cache(cacheBytes);
+    const size_t key = qHashMulti(ui::hashOf(outline, bounds.topLeft(), 0.25), color.rgba(), radius);
+    if (const QImage* cached = cache.object(key))
+        return *cached;
+    QImage image = renderShadow(outline, bounds, color, radius);
+    cache.insert(key, new QImage(image), image.sizeInBytes());
+    return image;
 }
 
 } // namespace
@@ -91,23 +94,17 @@ void paintShadow(QPainter& painter, const QPainterPath& outline, const QColor& c
     if (outline.isEmpty() || !color.isValid() || color.alpha() == 0)
         return;
     radius = saneRadius(radius);
-    if (radius < 0.25) {
-        painter.fillPath(outline.translated(offset), color);
-        return;
-    }
-    static QCache<size_t, QImage> cache(cacheBytes);
-    const QRectF bounds = shadowBounds(outline.boundingRect(), radius, {});
-    const size_t key = keyOf(outline, bounds.topLeft(), color, radius);
-    const QImage* cached = cache.object(key);
-    const QImage image = cached ? *cached : renderShadow(outline, bounds, color, radius);
-    if (!cached)
-        cache.insert(key, new QImage(image), image.sizeInBytes());
-
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.drawImage(bounds.translated(offset), image);
-    painter.restore();
+    const QPainterPath cast = outline.translated(offset);
+    if (radius < 0.25)
+        return ui::fillOutline(painter, cast, color);
+    const QRectF bounds = shadowBounds(cast.controlPointRect(), radius, {});
+    ui::paintCached(painter, cast, bounds, qHashMulti(0, color.rgba(), radius), [&](QPainter& target) {
+        target.save();
+        target.setRenderHint(QPainter::SmoothPixmapTransform);
+        target.setRenderHint(QPainter::Antialiasing, false);
+        target.drawImage(bounds, cachedShadow(cast, bounds, color, radius));
+        target.restore();
+    });
 }
 
 } // namespace kestrelon
