@@ -37,7 +37,7 @@ struct KESTRELON_EXPORT DevelopmentPlatform {
     static DevelopmentPlatform reactNative(const QString& version);
     static DevelopmentPlatform flutter(const QString& version);
 
-    QString rawValue() const { return kestrelon::rawValue(sdk); }
+    QString rawValue() const;
 
     /// Library and version take no part.
     bool operator==(const DevelopmentPlatform& other) const { return sdk == other.sdk; }

@@ -84,12 +84,12 @@ public:
                  : request_.method == "GET" ? manager.get(toQt(request_))
                                             : manager.sendCustomRequest(toQt(request_), request_.method, request_.body);
         QObject::connect(reply_, &QNetworkReply::finished, reply_, [self = shared_from_this()] { self->finish(); });
+        QObject::connect(reply_, &QNetworkReply::readyRead, reply_, [self = shared_from_this()] { self->checkSize(); });
     }
 
     void cancel() {
         completion_ = nullptr;
-        if (reply_)
-            reply_->abort();
+        dropReply();
     }
 
     void complete(HttpResult result) {
@@ -98,11 +98,25 @@ public:
     }
 
 private:
-    void finish() {
+    // Deleting a reply ends its transfer. abort() would make Qt complain whenever the reply also has an error.
+    QNetworkReply* dropReply() {
         QNetworkReply* reply = std::exchange(reply_, nullptr);
+        if (reply)
+            reply->deleteLater();
+        return reply;
+    }
+
+    void checkSize() {
+        if (!reply_ || reply_->bytesAvailable() <= request_.maximumAnswerSize)
+            return;
+        dropReply();
+        complete({.error = "The answer is too large."});
+    }
+
+    void finish() {
+        QNetworkReply* reply = dropReply();
         if (!reply)
             return;
-        reply->deleteLater();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError)
             return complete(timeoutResult());

@@ -1,8 +1,8 @@
 #include "platform/NetworkThread.h"
 
 #include "platform/QueuePump.h"
+#include "platform/Quitting.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 
@@ -53,11 +53,11 @@ void stop() {
 bool post(Task task) {
     const std::lock_guard lock(state().mutex);
     if (!state().queue) {
-        if (!QCoreApplication::instance() || QCoreApplication::closingDown())
+        if (isQuitting())
             return false;
         state().queue = std::make_shared<TaskQueue>();
         state().thread = std::thread(run, state().queue);
-        qAddPostRoutine(stop);
+        onQuit(stop);
     }
     if (!state().thread.joinable())
         return false;

@@ -1,8 +1,7 @@
 #include "platform/RunLoop.h"
 
+#include "platform/Quitting.h"
 #include "platform/SystemLog.h"
-
-#include <QCoreApplication>
 
 #include <atomic>
 #include <condition_variable>
@@ -145,7 +144,7 @@ void RunLoop::stop() {
 RunLoop& backgroundQueue() {
     static RunLoop& instance = []() -> RunLoop& {
         // Its work uses Qt, so none may be under way while the application goes down.
-        qAddPostRoutine([] { backgroundQueue().runAndWait([] {}); });
+        onQuit([] { backgroundQueue().runAndWait([] {}); });
         return *new RunLoop("Kestrelon.Work");
     }();
     return instance;

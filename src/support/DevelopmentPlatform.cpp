@@ -41,4 +41,8 @@ DevelopmentPlatform DevelopmentPlatform::flutter(const QString& version) {
     return {SDKType::flutter, "kestrelon-engagement-flutter", version};
 }
 
+QString DevelopmentPlatform::rawValue() const {
+    return kestrelon::rawValue(sdk);
+}
+
 } // namespace kestrelon

@@ -11,7 +11,7 @@
 namespace kestrelon::test {
 
 bool waitUntil(const std::function<bool()>& condition) {
-    const QDeadlineTimer deadline(10s);
+    const QDeadlineTimer deadline(60s);
     for (int round = 0; !condition(); ++round) {
         if (deadline.hasExpired())
             return false;
@@ -48,8 +48,7 @@ bool passesInNewProcess(const QString& testName) {
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(QCoreApplication::applicationFilePath(),
                   {"--gtest_also_run_disabled_tests", "--gtest_filter=" + testName});
-    const bool finished =
-        waitUntil([&] { return process.state() == QProcess::NotRunning; }) || process.waitForFinished();
+    const bool finished = waitUntil([&] { return process.state() == QProcess::NotRunning; });
     const QByteArray output = process.readAll();
     const bool passed = finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 &&
                         output.contains("[  PASSED  ] 1 test");

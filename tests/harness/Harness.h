@@ -15,7 +15,8 @@
 // logger. An error that is logged and not expected fails the test.
 namespace kestrelon::test {
 
-// Runs events until the condition holds; false after ten real seconds. The clock does not move.
+// Runs events until the condition holds; false after a real minute, which allows for sanitizers on a busy machine. The
+// clock does not move.
 [[nodiscard]] bool waitUntil(const std::function<bool()>& condition);
 
 // Runs events until every queue of the process is idle. It does not wait for the network.

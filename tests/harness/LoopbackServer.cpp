@@ -47,7 +47,7 @@ struct LoopbackServer::State {
     void serve(const httplib::Request& in, httplib::Response& out) {
         const Request request = convert(in);
         std::unique_lock lock(mutex);
-        requests.append(request);
+        requests.push_back(request);
         const Handler handler = handlers.value(request.path);
         lock.unlock();
 
@@ -65,7 +65,7 @@ struct LoopbackServer::State {
     std::shared_future<void> stopped = stopping.get_future();
     std::mutex mutex;
     QMap<QString, Handler> handlers;
-    QList<Request> requests;
+    std::vector<Request> requests;
 };
 
 LoopbackServer::LoopbackServer() : state_(std::make_unique<State>()) {
@@ -117,7 +117,7 @@ QUrl LoopbackServer::url(const QString& pathAndQuery) const {
 
 QList<LoopbackServer::Request> LoopbackServer::requests() const {
     const std::lock_guard lock(state_->mutex);
-    return state_->requests;
+    return {state_->requests.begin(), state_->requests.end()};
 }
 
 QList<LoopbackServer::Request> LoopbackServer::requests(const QString& path) const {

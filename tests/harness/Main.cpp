@@ -99,11 +99,6 @@ void expectError(const QString& fragment) {
 
 } // namespace kestrelon::test
 
-// The system's libraries keep a few process-wide caches that they never free.
-extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig\nleak:libglib-2.0\nleak:libgobject-2.0\nleak:libgst\nleak:libpulse\nleak:libdbus\n";
-}
-
 int main(int argc, char** argv) {
     using namespace kestrelon;
     testing::InitGoogleMock(&argc, argv);

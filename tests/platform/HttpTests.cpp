@@ -1,7 +1,14 @@
 #include "harness/Harness.h"
 #include "harness/LoopbackServer.h"
+#include "harness/QtWarnings.h"
 #include "platform/Http.h"
 #include "platform/MainQueue.h"
+#include "platform/NetworkThread.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <future>
 
 namespace kestrelon::test {
 namespace {
@@ -29,7 +36,9 @@ TEST(Http, FailsWithoutAResponse) {
     LoopbackServer server;
     server.respond("/file", redirectTo("file:///etc/passwd"));
     server.respond("/loop", redirectTo("/loop"));
+    server.respond("/long", {.body = QByteArray(101, 'x')});
     const std::vector<HttpRequest> requests{
+        {.url = server.url("/long"), .maximumAnswerSize = 100},
         {.url = QUrl("file:///etc/passwd")},
         {.url = QUrl(LoopbackServer::deadOrigin())},
         {.url = server.url("/file")},
@@ -72,6 +81,48 @@ TEST(Http, CompletesOnTheMainThreadUnlessCancelled) {
     EXPECT_TRUE(waitUntil([&] { return completions > 0; }));
     settle();
     EXPECT_EQ(completions, 1);
+}
+
+// A server whose answer the test writes by hand.
+class HttpMidAnswer : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(server.listen(QHostAddress::LocalHost)); }
+
+    QUrl url() const { return {"http://127.0.0.1:" + QString::number(server.serverPort())}; }
+
+    std::unique_ptr<QTcpSocket> nextRequest() {
+        EXPECT_TRUE(waitUntil([&] { return server.hasPendingConnections(); }));
+        std::unique_ptr<QTcpSocket> socket(server.nextPendingConnection());
+        EXPECT_TRUE(waitUntil([&] { return socket->bytesAvailable() > 0; }));
+        return socket;
+    }
+
+    QTcpServer server;
+};
+
+TEST_F(HttpMidAnswer, AnEndlessAnswerIsCutOff) {
+    QString error;
+    const auto transfer = Http::sendForMain({.url = url(), .maximumAnswerSize = 1 << 20},
+                                            [&](const HttpResult& result) { error = result.error; });
+    const auto socket = nextRequest();
+    socket->write("HTTP/1.1 200 OK\r\n\r\n");
+    EXPECT_TRUE(waitUntil([&] { return !socket->bytesToWrite() && socket->write(QByteArray(1 << 16, 'x')) < 0; }));
+    EXPECT_TRUE(waitUntil([&] { return error == "The answer is too large."; }));
+}
+
+TEST_F(HttpMidAnswer, CancellingJustAsARequestFailsIsSilent) {
+    const QtWarnings warnings;
+    auto transfer = Http::send({.url = url()}, [](auto) {});
+    const auto socket = nextRequest();
+    // The network thread is held up, so that it hears of the cancellation and of the 404 in one turn.
+    std::promise<void> answered;
+    NetworkThread::post([done = answered.get_future().share()] { done.wait(); });
+    transfer.cancel();
+    socket->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    EXPECT_TRUE(waitUntil([&] { return socket->state() == QTcpSocket::UnconnectedState; }));
+    answered.set_value();
+    settle();
+    EXPECT_EQ(warnings.messages(), QStringList());
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace kestrelon::test {
 namespace {
 
@@ -37,6 +40,30 @@ TEST(UserDefaults, KeepsValuesInMemoryWhenTheFileCannotBeWritten) {
     UserDefaults defaults("/dev/null/suite.json");
     defaults.setString("key", "value");
     EXPECT_EQ(defaults.string("key"), "value");
+}
+
+// The kernel signals a process whose file outgrows its limit, which puts the kill in the very middle of the write.
+void dieWhileWriting(UserDefaults& defaults) {
+    const rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, [](int) { std::raise(SIGKILL); });
+    defaults.setString("history", QString(100'000, 'x'));
+}
+
+TEST(UserDefaultsDeathTest, AProcessKilledWhileWritingLeavesTheEarlierValues) {
+    const QTemporaryDir directory;
+    const QString path = directory.filePath("suite.json");
+    UserDefaults earlier(path);
+    earlier.setString("history", "seen");
+    earlier.setBoolean("flag", true);
+
+    EXPECT_EXIT(dieWhileWriting(earlier), testing::KilledBySignal(SIGKILL), "");
+
+    UserDefaults later(path);
+    EXPECT_EQ(later.string("history"), "seen");
+    EXPECT_TRUE(later.boolean("flag"));
+    later.setString("history", "seen again");
+    EXPECT_EQ(UserDefaults(path).string("history"), "seen again");
 }
 
 } // namespace

@@ -2,9 +2,10 @@
 
 #include "platform/Http.h"
 #include "platform/MainQueue.h"
+#include "platform/Quitting.h"
 #include "platform/RunLoop.h"
 
-#include <QCoreApplication>
+#include <atomic>
 
 namespace kestrelon {
 namespace {
@@ -12,7 +13,7 @@ namespace {
 // A long GIF takes seconds to decode, which would hold up the shared background queue.
 RunLoop& decodingQueue() {
     static RunLoop& instance = []() -> RunLoop& {
-        qAddPostRoutine([] { decodingQueue().runAndWait([] {}); });
+        onQuit([] { decodingQueue().runAndWait([] {}); });
         return *new RunLoop("Kestrelon.Image");
     }();
     return instance;

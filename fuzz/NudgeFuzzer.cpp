@@ -1,0 +1,39 @@
+// The input is the JSON text of a nudge.
+
+#include "Fuzzing.h"
+
+#include "model/Nudge.h"
+#include "support/JsonReader.h"
+#include "support/JsonText.h"
+
+namespace kestrelon::fuzz {
+namespace {
+
+std::optional<Nudge> decodeOrNothing(const std::optional<QString>& text) {
+    try {
+        return Nudge::decode(text);
+    } catch (const DecodingError&) {
+        return std::nullopt;
+    }
+}
+
+Nudge roundTrip(const Nudge& nudge) {
+    const auto text = toJSONString(nudge);
+    require(text.has_value(), "a decoded nudge can be encoded");
+    const auto returned = decodeOrNothing(text);
+    require(returned.has_value(), "an encoded nudge can be decoded: " + *text);
+    return *returned;
+}
+
+} // namespace
+
+void fuzzOne(const QString& input) {
+    const auto nudge = decodeOrNothing(input);
+    if (!nudge)
+        return;
+    // The first trip drops what the engine does not take back.
+    const Nudge returned = roundTrip(*nudge);
+    require(roundTrip(returned).encode() == returned.encode(), "a second round trip changes nothing");
+}
+
+} // namespace kestrelon::fuzz
