@@ -10,6 +10,8 @@ add_compile_definitions(QT_NO_KEYWORDS)
 add_compile_options(-Wall -Wextra -Wno-missing-field-initializers)
 # When it optimises, GCC 12 takes the unused cases of std::optional and std::variant for uninitialised values.
 add_compile_options($<$<AND:$<CXX_COMPILER_ID:GNU>,$<NOT:$<CONFIG:Debug>>>:-Wno-maybe-uninitialized>)
+# -O3 is no faster here, and its larger code counts towards the memory of every host.
+add_compile_options($<$<CONFIG:Release>:-O2>)
 
 if(KESTRELON_SANITIZERS)
     add_compile_options(-fsanitize=${KESTRELON_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
