@@ -8,6 +8,10 @@
 namespace kestrelon {
 namespace {
 
+constexpr auto isHiddenProperty = "_kestrelon_accessibilityElementsHidden";
+// True from the moment that the window's accessible object is deleted until someone asks for a new one.
+constexpr auto isUnreadProperty = "_kestrelon_accessibilityUnread";
+
 // Takes the place of the window's own accessible object, with only the overlay's widgets for children.
 class OverlayOnlyWindow final : public QAccessibleWidget {
 public:
@@ -32,6 +36,13 @@ private:
     }
 };
 
+// Qt asks here first whenever it needs an accessible object. Null leaves the making to Qt.
+QAccessibleInterface* makeAccessible(const QString&, QObject* object) {
+    if (object->property(isUnreadProperty).toBool())
+        object->setProperty(isUnreadProperty, false);
+    return object->property(isHiddenProperty).toBool() ? new OverlayOnlyWindow(static_cast<QWidget*>(object)) : nullptr;
+}
+
 void post(QWidget* view, QAccessible::Event type) {
     QAccessibleEvent event(view, type);
     QAccessible::updateAccessibility(&event);
@@ -45,18 +56,21 @@ void postScreenChanged(QWidget* view) {
 }
 
 bool accessibilityElementsHidden(const QWidget* window) {
-    return dynamic_cast<OverlayOnlyWindow*>(QAccessible::queryAccessibleInterface(const_cast<QWidget*>(window)));
+    return window && window->property(isHiddenProperty).toBool();
 }
 
+// Qt keeps a little memory for each accessible object that a window ever had, so none is made that nobody reads.
 void setAccessibilityElementsHidden(QWidget* window, bool isHidden) {
     if (!window || accessibilityElementsHidden(window) == isHidden)
         return;
-    // Qt makes the window's own object again when it is next asked for one.
-    if (QAccessibleInterface* current = QAccessible::queryAccessibleInterface(window))
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(current));
-    if (isHidden)
-        QAccessible::registerAccessibleInterface(new OverlayOnlyWindow(window));
-    post(window, QAccessible::ObjectReorder);
+    if (!window->property(isUnreadProperty).toBool())
+        if (QAccessibleInterface* current = QAccessible::queryAccessibleInterface(window))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(current));
+    QAccessible::installFactory(makeAccessible);
+    window->setProperty(isUnreadProperty, true);
+    window->setProperty(isHiddenProperty, isHidden);
+    if (QAccessible::isActive())
+        post(window, QAccessible::ObjectReorder);
 }
 
 } // namespace kestrelon
