@@ -6,12 +6,21 @@
 #include "Rows.h"
 
 #include <condition_variable>
+#include <sched.h>
 #include <thread>
 
 namespace kestrelon::bench {
 namespace {
 
 constexpr int callsPerSample = 200;
+
+// Waking another core takes several times as long as the call, and the scheduler would choose for each side anew.
+void stayOnThisCore() {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    CPU_SET(sched_getcpu(), &cores);
+    require(sched_setaffinity(0, sizeof cores, &cores) == 0, "to be kept on one core");
+}
 
 // A thread that sleeps until it is handed a script.
 class BareEngineThread {
@@ -54,12 +63,14 @@ private:
 };
 
 Sample ours() {
+    stayOnThisCore();
     return [sdk = makeSdk(demo::NudgeServer(QJsonObject()))] {
         return medianOf(callsPerSample, [&] { return timeOf([&] { sdk->closeAll(); }); });
     };
 }
 
 Sample bare() {
+    stayOnThisCore();
     return [engine = std::make_shared<BareEngineThread>(), script = QByteArray("window.engagement.qv.closeAll()")] {
         return medianOf(callsPerSample, [&] { return timeOf([&] { engine->evaluate(script); }); });
     };

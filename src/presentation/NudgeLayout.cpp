@@ -46,6 +46,8 @@ void NudgeViewController::keyboardEditingLayout() {
     isOutOfSight_ = false;
     hostingView()->setSafeAreaInsets(QMarginsF(stage.insets.left(), stage.insets.top(), stage.insets.right(), 0));
     place(stage.editingFrame(keyboardFrameIn(window)), CSSShadow::zero());
+    // The step now fills its view to the corners, so a keystroke need not repaint the dimming and the host beneath it.
+    view()->setAttribute(Qt::WA_OpaquePaintEvent, shownTheme_.backgroundPrimaryColor.alpha() == 255);
 }
 
 void NudgeViewController::positionInlineCard() {

@@ -159,6 +159,8 @@ void NudgeViewController::viewDidLayoutSubviews() {
 
 void NudgeViewController::observeEditing() {
     observers_.push_back(context_.keyboardEditingState->isEditingMode.observe([this](bool isEditing) {
+        if (!isEditing && view())
+            view()->setAttribute(Qt::WA_OpaquePaintEvent, false);
         editingUpdate_ = MainQueue::after(isEditing ? editingLayoutDelay : 0s, [this] {
             lastAnchoredPositioningKey_.reset();
             repositionNudge();

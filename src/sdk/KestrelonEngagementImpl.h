@@ -152,7 +152,6 @@ private:
     void startApplicationMonitor();
     void injectGlobalTapGesture(bool isRetry);
     void handleGlobalTap(const Tap& tap);
-    void publishMessage(const QString& snippet);
     void publishElementClick(const QString& identifier);
     void publishViewHierarchyMutation();
 

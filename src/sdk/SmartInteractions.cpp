@@ -24,11 +24,9 @@ console.log("Published click event for identifier: " + %1);
 
 // The last two callbacks are the process's: the newest facade has them, and a reset of an older one leaves them alone.
 void KestrelonEngagementImpl::setupSmartInteractions() {
-    rageTapDetector_.onRageTapEvent = [this] {
-        publishMessage("window.engagement._.messageBus.publish('rage_click')");
-    };
+    rageTapDetector_.onRageTapEvent = [this] { post("window.engagement._.messageBus.publish('rage_click')"); };
     inactiveUserDetector_.onInactiveUserEvent = [this] {
-        publishMessage("window.engagement._.messageBus.publish('user_inactive')");
+        post("window.engagement._.messageBus.publish('user_inactive')");
     };
     elementTapDetector_.onElementTapEvent = [this](const QString& identifier) { publishElementClick(identifier); };
     anchorTapHandler = [weakSelf = weak_from_this()](const QString& identifier) {
@@ -76,12 +74,8 @@ void KestrelonEngagementImpl::handleGlobalTap(const Tap& tap) {
 }
 
 // Nothing comes back, so a click in the host does not wait for the engine.
-void KestrelonEngagementImpl::publishMessage(const QString& snippet) {
-    MainQueue::post(whileHeld([this, snippet] { post(snippet); }));
-}
-
 void KestrelonEngagementImpl::publishElementClick(const QString& identifier) {
-    publishMessage(formatted(elementClickSnippet, literalOr(identifier, "undefined").text));
+    post(formatted(elementClickSnippet, literalOr(identifier, "undefined").text));
 }
 
 void KestrelonEngagementImpl::updateAllNudgePositions() {

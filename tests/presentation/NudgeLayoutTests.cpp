@@ -92,12 +92,14 @@ TEST_F(NudgeLayout, EditingFillsTheRoomAboveTheKeyboardUntilDone) {
         show(1, formFactor, {shortTextJson("name"), buttonJson("Send")});
         const QRect original = frameOf(1);
         const qsizetype widgetCount = overlayWidgets().size();
+        const QColor behindCorner = screen.pixel(original.topLeft());
 
         screen.click(screen.elements(AccessibilityRole::textField).at(0).frame.center());
         advanceClock(0.2s);
         EXPECT_EQ(frameOf(1), host->rect());
         showKeyboard(300);
         EXPECT_EQ(frameOf(1), QRect(0, 0, 390, 544));
+        EXPECT_EQ(screen.pixel({389, 543}), Qt::white);
         EXPECT_EQ(engagement.keyboardDismissals, 0);
         screen.savePng("presentation-editing-" + formFactor["type"].toString());
 
@@ -109,6 +111,7 @@ TEST_F(NudgeLayout, EditingFillsTheRoomAboveTheKeyboardUntilDone) {
         showKeyboard(0);
         advanceClock(1s);
         EXPECT_EQ(frameOf(1), original);
+        EXPECT_EQ(screen.pixel(original.topLeft()), behindCorner);
         EXPECT_EQ(overlayWidgets().size(), widgetCount);
         EXPECT_FALSE(isInsideTextInput(QApplication::focusWidget()));
         EXPECT_EQ(std::exchange(engagement.keyboardDismissals, 0), 1);
