@@ -57,7 +57,7 @@ public:
         connect(this, &QProcess::errorOccurred, this, [this] { end(false); });
     }
 
-    void open(const MailDraft& draft) {
+    void compose(const MailDraft& draft) {
         const QString path = folder_.isValid() ? folder_.filePath(draft.attachmentName) : QString();
         if (path.isEmpty() || !writePrivateFile(path, draft.attachment))
             return end(false);
@@ -101,7 +101,7 @@ Subscription composeMail(const MailDraft& draft, std::function<void(bool didOpen
                 notify(didOpen);
         });
     });
-    launch->open(draft);
+    launch->compose(draft);
     return Subscription([listener] { *listener = nullptr; });
 }
 

@@ -61,11 +61,10 @@ void NudgeViewController::positionInlineCard() {
     reveal(shownTheme_.shadow);
 
     TextAnimationCoordinator& typing = *context_.textAnimationCoordinator;
-    if (!std::exchange(hasStartedCardTextAnimations_, true))
-        typing.start();
-    else if (typing.hasPendingItems())
+    const bool isFirstPlacement = !std::exchange(hasStartedCardTextAnimations_, true);
+    if (!isFirstPlacement && typing.hasPendingItems())
         typing.scheduleNext();
-    else if (!typing.areAnimationsComplete.peek())
+    else if (isFirstPlacement || !typing.areAnimationsComplete.peek())
         typing.start();
 }
 

@@ -119,7 +119,7 @@ struct Upload {
 } // namespace
 
 Subscription captureAndUpload(const QString& uuid, const QUrl& origin, CaptureCompletion completion) {
-    auto upload = std::make_shared<Upload>(std::move(completion));
+    auto upload = std::make_shared<Upload>(Upload{.completion = std::move(completion)});
     std::optional<Capture> capture = captureScreen();
     if (!isBareOrigin(origin) || !hasTrustedOrigin(origin, buildSettings().trustedOrigins))
         capture.reset();

@@ -123,7 +123,7 @@ private:
     template <class T>
     QList<T> read(Tag<QList<T>>) const {
         QList<T> list;
-        for (const QJsonValue& value : as<QJsonArray>())
+        for (const QJsonValue value : as<QJsonArray>())
             list.append(element(list.size(), value).template as<T>());
         return list;
     }

@@ -23,9 +23,9 @@ void printLine(const QString& line) {
 void requireFiniteNumbers(const QJsonValue& value) {
     if (value.isDouble() && !std::isfinite(value.toDouble()))
         throw JSONSafeError::nonFiniteNumber(value.toDouble());
-    for (const QJsonValue& element : value.toArray())
+    for (const QJsonValue element : value.toArray())
         requireFiniteNumbers(element);
-    for (const QJsonValue& member : value.toObject())
+    for (const QJsonValue member : value.toObject())
         requireFiniteNumbers(member);
 }
 

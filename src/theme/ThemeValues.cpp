@@ -6,8 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
-#include <ranges>
 
 namespace kestrelon {
 
@@ -27,10 +27,11 @@ QList<QRegularExpressionMatch> referencesIn(const QString& text) {
 std::optional<QString> substituted(QString text, const QJsonObject& variables) {
     qsizetype budget = maxReferencesPerValue;
     for (bool hasReplaced = true; std::exchange(hasReplaced, false);) {
-        const auto references = referencesIn(text);
+        auto references = referencesIn(text);
         budget -= references.size();
         // From the right, so that the ranges of the earlier references stay valid.
-        for (const auto& reference : references | std::views::reverse) {
+        std::ranges::reverse(references);
+        for (const auto& reference : std::as_const(references)) {
             const QJsonValue target = variables.value("--" + reference.captured(1));
             if (!target.isString())
                 break;

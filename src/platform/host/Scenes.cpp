@@ -35,7 +35,7 @@ QWidgetList connectedScenes() {
     for (const QWidget* window : history().visibleByActivation())
         if (QWidget* scene = sceneOf(window); !isPopup(scene) && !scenes.contains(scene))
             scenes.append(scene);
-    std::ranges::stable_partition(scenes, std::not_fn(&QWidget::isMinimized));
+    std::stable_partition(scenes.begin(), scenes.end(), std::not_fn(&QWidget::isMinimized));
     return scenes;
 }
 
@@ -66,7 +66,7 @@ QWidget* sceneOf(const QWidget* view) {
 QWidgetList windowsOf(const QWidget* scene) {
     QWidgetList windows = history().inOrderOfShowing();
     windows.removeIf([&](const QWidget* window) { return sceneOf(window) != scene; });
-    std::ranges::stable_partition(windows, [&](const QWidget* window) { return window == scene; });
+    std::stable_partition(windows.begin(), windows.end(), [&](const QWidget* window) { return window == scene; });
     return windows;
 }
 

@@ -3,6 +3,7 @@
 #include <QMargins>
 #include <QRect>
 
+class QImage;
 class QWidget;
 
 // The "screen" is a scene's window, not the monitor. Where a view is optional, none (or a detached one) means the scene

@@ -32,7 +32,7 @@ bool FrameViewRegistry::isRegistered(const QString& anchor) const {
 
 void FrameViewRegistry::publish(const QString& anchor, Content content) {
     if (content)
-        lastPublishedContent_.insert(anchor, std::move(content));
+        lastPublishedContent_[anchor] = std::move(content);
     else
         lastPublishedContent_.remove(anchor);
     onContentChanged.notify(anchor);

@@ -3,6 +3,7 @@
 #include "ui/Shapes.h"
 
 #include <QPainterPathStroker>
+#include <QPen>
 
 namespace kestrelon {
 namespace {

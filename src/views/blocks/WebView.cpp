@@ -9,6 +9,7 @@
 #include <kestrelon/KestrelonWebViewFactory.h>
 
 #include <QLinearGradient>
+#include <QRegularExpression>
 
 namespace kestrelon {
 namespace {
