@@ -10,7 +10,7 @@ list(TRANSFORM fonts REPLACE "(.+)" "${KESTRELON_FONT_DIR}/Roboto-\\1.ttf")
 set(symbols
     arrow-clockwise arrow-counterclockwise bug camera-fill check-circle-fill check-square-fill chevron-down
     chevron-left chevron-right chevron-up circle clock-fill exclamation-triangle-fill file-earmark-text files image
-    info-circle info-circle-fill journal-text lightbulb lightning-charge lightning-charge-fill pause-fill play-fill
+    info-circle info-circle-fill journal-text lightbulb lightning-charge lightning-charge-fill
     question-circle question-square record-circle search square stack star star-fill x-circle-fill x-lg
     x-square-fill)
 list(TRANSFORM symbols REPLACE "(.+)" "${KESTRELON_SYMBOL_DIR}/\\1.svg")

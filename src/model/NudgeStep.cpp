@@ -49,7 +49,7 @@ std::optional<QString> NudgeStep::firstValidationMessage() const {
 
 std::optional<QString> NudgeStep::validationMessage(const SurveyResponseStore& store) const {
     const QStringList required = requiredSurveyBlockIds();
-    const QStringList unanswered = store.unansweredBlockIds(required);
+    const QStringList unanswered = store.requiredUnansweredBlockIds(required);
     for (const QString& uuid : unanswered.isEmpty() ? required : unanswered) {
         if (auto message = messageOf(*std::ranges::find(content, std::optional(uuid), &ContentBlock::uuid)))
             return message;

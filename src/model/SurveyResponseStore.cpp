@@ -58,7 +58,7 @@ std::optional<qint64> SurveyResponseStore::npsRating(const QString& blockId) con
     return rating(responses.get(), blockId, SurveyResponseType::nps);
 }
 
-QStringList SurveyResponseStore::unansweredBlockIds(const QStringList& blockIds) const {
+QStringList SurveyResponseStore::requiredUnansweredBlockIds(const QStringList& blockIds) const {
     QStringList unanswered = blockIds;
     unanswered.removeIf([this](const QString& blockId) {
         if (const auto text = textValue(blockId))

@@ -37,7 +37,7 @@ public:
     std::optional<qint64> npsRating(const QString& blockId) const;
 
     // Those of `blockIds`, in order, that have no answer, a text of only spaces and tabs, or an empty selection.
-    QStringList unansweredBlockIds(const QStringList& blockIds) const;
+    QStringList requiredUnansweredBlockIds(const QStringList& blockIds) const;
 };
 
 // True for the controls of a question that is flagged as unanswered.

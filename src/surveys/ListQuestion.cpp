@@ -12,7 +12,7 @@ namespace {
 
 using Options = ListQuestion::Options;
 
-Options makeDisplayedOptions(const SurveyListMeta& meta) {
+Options prepareDisplayedOptions(const SurveyListMeta& meta) {
     Options options;
     for (const QString& label : meta.options)
         options.append({.label = label});
@@ -46,7 +46,7 @@ StringMultiResponse storedChoices(const SurveyResponseStore& store, const QStrin
 ListQuestion::ListQuestion(SurveyListBlock block, std::shared_ptr<SurveyResponseStore> store,
                            std::shared_ptr<NudgeKeyboardEditingState> keyboard)
     : block_(std::move(block)), store_(std::move(store)), keyboard_(std::move(keyboard)),
-      displayedOptions_(makeDisplayedOptions(block_.meta)) {
+      displayedOptions_(prepareDisplayedOptions(block_.meta)) {
     if (!selection().isEmpty())
         otherText_.set(storedChoices(*store_, block_.uuid, isSingleChoice()).otherText.value_or(QString()));
 }
@@ -71,12 +71,16 @@ void ListQuestion::press(const SurveyListOption& option) {
     const bool hasOtherText = holdsOther(after) && !(isDropdown() && otherText().isEmpty());
     answer(after, hasOtherText ? std::optional(otherText()) : std::nullopt);
 
-    const bool isEdited = keyboard_->isEditingMode.peek() && keyboard_->focusedBlockId.peek() == block_.uuid;
-    if (isEdited && holdsOther(before) && !holdsOther(after))
+    if (holdsOther(before) && !holdsOther(after))
+        otherSelectionEnded();
+}
+
+void ListQuestion::otherSelectionEnded() {
+    if (keyboard_->isEditingMode.peek() && keyboard_->focusedBlockId.peek() == block_.uuid)
         keyboard_->endEditing();
 }
 
-void ListQuestion::setOtherText(const QString& text) {
+void ListQuestion::otherTextChanged(const QString& text) {
     otherText_.set(text);
     if (const Options chosen = selection(); holdsOther(chosen))
         answer(chosen, text);

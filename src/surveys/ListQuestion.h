@@ -41,9 +41,10 @@ public:
 
     // Kept while the other option is not chosen, but then no part of the answer.
     const QString& otherText() const { return otherText_.get(); }
-    void setOtherText(const QString& text);
+    void otherTextChanged(const QString& text);
 
 private:
+    void otherSelectionEnded();
     void answer(const Options& selection, const std::optional<QString>& otherText);
     qint64 indexOf(const SurveyListOption& option) const;
 

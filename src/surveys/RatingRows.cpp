@@ -1,5 +1,7 @@
 #include "surveys/RatingRows.h"
 
+#include "surveys/StepEnvironment.h"
+#include "theme/NudgeTheme.h"
 #include "ui/Stacks.h"
 
 #include <algorithm>
@@ -9,43 +11,67 @@ namespace kestrelon {
 
 namespace {
 
+struct NarrowWidthKey {
+    using Value = double;
+    static Value defaultValue() { return infinity; }
+};
+
 double ratingAvailableWidth(const NudgeTheme& theme, const NudgeStep& step) {
     const bool isModal = step.formFactor.is<ModalFormFactor>();
     return (isModal ? theme.modalMaxContentWidth : theme.popoverMaxContentWidth) - 2 * theme.padding;
 }
 
-int cellsThatFit(double width, double cellWidth, double gap) {
-    const double quotient = (gap + width) / (gap + cellWidth);
-    return std::isfinite(quotient) ? static_cast<int>(std::clamp(quotient, 1.0, 1e6)) : 1;
+// How much wider than its column a row can be and still lie within the step.
+double leeway(const Environment& env) {
+    return 2 * env.get<NudgeThemeKey>().padding;
+}
+
+qsizetype cellsPerRow(const Environment& env, double cellWidth, double extraWidth = 0) {
+    const NudgeTheme& theme = env.get<NudgeThemeKey>();
+    const double width = std::min(ratingAvailableWidth(theme, env.get<NudgeStepKey>()), env.get<NarrowWidthKey>());
+    const double quotient = (theme.formControlGaps + width + extraWidth) / (theme.formControlGaps + cellWidth);
+    return std::isfinite(quotient) ? static_cast<qsizetype>(std::clamp(quotient, 1.0, 1e6)) : 1;
+}
+
+View rows(const Environment& env, const Views& buttons, qsizetype perRow, const Frame& cell) {
+    const double gap = env.get<NudgeThemeKey>().formControlGaps;
+    Views rows;
+    Views row;
+    for (const View& button : buttons) {
+        row.push_back(button.frame(cell));
+        if (std::ssize(row) == perRow || &button == &buttons.back())
+            rows.push_back(HStack({.spacing = gap}, std::exchange(row, {})));
+    }
+    return VStack({.spacing = gap}, std::move(rows)).frame({.minWidth = 0, .maxWidth = infinity});
 }
 
 } // namespace
 
-RatingRows::RatingRows(const NudgeTheme& theme, const NudgeStep& step, double cellWidth)
-    : cellWidth_(cellWidth), gap_(theme.formControlGaps),
-      perRow_(cellsThatFit(ratingAvailableWidth(theme, step), cellWidth, gap_)) {}
-
-View RatingRows::flow(const Views& buttons) const {
-    return rows(buttons, perRow_, needsMultipleRows(static_cast<int>(buttons.size())) ? cellWidth_ : infinity);
+bool ratingNeedsMultipleRows(const Environment& env, qsizetype itemCount, double cellWidth) {
+    return itemCount > cellsPerRow(env, cellWidth);
 }
 
-View RatingRows::halves(const Views& buttons) const {
-    // The usual 0 to 10 is always split in two. A longer scale whose halves would stick out takes more rows.
-    constexpr int usualHalf = 6;
-    const auto count = static_cast<int>(buttons.size());
-    const int half = std::min((count + 1) / 2, std::max(perRow_, usualHalf));
-    return rows(buttons, needsMultipleRows(count) ? half : perRow_, cellWidth_);
+View RatingFlowRowsLayout(const Environment& env, const Views& buttons, double cellWidth) {
+    const double maxWidth = ratingNeedsMultipleRows(env, std::ssize(buttons), cellWidth) ? cellWidth : infinity;
+    return rows(env, buttons, cellsPerRow(env, cellWidth), {.minWidth = cellWidth, .maxWidth = maxWidth});
 }
 
-View RatingRows::rows(const Views& buttons, int perRow, double maxButtonWidth) const {
-    Views rows;
-    Views row;
-    for (const View& button : buttons) {
-        row.push_back(button.frame({.minWidth = cellWidth_, .maxWidth = maxButtonWidth}));
-        if (std::ssize(row) == perRow || &button == &buttons.back())
-            rows.push_back(HStack({.spacing = gap_}, std::exchange(row, {})));
-    }
-    return VStack({.spacing = gap_}, std::move(rows)).frame({.maxWidth = infinity});
+View RatingNPSRowsLayout(const Environment& env, const Views& buttons, double cellWidth) {
+    const qsizetype half = (std::ssize(buttons) + 1) / 2;
+    // Halves that would be cut off give way to more rows.
+    const bool isHalved = ratingNeedsMultipleRows(env, std::ssize(buttons), cellWidth) &&
+                          half <= cellsPerRow(env, cellWidth, leeway(env));
+    return rows(env, buttons, isHalved ? half : cellsPerRow(env, cellWidth), {.width = cellWidth});
+}
+
+View keepingRowsInSight(const View& content) {
+    return Body([content](const Environment& env) {
+        const Binding<double> narrowWidth = env.state(infinity);
+        const double enough = ratingAvailableWidth(env.get<NudgeThemeKey>(), env.get<NudgeStepKey>()) - leeway(env);
+        return content.environment<NarrowWidthKey>(*narrowWidth).measureSize([narrowWidth, enough](QSizeF size) {
+            narrowWidth.set(size.width() < enough ? size.width() : infinity);
+        });
+    });
 }
 
 } // namespace kestrelon

@@ -1,30 +1,21 @@
 #pragma once
 
-#include "model/NudgeStep.h"
-#include "theme/NudgeTheme.h"
 #include "ui/View.h"
 
 namespace kestrelon {
 
-// Arranges the buttons of a scale. The rows follow the width that the theme gives the step's form factor, not the
-// measured one.
-class RatingRows {
-public:
-    RatingRows(const NudgeTheme& theme, const NudgeStep& step, double cellWidth);
+// How the buttons of a scale are arranged. The rows follow the width that the theme gives the step's form factor.
 
-    bool needsMultipleRows(int itemCount) const { return itemCount > perRow_; }
+bool ratingNeedsMultipleRows(const Environment& env, qsizetype itemCount, double cellWidth);
 
-    // One row whose buttons share the whole width, or centred rows of buttons that are one cell wide.
-    View flow(const Views& buttons) const;
-    // One centred row, or two halves. The buttons are always one cell wide.
-    View halves(const Views& buttons) const;
+// One row whose buttons share the whole width, or centred rows of buttons that are one cell wide.
+View RatingFlowRowsLayout(const Environment& env, const Views& buttons, double cellWidth);
 
-private:
-    View rows(const Views& buttons, int perRow, double maxButtonWidth) const;
+// One centred row, or two halves. The buttons are always one cell wide.
+View RatingNPSRowsLayout(const Environment& env, const Views& buttons, double cellWidth);
 
-    double cellWidth_;
-    double gap_;
-    int perRow_;
-};
+// Where there is so much less room than the theme's width that buttons could be cut off, as beside an image, this
+// makes the rows inside follow the room there is.
+View keepingRowsInSight(const View& content);
 
 } // namespace kestrelon

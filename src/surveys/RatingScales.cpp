@@ -2,7 +2,6 @@
 
 #include "platform/Localization.h"
 #include "surveys/RatingRows.h"
-#include "surveys/StepEnvironment.h"
 #include "surveys/SurveyStyle.h"
 
 namespace kestrelon {
@@ -34,12 +33,9 @@ Views choices(int first, qint64 last, const RatingSelection& selection,
     return buttons;
 }
 
-RatingRows ratingRows(const Environment& env, double padding, double contentWidth) {
-    return {env.get<NudgeThemeKey>(), env.get<NudgeStepKey>(), 2 * padding + contentWidth};
-}
-
-double glyphWidth(const NudgeTheme& theme) {
-    return 1.5 * theme.fontSizeBase;
+// Of a star or a number.
+double cellWidth(const NudgeTheme& theme, double padding) {
+    return 2 * padding + 1.5 * theme.fontSizeBase;
 }
 
 View endLabel(const Environment& env, const QString& text) {
@@ -51,6 +47,37 @@ View endLabel(const Environment& env, const QString& text) {
 
 View endLabelLine(const Environment& env, const QString& text, Alignment alignment) {
     return text.isEmpty() ? EmptyView() : endLabel(env, text).frame({.maxWidth = infinity, .alignment = alignment});
+}
+
+struct RatingLabeledNumberScale {
+    enum class Kind { nps, numbers };
+
+    Kind kind = Kind::numbers;
+    qint64 options = 0;
+    RatingSelection selection;
+    RatingEndLabels labels;
+
+    View body(const Environment& env) const;
+};
+
+View RatingLabeledNumberScale::body(const Environment& env) const {
+    const NudgeTheme& theme = env.get<NudgeThemeKey>();
+    const bool isNps = kind == Kind::nps;
+    const double padding = isNps ? npsPadding : env.get<FormControlThemeKey>().padding;
+    const Views buttons = choices(isNps ? 0 : 1, options, selection, [&](int value, Callback onPress) {
+        const View number = Text(localized("%lld", {value}));
+        return RatingButton(env, std::move(onPress), selection.rating == value, padding, number);
+    });
+
+    const auto layout = isNps ? RatingNPSRowsLayout : RatingFlowRowsLayout;
+    const View numbers = layout(env, buttons, cellWidth(theme, padding))
+                             .font(resolveFont(theme.fontFamily, theme.numberButton.fontWeight, theme.fontSizeBase))
+                             .foregroundColor(theme.numberButton.contentColor);
+    // Over several rows the scale begins at the top and ends at the bottom, and so do its labels.
+    const bool wraps = ratingNeedsMultipleRows(env, std::ssize(buttons), cellWidth(theme, padding));
+    return VStack({.alignment = Alignment::leading, .spacing = 8},
+                  {wraps ? endLabelLine(env, labels.lower, Alignment::leading) : EmptyView(), numbers,
+                   wraps ? endLabelLine(env, labels.upper, Alignment::trailing) : labels});
 }
 
 } // namespace
@@ -69,29 +96,18 @@ View RatingStarView::body(const Environment& env) const {
             Symbol(isFilled ? "star.fill" : "star")
                 .foregroundColor(isFilled ? colors.nudgeRatingStarColorSelected : colors.nudgeRatingStarColor);
         return RatingButton(env, std::move(onPress), isFilled, padding, star)
-            .accessibilityLabel(localized("%1 of %2 stars").arg(QString::number(value), QString::number(options)))
+            .accessibilityLabel(localized("%lld of %lld stars", {value, options}))
             .accessibilityValue(localized(isFilled ? "Selected" : "Not selected"));
     });
-    return ratingRows(env, padding, glyphWidth(theme)).flow(stars);
+    return RatingFlowRowsLayout(env, stars, cellWidth(theme, padding));
 }
 
-View RatingLabeledNumberScale::body(const Environment& env) const {
-    const NudgeTheme& theme = env.get<NudgeThemeKey>();
-    const bool isNps = kind == Kind::nps;
-    const double padding = isNps ? npsPadding : env.get<FormControlThemeKey>().padding;
-    const Views buttons = choices(isNps ? 0 : 1, options, selection, [&](int value, Callback onPress) {
-        return RatingButton(env, std::move(onPress), selection.rating == value, padding, Text(QString::number(value)));
-    });
+View RatingNumberScaleView(qint64 options, const RatingSelection& selection, const RatingEndLabels& labels) {
+    return RatingLabeledNumberScale{RatingLabeledNumberScale::Kind::numbers, options, selection, labels};
+}
 
-    const RatingRows rows = ratingRows(env, padding, glyphWidth(theme));
-    const View numbers = (isNps ? rows.halves(buttons) : rows.flow(buttons))
-                             .font(resolveFont(theme.fontFamily, theme.numberButton.fontWeight, theme.fontSizeBase))
-                             .foregroundColor(theme.numberButton.contentColor);
-    // Over several rows the scale begins at the top and ends at the bottom, and so do its labels.
-    const bool wraps = rows.needsMultipleRows(static_cast<int>(buttons.size()));
-    return VStack({.alignment = Alignment::leading, .spacing = 8},
-                  {wraps ? endLabelLine(env, labels.lower, Alignment::leading) : EmptyView(), numbers,
-                   wraps ? endLabelLine(env, labels.upper, Alignment::trailing) : labels});
+View RatingNPSView(qint64 options, const RatingSelection& selection, const RatingEndLabels& labels) {
+    return RatingLabeledNumberScale{RatingLabeledNumberScale::Kind::nps, options, selection, labels};
 }
 
 View RatingEmojiView::body(const Environment& env) const {
@@ -101,7 +117,7 @@ View RatingEmojiView::body(const Environment& env) const {
         const View face = Text(emojis[value - 1]).offset({0, -emojiContentSize / 12});
         return RatingButton(env, std::move(onPress), selection.rating == value, padding, face);
     });
-    return ratingRows(env, padding, emojiContentSize).flow(buttons).font(systemFont(emojiContentSize));
+    return RatingFlowRowsLayout(env, buttons, 2 * padding + emojiContentSize).font(systemFont(emojiContentSize));
 }
 
 } // namespace kestrelon

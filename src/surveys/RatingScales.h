@@ -32,17 +32,11 @@ struct RatingStarView {
     View body(const Environment& env) const;
 };
 
-// The numbers from 1, or for a net promoter score from 0, to `options`, with their end labels.
-struct RatingLabeledNumberScale {
-    enum class Kind { nps, numbers };
+// The numbers 1 to `options`, with their end labels.
+View RatingNumberScaleView(qint64 options, const RatingSelection& selection, const RatingEndLabels& labels);
 
-    Kind kind = Kind::numbers;
-    qint64 options = 0;
-    RatingSelection selection;
-    RatingEndLabels labels;
-
-    View body(const Environment& env) const;
-};
+// The same from 0, for a net promoter score.
+View RatingNPSView(qint64 options, const RatingSelection& selection, const RatingEndLabels& labels);
 
 // One button for each emoji; the first is worth 1.
 struct RatingEmojiView {

@@ -24,9 +24,9 @@ QString labelText(const ContentBlock& block, bool isEditing) {
 
 View control(const ContentBlock& block) {
     if (const auto* text = block.get<SurveyTextBlock>())
-        return SurveyTextView{.blockId = text->uuid, .prompt = text->meta.prompt, .isMultiline = true};
+        return SurveyTextView(*text);
     if (const auto* text = block.get<SurveyTextShortBlock>())
-        return SurveyTextView{.blockId = text->uuid, .prompt = text->meta.prompt, .isMultiline = false};
+        return SurveyTextShortView(*text);
     if (const auto* rating = block.get<SurveyRatingBlock>())
         return SurveyRatingBlockView{*rating};
     if (const auto* list = block.get<SurveyListBlock>())

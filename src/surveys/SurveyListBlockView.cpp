@@ -23,7 +23,7 @@ View otherTextField(const Question& question, const SurveyListOption& option) {
     if (!option.isOther)
         return EmptyView();
     const Binding<QString> text([question] { return question->otherText(); },
-                                [question](const QString& typed) { question->setOtherText(typed); });
+                                [question](const QString& typed) { question->otherTextChanged(typed); });
     return SurveyTextField{{.prompt = option.otherPlaceholder, .text = text, .blockId = question->block().uuid}};
 }
 
@@ -76,7 +76,7 @@ Dialog optionDialog(const Question& question) {
 View Dropdown(const Environment& env, const Question& question) {
     const NudgeTheme& theme = env.get<NudgeThemeKey>();
     const FormControlTheme& select = theme.select;
-    const Binding<bool> isOpen = env.state(false);
+    const Binding<bool> showingActionSheet = env.state(false);
     const SurveyListOption selected = question->selection().value(0, {.label = "Select..."});
 
     const View title = Text(selected.label)
@@ -89,9 +89,9 @@ View Dropdown(const Environment& env, const Question& question) {
                            .frame({.height = select.height, .maxWidth = infinity})
                            .with(controlBox, select, select.backgroundColor, borderColor(env, select.borderColor));
 
-    return VStack({Button([isOpen] { isOpen.set(true); }, label)
+    return VStack({Button([showingActionSheet] { showingActionSheet.set(true); }, label)
                        .accessibilityLabel(selected.label)
-                       .confirmationDialog(isOpen, optionDialog(question)),
+                       .confirmationDialog(showingActionSheet, optionDialog(question)),
                    otherTextField(question, selected)});
 }
 

@@ -1,6 +1,7 @@
 #include "surveys/SurveyRatingBlockView.h"
 
 #include "model/SurveyResponseStore.h"
+#include "surveys/RatingRows.h"
 #include "surveys/RatingScales.h"
 #include "surveys/SurveyStyle.h"
 
@@ -26,30 +27,30 @@ std::optional<qint64> storedRating(const SurveyRatingBlock& block, const SurveyR
     return block.meta.type == SurveyRatingType::nps ? store.npsRating(block.uuid) : store.numberRating(block.uuid);
 }
 
-} // namespace
-
-View SurveyRatingBlockView::body(const Environment& env) const {
-    const NudgeTheme& theme = env.get<NudgeThemeKey>();
-    const SurveyRatingMeta& meta = block.meta;
-    const auto store = env.object<SurveyResponseStore>();
-    const RatingSelection selection{
-        .rating = storedRating(block, *store),
-        .onSelect = [store, block = block](int value) { store->setResponse(answerFor(block, value)); },
-    };
+View labeledScale(const SurveyRatingMeta& meta, const RatingSelection& selection, const NudgeTheme& theme) {
     const RatingEndLabels labels{meta.lowerLabel, meta.upperLabel};
     const auto aboveLabels = [&](const View& scale, const FormControlTheme& control) {
         return VStack({.alignment = Alignment::leading, .spacing = questionSpacing(theme)},
-                      {scale.with(FormControlThemeModifier, control), labels.isEmpty() ? EmptyView() : labels});
+                      {scale.with(FormControlThemeModifier, control), labels});
     };
 
     if (meta.type == SurveyRatingType::emojis)
         return aboveLabels(RatingEmojiView{meta.emojis.value_or(QStringList()), selection}, theme.emojiButton);
     if (meta.type == SurveyRatingType::stars)
         return aboveLabels(RatingStarView{meta.options, selection}, theme.starButton);
-    using Kind = RatingLabeledNumberScale::Kind;
-    const Kind kind = meta.type == SurveyRatingType::nps ? Kind::nps : Kind::numbers;
-    return FormControlThemeModifier(RatingLabeledNumberScale{kind, meta.options, selection, labels},
-                                    theme.numberButton);
+    const auto scale = meta.type == SurveyRatingType::nps ? RatingNPSView : RatingNumberScaleView;
+    return scale(meta.options, selection, labels).with(FormControlThemeModifier, theme.numberButton);
+}
+
+} // namespace
+
+View SurveyRatingBlockView::body(const Environment& env) const {
+    const auto store = env.object<SurveyResponseStore>();
+    const RatingSelection selection{
+        .rating = storedRating(block, *store),
+        .onSelect = [store, block = block](int value) { store->setResponse(answerFor(block, value)); },
+    };
+    return labeledScale(block.meta, selection, env.get<NudgeThemeKey>()).with(keepingRowsInSight);
 }
 
 } // namespace kestrelon

@@ -15,9 +15,16 @@ View SurveyTextLengthError(const NudgeTheme& theme, qsizetype overage) {
         .frame({.maxWidth = infinity, .alignment = Alignment::leading});
 }
 
-} // namespace
+struct TextQuestion {
+    QString blockId;
+    QString prompt;
+    bool isMultiline = false;
 
-View SurveyTextView::body(const Environment& env) const {
+    View body(const Environment& env) const;
+    bool operator==(const TextQuestion&) const = default;
+};
+
+View TextQuestion::body(const Environment& env) const {
     const auto store = env.object<SurveyResponseStore>();
     const Binding<QString> text([store, blockId = blockId] { return store->textValue(blockId).value_or(QString()); },
                                 [store, blockId = blockId](const QString& typed) {
@@ -32,6 +39,16 @@ View SurveyTextView::body(const Environment& env) const {
     return View(SurveyTextField{{prompt, text, isMultiline, blockId}})
         .with(growing, isMultiline && isEditingMode(env))
         .onAppear(resend);
+}
+
+} // namespace
+
+View SurveyTextView(const SurveyTextBlock& block) {
+    return TextQuestion{.blockId = block.uuid, .prompt = block.meta.prompt, .isMultiline = true};
+}
+
+View SurveyTextShortView(const SurveyTextShortBlock& block) {
+    return TextQuestion{.blockId = block.uuid, .prompt = block.meta.prompt, .isMultiline = false};
 }
 
 View SurveyTextField::body(const Environment& env) const {

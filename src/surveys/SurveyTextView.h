@@ -1,18 +1,13 @@
 #pragma once
 
+#include "model/ContentBlock.h"
 #include "surveys/TextInput.h"
 
 namespace kestrelon {
 
-// A question that is answered in writing, on one line or several. Each edit goes straight into the answer store.
-struct SurveyTextView {
-    QString blockId;
-    QString prompt;
-    bool isMultiline = false;
-
-    View body(const Environment& env) const;
-    bool operator==(const SurveyTextView&) const = default;
-};
+// A question that is answered in writing, on several lines or on one. Each edit goes straight into the answer store.
+View SurveyTextView(const SurveyTextBlock& block);
+View SurveyTextShortView(const SurveyTextShortBlock& block);
 
 // A themed text input and, under it, by how much its text exceeds the limit. The text is never cut.
 struct SurveyTextField {

@@ -25,9 +25,7 @@ struct FocusProtocol {
     // The view's one delayed step, which ends with the view.
     std::weak_ptr<Subscription> pending;
 
-    void handleFocusChange() const {
-        // Read anew: the change is delivered after the layout, and editing may have ended since.
-        const bool hasFocus = *isFocused;
+    void handleFocusChange(bool hasFocus) const {
         // A card lies in the host's own layout and has no editing layout.
         if (hasFocus && !isInCard)
             state->textInputFocusChanged(true, blockId);
@@ -113,7 +111,7 @@ View TextInput::body(const Environment& env) const {
         .tint(theme.accentColor)
         .with(controlBox, control, control.backgroundColor, border)
         .animation(Animation::easeInOut(0.2), *isFocused)
-        .onChange(*isFocused, [focus](bool) { focus.handleFocusChange(); })
+        .onChange(*isFocused, [focus](bool hasFocus) { focus.handleFocusChange(hasFocus); })
         .onChange(focus.state->focusRestoreTrigger.get(), [focus](int) { focus.restoreFocusIfNeeded(); })
         .onAppear([focus] { focus.handleAppearance(); });
 }

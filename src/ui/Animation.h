@@ -9,6 +9,7 @@ namespace kestrelon {
 
 // How a change of opacity, offset, scale, shape colour or frame plays out. It runs on the platform's clock.
 struct Animation {
+    // A `spring` overshoots slightly, as one with a damping ratio of 0.8 does.
     enum class Curve { linear, easeIn, easeOut, easeInOut, spring };
 
     Curve curve = Curve::easeInOut;
@@ -18,8 +19,6 @@ struct Animation {
     static Animation easeIn(double duration) { return {Curve::easeIn, duration}; }
     static Animation easeOut(double duration) { return {Curve::easeOut, duration}; }
     static Animation easeInOut(double duration) { return {Curve::easeInOut, duration}; }
-    // Overshoots slightly, as a spring with a damping ratio of 0.8 does.
-    static Animation spring(double duration) { return {Curve::spring, duration}; }
 
     // How far the change has come after `elapsed` seconds: 0 at the start, exactly 1 from `duration` on.
     double progress(double elapsed) const;

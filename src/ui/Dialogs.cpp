@@ -54,15 +54,10 @@ struct DialogView {
 
     View choices(const QColor& paper) const {
         const View title = Text(dialog.title).font(TextStyle::footnote, QFont::DemiBold).foregroundColor(Qt::gray);
-        const View list = column(buttonsWhere(false));
+        const View list =
+            FittingScrollView(column(buttonsWhere(false)).fixedSize(false, true), {.showsIndicators = true});
         const Views cancels = buttonsWhere(true);
-        // The list is as high as its rows while they fit, and scrolls when they do not.
-        const View fittedList = Body([list](const Environment& env) {
-            const Binding<double> height = env.state(infinity);
-            return ScrollView(list.onSizeChange([height](QSizeF size) { height.set(size.height()); }))
-                .frame({.maxHeight = *height});
-        });
-        return VStack({card(VStack({.spacing = 0}, {header(title), fittedList}), paper),
+        return VStack({card(VStack({.spacing = 0}, {header(title), list}), paper),
                        cancels.empty() ? EmptyView() : card(column(cancels), paper)})
             .frame({.maxWidth = 400});
     }

@@ -20,7 +20,7 @@ const QString interfaceFamily = QStringLiteral("Roboto");
 const QString emojiFamily = QStringLiteral("Noto Color Emoji");
 
 double sizeOf(TextStyle style) {
-    constexpr std::array sizes{28, 17, 17, 16, 15, 13, 12, 11};
+    constexpr std::array sizes{17, 17, 16, 15, 13, 12, 11};
     return sizes.at(static_cast<size_t>(style));
 }
 

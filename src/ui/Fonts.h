@@ -4,7 +4,7 @@
 
 namespace kestrelon {
 
-enum class TextStyle { title, headline, body, callout, subheadline, footnote, caption, caption2 };
+enum class TextStyle { headline, body, callout, subheadline, footnote, caption, caption2 };
 enum class FontDesign { standard, monospaced };
 
 // Makes a compiled-in font file known to Qt unless it already is, and returns whether it is now. Any thread.
@@ -13,7 +13,7 @@ bool registerBundledFont(const QString& fileName);
 // The SDK's own interface font, `size` pixels high. It does not follow the host's font.
 QFont systemFont(double size, QFont::Weight weight = QFont::Normal, FontDesign design = FontDesign::standard);
 
-// The system font of a text style: 28, 17 semibold, 17, 16, 15, 13, 12 and 11 pixels.
+// The system font of a text style: 17 semibold, 17, 16, 15, 13, 12 and 11 pixels.
 QFont systemFont(TextStyle style);
 QFont systemFont(TextStyle style, QFont::Weight weight, FontDesign design = FontDesign::standard);
 

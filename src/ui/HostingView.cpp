@@ -56,11 +56,6 @@ void HostingView::layoutIfNeeded() {
     tree_->flush();
 }
 
-bool HostingView::hasContentAt(QPointF position) const {
-    tree_->refresh();
-    return !tree_->pointer().hitTest(position).isEmpty();
-}
-
 AccessibilityElements HostingView::accessibilityElements() const {
     tree_->refresh();
     return tree_->elements();

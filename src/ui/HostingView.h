@@ -33,9 +33,6 @@ public:
     // Applies pending changes, lays out and delivers the view's events now, also while the widget is hidden.
     void layoutIfNeeded();
 
-    // Whether something is drawn, or takes the pointer, at this point.
-    bool hasContentAt(QPointF position) const;
-
     AccessibilityElements accessibilityElements() const;
 
     // What a `GeometryReader` reports.

@@ -13,8 +13,8 @@ View Symbol(const QString& name);
 // The same, as large as fits into what it is offered.
 View ResizableSymbol(const QString& name);
 
-// An image that takes all that it is offered (its ideal size is its own) and fits into that or fills and is cut to it.
-View Image(const QImage& image, ContentMode mode = ContentMode::fit);
+// An image that takes all that it is offered (its ideal size is its own) and fits into that.
+View Image(const QImage& image);
 
 // An SVG file or resource in its own colours, fitted into what it is offered.
 View SvgImage(const QString& path);

@@ -9,4 +9,9 @@ QPointF alignedOrigin(QSizeF size, const QRectF& bounds, Alignment alignment) {
     return bounds.topLeft() + QPointF(slack.width() * column / 2, slack.height() * row / 2);
 }
 
+QRectF fittedInto(const QRectF& bounds, QSizeF size) {
+    size.scale(bounds.size(), Qt::KeepAspectRatio);
+    return {alignedOrigin(size, bounds, Alignment::center), size};
+}
+
 } // namespace kestrelon

@@ -18,6 +18,9 @@ enum class Alignment { topLeading, top, topTrailing, leading, center, trailing, 
 // The origin of a box of `size` aligned in `bounds`.
 QPointF alignedOrigin(QSizeF size, const QRectF& bounds, Alignment alignment);
 
+// The largest box with the proportions of `size` in the middle of `bounds`.
+QRectF fittedInto(const QRectF& bounds, QSizeF size);
+
 enum class Edge {
     top = 1,
     leading = 2,
@@ -31,8 +34,6 @@ enum class Edge {
 constexpr Edge operator|(Edge a, Edge b) {
     return static_cast<Edge>(static_cast<int>(a) | static_cast<int>(b));
 }
-
-enum class ContentMode { fit, fill };
 
 // The argument of `View::frame`. What is left out follows the content.
 struct Frame {

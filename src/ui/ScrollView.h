@@ -6,11 +6,6 @@ namespace kestrelon {
 
 struct ScrollOptions {
     bool showsIndicators = true;
-    // When false the view is its content at its ideal height. Switching this, unlike taking the scroll view away,
-    // keeps the content's state, media and focus.
-    bool scrolls = true;
-    // Each time this becomes another id, the view with that `id` is scrolled into sight.
-    std::optional<QString> scrollTo = {};
 
     bool operator==(const ScrollOptions&) const = default;
 };
@@ -19,5 +14,8 @@ struct ScrollOptions {
 // its ideal height is that of its content, which always gets its own ideal height.
 View ScrollView(const ScrollOptions& options, const View& content);
 View ScrollView(const View& content);
+
+// Passes the offer on and is as high as its content, unless that takes more than was offered: then it scrolls.
+View FittingScrollView(const View& content, const ScrollOptions& options = {.showsIndicators = false});
 
 } // namespace kestrelon

@@ -113,8 +113,6 @@ void Sheet::requestDismissal() {
 void Sheet::finishDismissal() {
     const std::shared_ptr<Model> model = model_;
     takeDown();
-    if (model->options.onDismissed)
-        model->options.onDismissed();
     for (const Callback& completion : std::exchange(model->completions, {}))
         completion();
 }

@@ -9,8 +9,6 @@ struct SheetOptions {
     std::function<bool()> shouldDismiss = {};
     // The answer was no.
     Callback onDismissAttempt = {};
-    // The sheet has gone, whoever closed it.
-    Callback onDismissed = {};
 };
 
 // A page that slides up over the dimmed window: nearly full height in a narrow one, a centred card in a wide one,

@@ -21,9 +21,6 @@ View VStack(Views children);
 View ZStack(Alignment alignment, Views children);
 View ZStack(Views children);
 
-// A column inside a `ScrollView` that builds a row only when it comes near the visible part.
-View LazyVStack(const StackOptions& options, Views rows);
-
 // Takes the length that its stack has left.
 View Spacer(double minLength = defaultSpacing);
 

@@ -93,8 +93,8 @@ public:
     View padding(const QMarginsF& margins) const;
     // Takes the ideal length on these axes, whatever is offered.
     View fixedSize(bool horizontal = true, bool vertical = true) const;
-    // `ratio` is width over height.
-    View aspectRatio(double ratio, ContentMode mode = ContentMode::fit) const;
+    // The largest box of this width over height that fits into what is offered.
+    View aspectRatio(double ratio) const;
     // A stack serves the children of higher priority first.
     View layoutPriority(double priority) const;
     // The other view is offered this one's size and does not change it.
@@ -114,7 +114,7 @@ public:
     View offset(QPointF offset) const;
     // Scales about the centre, without changing the layout.
     View scaleEffect(double scale) const;
-    // A measuring copy: laid out, but not drawn, hit or read out. Inside it only `onSizeChange` fires, no widget is
+    // A measuring copy: laid out, but not drawn, hit or read out. Inside it only `measureSize` fires, no widget is
     // made, and `Environment::isMeasuring` is true. It has its own state, so it never sees what the shown copy
     // loads: to learn the height of live content, read that content's own size.
     View hidden() const;
@@ -158,14 +158,15 @@ public:
     // When the view joins the tree, and when it leaves it or the host is destroyed.
     View onAppear(Callback action) const;
     View onDisappear(Callback action) const;
-    // When a rebuild brings another `value`; not for the first one. `action` takes the new value.
+    // When a rebuild brings another `value`; not for the first one. `action` takes the new value, and is left out if
+    // by its turn a newer one has come or the view has gone.
     template <class T, class Function>
     View onChange(T value, Function action) const {
         auto shared = std::make_shared<T>(std::move(value));
         return onChangeOf(shared, &areEqual<T>, [shared, action = std::move(action)] { action(*shared); });
     }
     // The laid-out size: the first one, then every other one.
-    View onSizeChange(std::function<void(QSizeF)> action) const;
+    View measureSize(std::function<void(QSizeF)> action) const;
 
     // Animation
 

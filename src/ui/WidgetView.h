@@ -6,17 +6,11 @@ class QWidget;
 
 namespace kestrelon {
 
-struct WidgetOptions {
-    // Runs once for each identity, and never in a measuring copy. The view owns the widget.
-    std::function<QWidget*(QWidget* parent)> make;
-    // Runs after `make` and at every rebuild.
-    std::function<void(QWidget&)> update = {};
-    // Absent takes all that is offered.
-    std::function<QSizeF(const Proposal&)> measure = {};
-};
+using WidgetFactory = std::function<QWidget*(QWidget* parent)>;
 
-// A real widget as a view. It is moved, clipped and hidden with the views around it, but lies in front of all that
-// is painted, and is not faded or scaled.
-View WidgetView(WidgetOptions options);
+// A real widget as a view that takes all that it is offered. It is moved, clipped and hidden with the views around it,
+// but lies in front of all that is painted, and is not faded or scaled. `make` runs once for each identity, and never
+// in a measuring copy; the view owns the widget.
+View WidgetView(WidgetFactory make);
 
 } // namespace kestrelon

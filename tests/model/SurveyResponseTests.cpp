@@ -62,7 +62,7 @@ TEST(SurveyResponseStore, BlankTextAndAnEmptySelectionAreNoAnswers) {
     store.setResponse(StringResponse{.blockId = "blank", .value = QString(" \t")});
     store.setResponse(StringResponse{.blockId = "lines", .value = QString("\n")});
     store.setResponse(StringMultiResponse{.blockId = "unticked"});
-    EXPECT_EQ(store.unansweredBlockIds({"unticked", "nps", "missing", "lines", "multi", "blank", "single"}),
+    EXPECT_EQ(store.requiredUnansweredBlockIds({"unticked", "nps", "missing", "lines", "multi", "blank", "single"}),
               (QStringList{"unticked", "missing", "blank"}));
 }
 

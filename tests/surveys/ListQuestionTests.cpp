@@ -1,5 +1,7 @@
 #include "SurveyScreen.h"
 
+#include <QJsonDocument>
+
 namespace kestrelon {
 namespace {
 
@@ -63,6 +65,29 @@ TEST(ListQuestion, RestoresByLabelWithoutWriting) {
 
     screen.click("B");
     EXPECT_EQ(screen.lastAnswer(), answer("[3, 0, 1]", R"(["E", "A", "B"])", "kept"));
+}
+
+TEST(ListQuestion, ASingleChoiceAndADropdownRestoreOnlyASingleAnswerWhoseLabelTheyOffer) {
+    const std::tuple<QJsonObject, QStringList, QStringList> cases[] = {
+        {answer("0", R"("B")"), {"B"}, {}},
+        {answer("3", R"("E")", "kept"), {"E"}, {"kept"}},
+        {answer("3", R"("Gone")", "stale"), {}, {}},
+        {answer("[1]", R"(["B"])"), {}, {}},
+    };
+    for (const auto& [stored, chosen, otherTexts] : cases)
+        for (const bool isDropdown : {false, true}) {
+            const SurveyScreen screen({question({{"displayType", isDropdown ? "dropdown" : "list"}})},
+                                      {.responses = QJsonDocument(QJsonObject{{"q", stored}}).toJson()});
+            if (isDropdown)
+                EXPECT_EQ(screen.labels().first(), chosen.value(0, "Select..."));
+            else
+                EXPECT_EQ(screen.checkedLabels(), chosen);
+            QStringList shownTexts;
+            for (const AccessibilityElement& input : screen.elements(AccessibilityRole::textField))
+                shownTexts << input.value;
+            EXPECT_EQ(shownTexts, otherTexts);
+            EXPECT_TRUE(screen.sent.isEmpty());
+        }
 }
 
 TEST(ListQuestion, AShuffledListKeepsItsOrderAndTheConfiguredIndices) {

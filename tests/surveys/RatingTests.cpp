@@ -1,5 +1,8 @@
 #include "SurveyScreen.h"
 
+#include <QCoreApplication>
+#include <QTranslator>
+
 namespace kestrelon {
 namespace {
 
@@ -43,6 +46,18 @@ TEST(Rating, EachScaleWritesItsAnswerOnEveryClickAndRestoresIt) {
         EXPECT_EQ(restored.checkedLabels(), checked);
         EXPECT_TRUE(restored.sent.isEmpty());
     }
+}
+
+TEST(Rating, TheHostCanTranslateNumbersAndStars) {
+    class Translator : public QTranslator {
+        QString translate(const char*, const char* text, const char*, int) const override {
+            return QHash<QString, QString>{{"%lld", "#%lld"}, {"%lld of %lld stars", "of %2$lld: %1$lld"}}.value(text);
+        }
+    } translator;
+    QCoreApplication::installTranslator(&translator);
+
+    const SurveyScreen screen({ratingJson("a", "numbers", 2), ratingJson("b", "stars", 2)});
+    EXPECT_EQ(screen.labels(), (QStringList{"#1", "#2", "of 2: 1", "of 2: 2"}));
 }
 
 TEST(Rating, CanBeAnsweredFromTheKeyboard) {

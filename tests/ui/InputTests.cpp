@@ -80,7 +80,7 @@ TEST_F(InputTest, TabWalksTheControlsInReadingOrderAndThenLeaves) {
     EXPECT_THAT(events, ElementsAre("a", "b", "b", "a"));
 }
 
-TEST_F(InputTest, AScrollViewFollowsWheelDragFocusAndIdWithinItsContent) {
+TEST_F(InputTest, AScrollViewFollowsWheelDragAndFocusWithinItsContent) {
     const ViewHarness screen(ScrollView(rows(20)), {100, 200});
     const auto offset = [&] { return -screen.frame("0").top(); };
     screen.wheel({50, 100}, 90);
@@ -94,23 +94,10 @@ TEST_F(InputTest, AScrollViewFollowsWheelDragFocusAndIdWithinItsContent) {
 
     screen.host().setFocus(Qt::TabFocusReason);
     EXPECT_EQ(offset(), 0);
-    screen.setView(ScrollView({.scrollTo = "9"}, rows(20)));
+    screen.wheel({50, 100}, 200);
     EXPECT_EQ(offset(), 200);
     screen.setView(ScrollView(rows(6)));
     EXPECT_EQ(offset(), 40);
-}
-
-TEST_F(InputTest, ALazyColumnBuildsRowsAsTheyComeNear) {
-    QSet<int> built;
-    Views views;
-    for (int row = 0; row < 500; ++row)
-        views.push_back(
-            Body([&, row](const Environment&) { return built << row, button(QString::number(row)); }).id(row));
-    const ViewHarness screen(ScrollView(LazyVStack({.spacing = 0}, views)), {100, 800});
-    EXPECT_TRUE(built.contains(20));
-    EXPECT_LT(built.size(), 60);
-    screen.wheel({50, 100}, 50000);
-    EXPECT_EQ(screen.frame("499").bottom(), 800);
 }
 
 TEST_F(InputTest, AScreenReaderReadsAndOperatesTheControls) {

@@ -81,15 +81,30 @@ TEST(Updates, OnlyTheBodiesThatReadAChangeRunAndOnceATurn) {
     EXPECT_THAT(screen.labels(), ElementsAre("21", "22"));
 }
 
+TEST(Updates, AChangeThatAnEarlierCallbackHasOvertakenIsNotDelivered) {
+    for (const int overtaking : {2, -1}) {
+        Published<int> value;
+        QList<int> seen;
+        const ViewHarness screen(Body([&](const Environment&) {
+            const View watched = Text("watched").onChange(value.get(), [&](int now) { seen << now; });
+            return VStack({value.get() == 1 ? Text("first").onAppear([&] { value.set(overtaking); }) : EmptyView(),
+                           value.get() < 0 ? EmptyView() : watched});
+        }));
+        value.set(1);
+        settle();
+        EXPECT_EQ(seen, overtaking < 0 ? QList<int>() : QList<int>{2});
+    }
+}
+
 TEST(Updates, EventsFireOnceAndNeverForAMeasuringCopy) {
     QStringList events;
     const auto watched = [&](int value) {
-        return WidgetView({.make = [&](QWidget* parent) { return events << "make", new QLabel(parent); }})
+        return WidgetView([&](QWidget* parent) { return events << "make", new QLabel(parent); })
             .frame({.width = value, .height = 5})
             .onAppear([&] { events << "appear"; })
             .onDisappear([&] { events << "disappear"; })
             .onChange(value, [&](int now) { events << QString("change %1").arg(now); })
-            .onSizeChange([&](QSizeF size) { events << QString("width %1").arg(size.width()); });
+            .measureSize([&](QSizeF size) { events << QString("width %1").arg(size.width()); });
     };
     {
         const ViewHarness screen(watched(1));
@@ -124,7 +139,7 @@ TEST(Updates, ACallbackMayDeleteTheHost) {
          }},
         {TextField({.text = Binding<QString>::constant({}), .prompt = "target", .onSubmit = destroy}),
          [](const ViewHarness& screen) { screen.click("target"), screen.type("\n"); }},
-        {target.onAppear(destroy).onAppear([] {}).onSizeChange([](QSizeF) { FAIL(); }), [](const ViewHarness&) {}},
+        {target.onAppear(destroy).onAppear([] {}).measureSize([](QSizeF) { FAIL(); }), [](const ViewHarness&) {}},
     };
     for (const auto& [view, operate] : cases) {
         const ViewHarness screen(EmptyView());
@@ -138,7 +153,7 @@ TEST(Updates, ACallbackMayDeleteTheHost) {
 TEST(Updates, ViewsThatNeverSettleDoNotHangTheHost) {
     const ViewHarness screen(Body([](const Environment& env) {
         const Binding<double> width = env.state(1.0);
-        return Text("restless").frame({.width = *width}).onSizeChange([width](QSizeF size) {
+        return Text("restless").frame({.width = *width}).measureSize([width](QSizeF size) {
             width.set(size.width() + 1);
         });
     }));

@@ -154,6 +154,18 @@ TEST(StepActions, ButtonsWaitUntilTheTextHasBeenTyped) {
     EXPECT_THAT(step.actions.calls, ElementsAre("determine Go", "exec 1 null"));
 }
 
+TEST(StepActions, AnyTextAnimationHoldsTheButtonsBackWhileSomethingIsTyped) {
+    for (const auto& [animation, waits] : {std::pair{QJsonValue("none"), true}, {QJsonValue(), false}}) {
+        const ShownStep step(stepJson(modalJson({{"textAnimation", animation}}), {buttonJson("Go")}));
+        const QPointF onButton = step.button("Go").center();
+        step.typing->register_({.identifier = "endless", .animation = [](const Task&) {}, .showInFull = [] {}});
+        step.typing->scheduleNext();
+        advanceClock(1s);
+        step.click(onButton);
+        EXPECT_EQ(step.actions.calls.isEmpty(), waits);
+    }
+}
+
 TEST(StepActions, CloseDismissesAnythingButATooltipAndIsOptional) {
     for (const auto& [formFactor, call] : {std::pair{modalJson(), "dismiss"}, {tooltipJson("help"), "closeTooltip"}}) {
         const ShownStep step(stepJson(formFactor));

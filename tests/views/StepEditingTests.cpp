@@ -101,6 +101,21 @@ TEST(StepEditing, WithoutADoneBarEditingEndsWithTheFocus) {
         }
 }
 
+TEST(StepEditing, WithoutADoneBarTheInputFillsTheRoomAndStaysInSightAboveTheButtons) {
+    for (const char* layout : {"horizontal", "vertical"})
+        for (const int words : {1, 400}) {
+            const ShownStep step(
+                stepJson(modalJson({{"layout", layout}}),
+                         {markdownJson(QString("Word ").repeated(words)), longTextJson("why"), buttonJson("Send")}),
+                {.variables = {{"--modal-max-height", "400px"}}, .window = {390, 500}});
+            step.wheel({180, 20}, 5000);
+            step.click(field(step, 0).center());
+            advanceClock(1s);
+            EXPECT_EQ(step.button("Send").bottom(), 488) << layout << words;
+            EXPECT_NEAR(field(step, 0).bottom(), step.button("Send").top() - 8, 1) << layout << words;
+        }
+}
+
 TEST(StepEditing, MovingOnToAnotherInputLeavesItTheFocus) {
     const ShownStep step(stepJson(modalJson({{"layout", "vertical"}}), twoQuestions), {.window = {500, 844}});
     QLineEdit hostField(&step.window());

@@ -96,11 +96,13 @@ TEST(StepLayouts, TitleAndTextFollowTheirOwnAlignments) {
     EXPECT_NEAR(step.frame("Text").right(), 348, 0.5);
 }
 
-TEST(StepLayouts, ALongClassicStepScrollsAboveItsButtons) {
+TEST(StepLayouts, ALongStepScrollsAboveItsButtons) {
     const struct {
         QJsonObject formFactor;
         QString variable;
     } cases[] = {{modalJson(), "--modal-max-height"},
+                 {modal("horizontal"), "--modal-max-height"},
+                 {modal("vertical"), "--modal-max-height"},
                  {pinJson("save"), "--popover-max-height"},
                  {fixedCard("showcase", QJsonValue()), "--popover-max-height"},
                  {tooltipJson("help"), "--tooltip-max-height"}};
@@ -119,11 +121,30 @@ TEST(StepLayouts, ALongClassicStepScrollsAboveItsButtons) {
     }
 }
 
+TEST(StepLayouts, EveryAnswerOfALongSurveyWithAPictureIsInReach) {
+    const ImageServer server;
+    for (const QString& layout : layouts) {
+        SCOPED_TRACE(layout.toStdString());
+        const ShownStep step(
+            stepJson(modal(layout), {server.block(), ratingJson("stars", "stars", 7), markdownJson(longText.left(299)),
+                                     ratingJson("nps", "nps", 10, requiredJson()), buttonJson("Go")}),
+            {.variables = {{"--modal-max-height", "400px"}}});
+        EXPECT_GE(step.picture().width(), 175) << "The picture is not squeezed to make room.";
+        step.savePng("step-long-" + layout);
+
+        for (const char* choice : {"1 of 7 stars", "7 of 7 stars", "0", "5", "10"}) {
+            step.click(choice);
+            EXPECT_TRUE(step.card().contains(step.frame(choice))) << choice;
+            EXPECT_EQ(step.find(choice).isChecked, true) << choice;
+        }
+        step.click("nudgeButton_Go");
+        EXPECT_THAT(step.actions.calls, ElementsAre("determine Go", "exec 1 null"));
+    }
+}
+
 TEST(StepLayouts, ACardOfFixedHeightPinsItsButtonsToTheBottom) {
     for (const QString& layout : layouts)
         for (const QString& text : {QString("Short"), longText}) {
-            if (layout == "horizontal" && text == longText)
-                continue; // It never scrolls.
             const ShownStep step(stepJson(fixedCard(layout, 240), {markdownJson(text), buttonJson("Go")}));
             EXPECT_EQ(step.card().height(), 240) << layout.toStdString();
             EXPECT_EQ(step.button("Go").bottom(), 228) << layout.toStdString();

@@ -26,8 +26,8 @@ struct TruncableText {
             };
         };
         // One more line is enough to tell, and spares laying out all of a long message.
-        const View longer = text.lineLimit(lineLimit + 1).onSizeChange(storeAs(&Heights::intrinsic));
-        return text.lineLimit(lineLimit).onSizeChange(storeAs(&Heights::truncated)).background(longer.hidden());
+        const View longer = text.lineLimit(lineLimit + 1).measureSize(storeAs(&Heights::intrinsic));
+        return text.lineLimit(lineLimit).measureSize(storeAs(&Heights::truncated)).background(longer.hidden());
     }
 };
 

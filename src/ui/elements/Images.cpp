@@ -1,5 +1,6 @@
 #include "ui/Images.h"
 
+#include "ui/ImagePainter.h"
 #include "ui/Painting.h"
 #include "ui/ViewNode.h"
 
@@ -10,10 +11,6 @@
 namespace kestrelon {
 
 namespace {
-
-QRectF centeredIn(const QRectF& bounds, QSizeF size) {
-    return {alignedOrigin(size, bounds, Alignment::center), size};
-}
 
 class PictureNode : public ViewNode {
 protected:
@@ -71,47 +68,23 @@ private:
 
 class ImageNode final : public PictureNode {
 public:
-    struct Props {
-        QImage image;
-        ContentMode mode = ContentMode::fit;
-    };
+    using Props = QImage;
 
-    void update(const Props& props) {
-        if (props.image.cacheKey() == props_.image.cacheKey() && props.mode == props_.mode)
+    void update(const QImage& image) {
+        if (image.cacheKey() == image_.cacheKey())
             return;
-        if (props.image.deviceIndependentSize() != props_.image.deviceIndependentSize())
+        if (image.deviceIndependentSize() != image_.deviceIndependentSize())
             setNeedsLayout();
-        props_ = props;
-        reduced_ = {};
+        image_ = image;
         setNeedsDisplay();
     }
 
 private:
-    QSizeF measure(const Proposal& proposal) override { return proposal.filled(props_.image.deviceIndependentSize()); }
+    QSizeF measure(const Proposal& proposal) override { return proposal.filled(image_.deviceIndependentSize()); }
+    void paint(QPainter& painter) override { imagePainter_.paint(painter, image_, fittedInto(frame(), image_.size())); }
 
-    void paint(QPainter& painter) override {
-        if (props_.image.isNull())
-            return;
-        const QRectF bounds = snappedToPixels(painter, frame());
-        const auto scaling = props_.mode == ContentMode::fit ? Qt::KeepAspectRatio : Qt::KeepAspectRatioByExpanding;
-        const QRectF target = centeredIn(bounds, QSizeF(props_.image.size()).scaled(bounds.size(), scaling));
-        painter.save();
-        painter.setClipRect(bounds, Qt::IntersectClip);
-        painter.drawImage(target, imageFor(painter.deviceTransform().mapRect(target).size().toSize()));
-        painter.restore();
-    }
-
-    // The painter only blends neighbouring pixels, which makes a much larger image look rough.
-    const QImage& imageFor(QSize pixels) {
-        if (pixels.isEmpty() || pixels.width() >= props_.image.width())
-            return props_.image;
-        if (reduced_.size() != pixels)
-            reduced_ = props_.image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        return reduced_;
-    }
-
-    Props props_;
-    QImage reduced_;
+    QImage image_;
+    ImagePainter imagePainter_;
 };
 
 class SvgNode final : public PictureNode {
@@ -129,10 +102,7 @@ public:
 private:
     QSizeF measure(const Proposal& proposal) override { return proposal.filled(renderer_.defaultSize()); }
 
-    void paint(QPainter& painter) override {
-        const QSizeF size = QSizeF(renderer_.defaultSize()).scaled(frame().size(), Qt::KeepAspectRatio);
-        renderer_.render(&painter, centeredIn(frame(), size));
-    }
+    void paint(QPainter& painter) override { renderer_.render(&painter, fittedInto(frame(), renderer_.defaultSize())); }
 
     QString path_;
     QSvgRenderer renderer_;
@@ -148,8 +118,8 @@ View ResizableSymbol(const QString& name) {
     return makeView<SymbolNode>({name, true});
 }
 
-View Image(const QImage& image, ContentMode mode) {
-    return makeView<ImageNode>({image, mode});
+View Image(const QImage& image) {
+    return makeView<ImageNode>(image);
 }
 
 View SvgImage(const QString& path) {

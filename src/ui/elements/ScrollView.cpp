@@ -18,27 +18,18 @@ constexpr double thumbInset = 3;
 constexpr double thumbMinLength = 28;
 constexpr double thumbReach = 5;
 
-const ViewNode* findIdentified(const ViewNode& node, const QString& id) {
-    if (node.view().identity() == id)
-        return &node;
-    for (const auto& child : node.children()) {
-        if (const ViewNode* found = findIdentified(*child, id))
-            return found;
-    }
-    return nullptr;
-}
-
 // Scrolling moves the content's picture, not its layout.
 class ScrollNode final : public ViewNode {
 public:
-    using Props = ScrollOptions;
+    struct Props {
+        ScrollOptions options;
+        bool fitsContent = false;
 
-    void update(const ScrollOptions& options) {
-        if (options.scrollTo && options.scrollTo != options_.scrollTo) {
-            isSeeking_ = true;
-            followGeometry();
-        }
-        if (assign(options_, options)) {
+        bool operator==(const Props&) const = default;
+    };
+
+    void update(const Props& props) {
+        if (assign(props_, props)) {
             tree().damageAll();
             setNeedsLayout();
         }
@@ -53,13 +44,18 @@ private:
     QTransform childTransform() const override { return QTransform::fromTranslate(0, -std::round(offset_)); }
     std::optional<ui::Silhouette> silhouette() const override { return std::nullopt; }
 
+    Proposal offerFor(const Proposal& proposal) const {
+        return props_.fitsContent ? proposal : Proposal{.width = proposal.width};
+    }
+
     QSizeF measure(const Proposal& proposal) override {
-        const QSizeF content = child().sizeThatFits({proposal.width, std::nullopt});
-        return {content.width(), options_.scrolls ? proposal.filled(content).height() : content.height()};
+        const QSizeF content = child().sizeThatFits(offerFor(proposal));
+        const double offered = proposal.filled(content).height();
+        return {content.width(), props_.fitsContent ? std::min(offered, content.height()) : offered};
     }
 
     void layout(const QRectF& bounds, const Proposal& proposal) override {
-        const Proposal offer{proposal.width, std::nullopt};
+        const Proposal offer = offerFor(proposal);
         child().place(bounds.topLeft(), offer);
         const double overflow = child().sizeThatFits(offer).height() - bounds.height();
         if (const double range = overflow < 1 ? 0 : overflow; range != range_) {
@@ -68,17 +64,6 @@ private:
             setNeedsDisplay();
         }
         scrollTo(offset_);
-    }
-
-    void geometryDidChange() override {
-        if (!std::exchange(isSeeking_, false) || !options_.scrollTo)
-            return;
-        const ViewNode* target = findIdentified(*this, *options_.scrollTo);
-        // A body has no frame of its own inside a stack.
-        while (target && target->frame().isNull() && !target->children().empty())
-            target = target->children().front().get();
-        if (target)
-            reveal(target->frame());
     }
 
     bool scrollTo(double offset) {
@@ -118,7 +103,7 @@ private:
         return hasThumb() && thumb().adjusted(-thumbReach, 0, thumbReach, 0).contains(press);
     }
 
-    bool hasThumb() const { return options_.showsIndicators && range_ > 0; }
+    bool hasThumb() const { return props_.options.showsIndicators && range_ > 0; }
     double trackLength() const { return frame().height() - 2 * thumbInset; }
 
     QRectF thumb() const {
@@ -127,7 +112,7 @@ private:
                 frame().top() + thumbInset + (trackLength() - length) * offset_ / range_, thumbWidth, length};
     }
 
-    QRectF inkRect() const override { return options_.scrolls ? frame() : QRectF(); }
+    QRectF inkRect() const override { return frame(); }
 
     void paint(QPainter& painter) override {
         painter.save();
@@ -144,21 +129,24 @@ private:
         double gain;
     };
 
-    ScrollOptions options_;
+    Props props_;
     double offset_ = 0;
     double range_ = 0;
     std::optional<Drag> drag_;
-    bool isSeeking_ = false;
 };
 
 } // namespace
 
 View ScrollView(const ScrollOptions& options, const View& content) {
-    return makeView<ScrollNode>(options, {content});
+    return makeView<ScrollNode>({.options = options}, {content});
 }
 
 View ScrollView(const View& content) {
     return ScrollView({}, content);
+}
+
+View FittingScrollView(const View& content, const ScrollOptions& options) {
+    return makeView<ScrollNode>({.options = options, .fitsContent = true}, {content});
 }
 
 } // namespace kestrelon

@@ -73,34 +73,23 @@ namespace {
 
 class EmbeddedWidgetNode final : public ui::WidgetNode {
 public:
-    using Props = WidgetOptions;
+    using Props = WidgetFactory;
 
-    void update(const WidgetOptions& options) {
-        if (options.measure || options_.measure)
-            setNeedsLayout();
-        options_ = options;
+    void update(const WidgetFactory& make) {
+        make_ = make;
         setNeedsConfiguration();
     }
 
 private:
-    QWidget* makeWidget(QWidget* parent) override { return options_.make(parent); }
+    QWidget* makeWidget(QWidget* parent) override { return make_(parent); }
 
-    void configure(QWidget& widget) override {
-        if (options_.update)
-            options_.update(widget);
-    }
-
-    QSizeF measure(const Proposal& proposal) override {
-        return options_.measure ? options_.measure(proposal) : proposal.filled();
-    }
-
-    WidgetOptions options_;
+    WidgetFactory make_;
 };
 
 } // namespace
 
-View WidgetView(WidgetOptions options) {
-    return makeView<EmbeddedWidgetNode>(std::move(options));
+View WidgetView(WidgetFactory make) {
+    return makeView<EmbeddedWidgetNode>(std::move(make));
 }
 
 } // namespace kestrelon

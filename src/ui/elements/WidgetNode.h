@@ -16,7 +16,7 @@ public:
 protected:
     virtual QWidget* makeWidget(QWidget* parent) = 0;
     // Brings the widget, which is in place by now, up to date.
-    virtual void configure(QWidget& widget) = 0;
+    virtual void configure(QWidget& /*widget*/) {}
 
     // For `update`: has `configure` called after the next layout.
     void setNeedsConfiguration();

@@ -1,4 +1,5 @@
 #include "ui/modifiers/Modifier.h"
+#include "ui/tree/ViewTree.h"
 
 namespace kestrelon {
 
@@ -49,12 +50,22 @@ public:
     };
 
     void update(const Props& props) {
-        if (value_.changeTo(props.value))
-            deliver(props.action);
+        if (!value_.changeTo(props.value))
+            return;
+        latest_ = std::make_shared<Callback>(props.action);
+        deliver([&tree = tree(), change = std::weak_ptr(latest_)] {
+            // The callbacks before this one may have changed the value again, or removed the view.
+            tree.refresh();
+            if (const auto action = change.lock())
+                (*action)();
+        });
     }
 
 private:
+    void willUnmount() override { latest_.reset(); }
+
     ui::TrackedValue value_;
+    std::shared_ptr<Callback> latest_;
 };
 
 class SizeNode final : public ui::BehaviourNode<std::function<void(QSizeF)>> {
@@ -81,7 +92,7 @@ View View::onChangeOf(std::shared_ptr<void> value, Comparison equal, Callback ac
     return makeView<ChangeNode>({{std::move(value), equal}, std::move(action)}, {*this});
 }
 
-View View::onSizeChange(std::function<void(QSizeF)> action) const {
+View View::measureSize(std::function<void(QSizeF)> action) const {
     return ui::modified<SizeNode>(*this, std::move(action));
 }
 

@@ -87,13 +87,11 @@ class FixedSizeNode final : public ProposingNode<std::pair<bool, bool>> {
     }
 };
 
-class AspectRatioNode final : public ProposingNode<std::pair<double, ContentMode>> {
+class AspectRatioNode final : public ProposingNode<double> {
     Proposal offer(const Proposal& proposal) override {
-        const auto [ratio, mode] = props();
+        const double ratio = props();
         const Proposal space = proposal == Proposal() ? Proposal::exactly(child().sizeThatFits({})) : proposal;
-        const double byWidth = space.width ? *space.width : *space.height * ratio;
-        const double byHeight = space.height ? *space.height * ratio : byWidth;
-        const double width = mode == ContentMode::fit ? std::min(byWidth, byHeight) : std::max(byWidth, byHeight);
+        const double width = std::min(space.width.value_or(infinity), space.height.value_or(infinity) * ratio);
         return {width, width / ratio};
     }
 };
@@ -161,8 +159,8 @@ View View::fixedSize(bool horizontal, bool vertical) const {
     return ui::modified<FixedSizeNode>(*this, {horizontal, vertical});
 }
 
-View View::aspectRatio(double ratio, ContentMode mode) const {
-    return ui::modified<AspectRatioNode>(*this, {std::isfinite(ratio) && ratio > 0 ? ratio : 1, mode});
+View View::aspectRatio(double ratio) const {
+    return ui::modified<AspectRatioNode>(*this, std::isfinite(ratio) && ratio > 0 ? ratio : 1);
 }
 
 View View::layoutPriority(double priority) const {

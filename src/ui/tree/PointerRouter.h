@@ -19,12 +19,12 @@ public:
     void cancel();
     bool scroll(QPointF point, double distance);
 
-    // The nodes under the point, innermost first.
-    ViewNode::Path hitTest(QPointF point) const;
     QPointF pressPoint() const { return pressPoint_; }
     void forget(const ViewNode& node);
 
 private:
+    // The nodes under the point, innermost first.
+    ViewNode::Path hitTest(QPointF point) const;
     ViewNode* tapTarget(const ViewNode::Path& path, QPointF point) const;
     QPointF translationTo(QPointF point) const;
     void beginDragIfWanted(QPointF translation);

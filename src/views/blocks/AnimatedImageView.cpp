@@ -1,10 +1,8 @@
 #include "views/blocks/AnimatedImageView.h"
 
-#include "ui/Painting.h"
+#include "ui/ImagePainter.h"
 #include "ui/ViewNode.h"
 #include "views/blocks/ImageDecoder.h"
-
-#include <QPainter>
 
 namespace kestrelon {
 namespace {
@@ -27,14 +25,7 @@ private:
     bool isSolidAt(QPointF) const override { return true; }
     void describe(AccessibilityElements& elements) override { elements.push_back(element(AccessibilityRole::image)); }
 
-    void paint(QPainter& painter) override {
-        const QRectF target = snappedToPixels(painter, frame());
-        const QSize pixels = painter.deviceTransform().mapRect(target).size().toSize();
-        painter.save();
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(target, reduced(advanceFrame(), pixels));
-        painter.restore();
-    }
+    void paint(QPainter& painter) override { imagePainter_.paint(painter, advanceFrame(), frame()); }
 
     const QImage& advanceFrame() {
         const qsizetype count = image_.frames.size();
@@ -46,19 +37,9 @@ private:
         return image_.frames.at(elapsed / share % count);
     }
 
-    // A painter samples four pixels for each one, which makes a large image grainy at a small size.
-    const QImage& reduced(const QImage& image, QSize pixels) {
-        if (image.width() <= pixels.width() || pixels.isEmpty())
-            return image;
-        if (assign(reducedKey_, image.cacheKey()) || reduced_.size() != pixels)
-            reduced_ = image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        return reduced_;
-    }
-
     DecodedImage image_;
     TimePoint start_;
-    QImage reduced_;
-    qint64 reducedKey_ = 0;
+    ImagePainter imagePainter_;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "support/Logger.h"
 #include "surveys/StepEnvironment.h"
+#include "theme/Colors.h"
 #include "theme/NudgeTheme.h"
 #include "ui/Ui.h"
 #include "ui/ViewNode.h"
@@ -60,8 +61,7 @@ View placeholder(const QColor& color) {
 }
 
 View loadedImage(const DecodedImage& image, const QColor& placeholderColor) {
-    QColor plate = placeholderColor;
-    plate.setAlphaF(0.08F);
+    const QColor plate = withOpacity(placeholderColor, 0.08);
     return (image.frames.isEmpty() ? placeholder(placeholderColor).background(plate) : AnimatedImageView(image))
         .transition({.animation = Animation::easeInOut(0.15)});
 }

@@ -1,5 +1,6 @@
 #include "views/blocks/MarkdownDocument.h"
 
+#include "theme/Colors.h"
 #include "ui/Fonts.h"
 #include "ui/Painting.h"
 #include "ui/Shapes.h"
@@ -134,18 +135,18 @@ void MarkdownDocument::paintOrnament(QPainter& painter, const MarkdownExtras::Or
     const double left = ornament.left;
     const QRectF line = lineRect(document_.findBlock(ornament.first).position());
     const QRectF span(QPointF(left, line.top()), QPointF(width, lineRect(ornament.last).bottom()));
-    const auto fill = [&](const QRectF& rect, double radius, float opacity) {
+    const auto fill = [&](const QRectF& rect, double radius, double opacity) {
         painter.fillPath(RoundedRectangle(radius).path(snappedToPixels(painter, rect)),
-                         faintTextColor(theme_, opacity));
+                         withOpacity(theme_.textColor, opacity));
     };
 
     switch (ornament.kind) {
     case Kind::quoteBar:
-        return fill({left, span.top(), 3, span.height()}, 1.5, 0.3F);
+        return fill({left, span.top(), 3, span.height()}, 1.5, 0.3);
     case Kind::codePlate:
-        return fill(span.adjusted(0, -padding, 0, padding), 6, 0.08F);
+        return fill(span.adjusted(0, -padding, 0, padding), 6, 0.08);
     case Kind::rule:
-        return fill({left, span.center().y(), span.width(), 1}, 0, 0.2F);
+        return fill({left, span.center().y(), span.width(), 1}, 0, 0.2);
     case Kind::checkbox:
         return paintSymbol(painter, ornament.text, {left, line.center().y() - 0.45 * em, 0.9 * em, 0.9 * em},
                            theme_.textColor);

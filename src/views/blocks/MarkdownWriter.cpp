@@ -1,5 +1,6 @@
 #include "views/blocks/MarkdownWriter.h"
 
+#include "theme/Colors.h"
 #include "ui/Fonts.h"
 #include "views/blocks/MarkdownTree.h"
 
@@ -182,7 +183,7 @@ private:
     void writeCode(const QString& code, Context context) {
         context.font = codeFont(context.font);
         QTextCharFormat format = charFormat(context);
-        format.setBackground(faintTextColor(theme_, 0.1F));
+        format.setBackground(withOpacity(theme_.textColor, 0.1));
         cursor_.insertText(code, format);
     }
 
@@ -258,9 +259,9 @@ private:
         QTextTableCellFormat format;
         format.setBottomBorder(1);
         format.setBottomBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-        format.setBottomBorderBrush(faintTextColor(theme_, 0.2F));
+        format.setBottomBorderBrush(withOpacity(theme_.textColor, 0.2));
         if (cell.row() == 0) {
-            format.setBackground(faintTextColor(theme_, 0.08F));
+            format.setBackground(withOpacity(theme_.textColor, 0.08));
             context.font.setWeight(theme_.strongWeight);
         }
         cell.setFormat(format);
@@ -300,12 +301,6 @@ MarkdownExtras writeMarkdown(QTextDocument& document, const MarkdownElement& roo
     const MarkdownTheme& theme = style.theme;
     return Writer(document, theme, images)
         .writeAll(root, {theme.font, theme.textColor, style.alignment, style.lineSpacing});
-}
-
-QColor faintTextColor(const MarkdownTheme& theme, float opacity) {
-    QColor color = theme.textColor;
-    color.setAlphaF(color.alphaF() * opacity);
-    return color;
 }
 
 } // namespace kestrelon

@@ -62,7 +62,4 @@ struct MarkdownExtras {
 MarkdownExtras writeMarkdown(QTextDocument& document, const MarkdownElement& root, const MarkdownStyle& style,
                              const MarkdownImages& images);
 
-// The text colour at a fraction of its opacity, for lines and plates.
-QColor faintTextColor(const MarkdownTheme& theme, float opacity);
-
 } // namespace kestrelon

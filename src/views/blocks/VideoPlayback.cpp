@@ -22,7 +22,7 @@ struct VideoPlayback::Player {
 VideoPlayback::VideoPlayback() = default;
 VideoPlayback::~VideoPlayback() = default;
 
-void VideoPlayback::load(const QUrl& url) {
+void VideoPlayback::checkVideoURL(const QUrl& url) {
     const QUrl playable = playableURL(url);
     check_ = Http::sendForMain({.url = playable, .method = "HEAD", .timeout = 5s}, [=, this](const HttpResult& result) {
         if (result.response && result.response->status >= 200 && result.response->status <= 399)

@@ -20,7 +20,7 @@ public:
     Signal<> pictureChanged;
 
     // Asks the server whether the file is there, and opens it only then.
-    void load(const QUrl& url);
+    void checkVideoURL(const QUrl& url);
     void play();
     void pause();
 

@@ -49,14 +49,8 @@ private:
     }
 
     void paintPicture(QPainter& painter, const QRectF& box) {
-        const QImage& picture = playback_->picture();
-        if (picture.isNull())
-            return;
-        const QSizeF size = QSizeF(picture.size()).scaled(box.size(), Qt::KeepAspectRatio);
-        painter.save();
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(snappedToPixels(painter, {alignedOrigin(size, box, Alignment::center), size}), picture);
-        painter.restore();
+        if (const QImage& picture = playback_->picture(); !picture.isNull())
+            painter.drawImage(snappedToPixels(painter, fittedInto(box, picture.size())), picture);
     }
 
     void paintProgress(QPainter& painter, const QRectF& box) const {
@@ -105,7 +99,7 @@ View VideoPlayerView(const QUrl& url) {
         const auto playback = env.stateObject([] { return std::make_shared<VideoPlayback>(); });
         const Binding<bool> isHovered = env.state(false);
         return makeView<VideoNode>({playback, isHovered}, {badge(*playback, *isHovered)}).onAppear([playback, url] {
-            playback->load(url);
+            playback->checkVideoURL(url);
         });
     });
 }

@@ -50,7 +50,7 @@ View WebView::body(const Environment&) const {
     if (!webViewFactory)
         return browserTile(browserUrl.value_or(url));
     const auto make = [factory = webViewFactory, url = url](QWidget* parent) { return factory(url, parent); };
-    return WidgetView({.make = make}).id(url.toString(QUrl::FullyEncoded));
+    return WidgetView(make).id(url.toString(QUrl::FullyEncoded));
 }
 
 } // namespace kestrelon

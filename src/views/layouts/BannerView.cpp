@@ -2,10 +2,10 @@
 
 #include "surveys/StepEnvironment.h"
 #include "theme/NudgeTheme.h"
+#include "ui/ScrollView.h"
 #include "ui/Stacks.h"
 #include "views/layouts/LayoutParts.h"
 #include "views/shared/DisplayType.h"
-#include "views/shared/FittingScrollView.h"
 #include "views/step/ActionsView.h"
 #include "views/step/CloseView.h"
 #include "views/step/HeaderView.h"

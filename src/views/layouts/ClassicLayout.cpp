@@ -5,10 +5,10 @@
 #include "theme/NudgeTheme.h"
 #include "theme/ThemeFonts.h"
 #include "ui/Controls.h"
+#include "ui/ScrollView.h"
 #include "ui/Stacks.h"
 #include "ui/Text.h"
 #include "views/layouts/LayoutParts.h"
-#include "views/shared/FittingScrollView.h"
 #include "views/step/ActionsView.h"
 #include "views/step/CloseView.h"
 #include "views/step/FooterView.h"
@@ -43,14 +43,14 @@ struct Arrangement {
     }
 
     View standard() const {
-        const View content = FittingScrollView(contentColumn())
+        const View content = FittingScrollView(contentColumn().fixedSize(false, true))
                                  .frame({.maxHeight = metrics.stretchInFixedCard(), .alignment = Alignment::top})
                                  .layoutPriority(1);
         const View close = metrics.isCarousel ? EmptyView() : CloseView{engagement};
         return VStack({.spacing = metrics.gaps},
                       {content, metrics.isCarousel ? carouselFiller() : EmptyView(), bottomSection()})
             .frame({.maxWidth = infinity,
-                    .minHeight = metrics.fixedHeight,
+                    .minHeight = metrics.fixedCardHeight,
                     .maxHeight = metrics.maxHeight,
                     .alignment = Alignment::top})
             .overlay(close.padding(closeButtonPadding()), closeButtonAlignment(step.formFactor));
@@ -58,8 +58,8 @@ struct Arrangement {
 
     View contentColumn() const {
         const bool showsMedia = isShowcase && step.hasMedia();
-        const double spacing = titleSpacing(theme, step.startsWithMarkdown(false) && !showsMedia);
-        return VStack({.alignment = Alignment::leading, .spacing = spacing},
+        const double contentSpacing = titleSpacing(theme, step.startsWithMarkdown(false) && !showsMedia);
+        return VStack({.alignment = Alignment::leading, .spacing = contentSpacing},
                       {HeaderView{engagement, closeButtonOverlap(), closeButtonAlignment(step.formFactor)},
                        showsMedia ? MediaView{engagement} : EmptyView(),
                        OrderedContentView{.engagement = engagement, .includeMedia = !isShowcase}})
@@ -67,12 +67,12 @@ struct Arrangement {
     }
 
     View bottomSection() const {
-        const bool hasContent =
+        const bool hasBottomSectionContent =
             env.get<NudgeKey>().showStepCounter ||
             std::any_of(step.content.begin(), step.content.end(), std::mem_fn(&ContentBlock::is<ButtonBlock>));
         return actionsAndFooter()
             .padding(Edge::horizontal, metrics.edgePadding)
-            .padding(Edge::bottom, hasContent ? metrics.edgePadding : 0);
+            .padding(Edge::bottom, hasBottomSectionContent ? metrics.edgePadding : 0);
     }
 
     View actionsAndFooter() const {

@@ -31,8 +31,8 @@ struct Arrangement {
     }
 
     View standard() const {
-        return besideMedia(contentColumn(), metrics.fixedHeight ? Alignment::top : Alignment::center)
-            .frame({.minHeight = metrics.fixedHeight,
+        return besideMedia(contentColumn(), metrics.fixedCardHeight ? Alignment::top : Alignment::center)
+            .frame({.minHeight = metrics.fixedCardHeight,
                     .maxHeight = metrics.stretchInFixedCard(),
                     .alignment = Alignment::top})
             .overlay(CloseView{engagement}, Alignment::topTrailing);
@@ -53,17 +53,22 @@ struct Arrangement {
             .clipShape(RoundedCorner(theme.formControlCornerRadius, outerCorners));
     }
 
+    // In a step that is higher than it may be, the title group scrolls and the buttons stay in reach.
     View contentColumn() const {
+        const View scrolling = FittingScrollView(titleGroup())
+                                   .frame({.maxHeight = metrics.stretchInFixedCard(), .alignment = Alignment::top})
+                                   .layoutPriority(1);
+        return VStack({.alignment = Alignment::leading, .spacing = metrics.gaps},
+                      {scrolling, InlineFooterView{engagement}})
+            .padding(metrics.edgePadding);
+    }
+
+    View titleGroup() const {
         const double closeButtonOverlap =
             hasMediaOn(MediaPosition::right) ? 0 : closeButtonSize(env) - metrics.edgePadding;
-        const View titleGroup =
-            VStack({.alignment = Alignment::leading, .spacing = titleSpacing(theme, step.startsWithMarkdown(true))},
-                   {HeaderView{engagement, closeButtonOverlap}, OrderedContentView{engagement}})
-                .frame({.maxHeight = metrics.stretchInFixedCard(), .alignment = Alignment::top})
-                .layoutPriority(1);
-        return VStack({.alignment = Alignment::leading, .spacing = metrics.gaps},
-                      {titleGroup, InlineFooterView{engagement}})
-            .padding(metrics.edgePadding);
+        const double contentSpacing = titleSpacing(theme, step.startsWithMarkdown(true));
+        return VStack({.alignment = Alignment::leading, .spacing = contentSpacing},
+                      {HeaderView{engagement, closeButtonOverlap}, OrderedContentView{engagement}});
     }
 
     // Both columns take any width, so they share the row evenly.

@@ -24,34 +24,30 @@ struct Arrangement {
     const NudgeTheme& theme = env.get<NudgeThemeKey>();
     const StepMetrics metrics{env};
 
-    View chosen() const {
-        if (metrics.isCarousel)
-            return carousel();
-        return metrics.fixedHeight ? fixedHeightCard() : plain();
-    }
-
-    View plain() const { return column(InlineFooterView{engagement}).padding(Edge::bottom, metrics.edgePadding); }
-
-    View fixedHeightCard() const {
-        return scrollingAbove(column(EmptyView()), InlineFooterView{engagement}, metrics.gaps)
-            .frame({.height = metrics.fixedHeight, .alignment = Alignment::top});
+    // In a step that is higher than it may be, the column scrolls and the buttons stay in reach. While an answer is
+    // being edited, its input takes the height that is left.
+    View standard() const {
+        const View content = FittingScrollView(column().fixedSize(false, !isKeyboardEditingLayout(env)))
+                                 .frame({.maxHeight = metrics.stretchInFixedCard(), .alignment = Alignment::top});
+        return above(content, InlineFooterView{engagement}, metrics.gaps)
+            .frame({.height = metrics.fixedCardHeight, .alignment = Alignment::top});
     }
 
     View carousel() const {
         const View page = VStack({.spacing = 0}, {media(), headerRow(), blocks()});
-        const View actions = carouselActions(engagement, metrics.gaps, env);
-        return scrollingAbove(page.padding(Edge::horizontal, metrics.edgePadding), actions, 0)
+        const View content =
+            ScrollView({.showsIndicators = false}, page.padding(Edge::horizontal, metrics.edgePadding));
+        return above(content, carouselActions(engagement, metrics.gaps, env), 0)
             .frame({.maxHeight = metrics.maxHeight});
     }
 
-    View scrollingAbove(const View& content, const View& pinned, double spacing) const {
-        return VStack({.spacing = spacing}, {ScrollView({.showsIndicators = false}, content).layoutPriority(1),
+    View above(const View& content, const View& pinned, double spacing) const {
+        return VStack({.spacing = spacing}, {content.layoutPriority(1),
                                              pinned.padding(Edge::horizontal | Edge::bottom, metrics.edgePadding)});
     }
 
-    View column(const View& footer) const {
-        const View content = VStack({.alignment = Alignment::leading, .spacing = metrics.gaps}, {blocks(), footer});
-        const View text = VStack({.alignment = Alignment::leading, .spacing = 0}, {headerRow(), content});
+    View column() const {
+        const View text = VStack({.alignment = Alignment::leading, .spacing = 0}, {headerRow(), blocks()});
         return VStack({.spacing = 0}, {media().overlay(CloseView{engagement}, Alignment::topTrailing),
                                        text.padding(Edge::horizontal, metrics.edgePadding)});
     }
@@ -74,8 +70,9 @@ struct Arrangement {
     }
 
     View blocks() const {
-        const double topPadding = theme.paddingV2 ? titleSpacing(theme, step.startsWithMarkdown(true)) : theme.padding;
-        return View(OrderedContentView{engagement}).padding(Edge::top, topPadding);
+        const double contentTopPadding =
+            theme.paddingV2 ? titleSpacing(theme, step.startsWithMarkdown(true)) : theme.padding;
+        return View(OrderedContentView{engagement}).padding(Edge::top, contentTopPadding);
     }
 };
 
@@ -83,7 +80,8 @@ struct Arrangement {
 
 View VerticalLayout::body(const Environment& env) const {
     const Arrangement arrangement{engagement, env};
-    return stepSurface(arrangement.chosen(), arrangement.theme).with(endsEditingWithoutDoneBar, env);
+    const View content = arrangement.metrics.isCarousel ? arrangement.carousel() : arrangement.standard();
+    return stepSurface(content, arrangement.theme).with(endsEditingWithoutDoneBar, env);
 }
 
 } // namespace kestrelon

@@ -23,7 +23,7 @@ struct Validation {
 
 Validation validate(const NudgeStep& step, const SurveyResponseStore& store) {
     return {.isTooLong = hasOverlongTextAnswer(store.responses.get()),
-            .isIncomplete = !store.unansweredBlockIds(step.requiredSurveyBlockIds()).isEmpty(),
+            .isIncomplete = !store.requiredUnansweredBlockIds(step.requiredSurveyBlockIds()).isEmpty(),
             .message = step.validationMessage(store)};
 }
 
@@ -65,7 +65,7 @@ void press(NudgeActions& engagement, const ButtonMeta& meta, const Environment& 
 
 void highlightUnanswered(const Environment& env) {
     const auto store = env.object<SurveyResponseStore>();
-    const QStringList unanswered = store->unansweredBlockIds(env.get<NudgeStepKey>().requiredSurveyBlockIds());
+    const QStringList unanswered = store->requiredUnansweredBlockIds(env.get<NudgeStepKey>().requiredSurveyBlockIds());
     store->highlightedBlockIds.set({unanswered.begin(), unanswered.end()});
 }
 

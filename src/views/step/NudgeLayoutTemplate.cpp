@@ -15,13 +15,13 @@ View NudgeLayoutTemplate::body(const Environment& env) const {
 
     return View(StepLayout{engagement})
         .frame({.maxWidth = infinity,
-                .minHeight = metrics.fixedHeight,
+                .minHeight = metrics.fixedCardHeight,
                 .maxHeight = isEditing ? infinity : metrics.maxHeight,
                 .alignment = Alignment::top})
         .background(theme.backgroundPrimaryColor)
         .clipShape(outline)
         .overlay(isEditing ? EmptyView() : outline.stroke(theme.borderPrimaryColor))
-        .fixedSize(false, !isEditing && !metrics.fixedHeight)
+        .fixedSize(false, !isEditing && !metrics.fixedCardHeight)
         .accessibilityIdentifier("nudgeView");
 }
 

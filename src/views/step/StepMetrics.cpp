@@ -8,7 +8,7 @@ namespace kestrelon {
 
 namespace {
 
-std::optional<double> fixedCardHeight(const FormFactor& formFactor) {
+std::optional<double> configuredCardHeight(const FormFactor& formFactor) {
     const auto* card = formFactor.get<CardFormFactor>();
     const bool isFixed = card && card->cardHeight && card->cardHeight->type == CardDimensionType::fixed;
     return isFixed ? card->cardHeight->value : std::nullopt;
@@ -24,7 +24,7 @@ std::optional<double> maxHeightOf(const FormFactor& formFactor, const NudgeTheme
     case FormFactorType::tooltip:
         return theme.tooltipMaxHeight;
     case FormFactorType::card:
-        return fixedCardHeight(formFactor) ? fixedCardHeight(formFactor) : theme.popoverMaxHeight;
+        return configuredCardHeight(formFactor) ? configuredCardHeight(formFactor) : theme.popoverMaxHeight;
     case FormFactorType::banner:
         break;
     }
@@ -40,7 +40,7 @@ StepMetrics::StepMetrics(const Environment& env) {
     gaps = theme.gaps;
     maxHeight = maxHeightOf(formFactor, theme);
     isCarousel = env.get<NudgeKey>().isCarousel;
-    fixedHeight = isCarousel ? std::nullopt : fixedCardHeight(formFactor);
+    fixedCardHeight = isCarousel ? std::nullopt : configuredCardHeight(formFactor);
 }
 
 bool isKeyboardEditingLayout(const Environment& env) {

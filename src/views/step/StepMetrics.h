@@ -14,11 +14,13 @@ struct StepMetrics {
     // Absent for a step that may grow without limit.
     std::optional<double> maxHeight;
     // Of a card that is given one. A carousel's pages are only capped by it.
-    std::optional<double> fixedHeight;
+    std::optional<double> fixedCardHeight;
     bool isCarousel;
 
     // A `maxHeight` for the parts that fill a card of fixed height.
-    std::optional<double> stretchInFixedCard() const { return fixedHeight ? std::optional(infinity) : std::nullopt; }
+    std::optional<double> stretchInFixedCard() const {
+        return fixedCardHeight ? std::optional(infinity) : std::nullopt;
+    }
 };
 
 // Whether the step has made way for the keyboard. Cards never do. A body that asks is rebuilt when it changes.

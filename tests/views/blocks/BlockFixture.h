@@ -24,7 +24,7 @@ inline LoopbackServer::Response solidPng(QSize size, const QColor& color) {
 
 // A block as a step shows it: as high as it likes, at the top of the window. `size` follows its size.
 inline View asBlock(const View& block, QSizeF& size) {
-    return block.onSizeChange([&size](QSizeF laidOut) { size = laidOut; })
+    return block.measureSize([&size](QSizeF laidOut) { size = laidOut; })
         .fixedSize(false, true)
         .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading});
 }
