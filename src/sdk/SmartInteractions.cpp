@@ -73,9 +73,11 @@ void KestrelonEngagementImpl::handleGlobalTap(const Tap& tap) {
         CardEmbedKeyboardDismiss::resignIfTapOutsideTextInput(tap.window, tap.location);
 }
 
-// Nothing comes back, so a click in the host does not wait for the engine.
+// Nothing comes back, so a click in the host leaves all the work to the engine's thread.
 void KestrelonEngagementImpl::publishElementClick(const QString& identifier) {
-    post(formatted(elementClickSnippet, literalOr(identifier, "undefined").text));
+    contextManager_.performAsync([this, identifier](JSContext&) {
+        evaluate(formatted(elementClickSnippet, literalOr(identifier, "undefined").text));
+    });
 }
 
 void KestrelonEngagementImpl::updateAllNudgePositions() {
