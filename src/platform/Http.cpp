@@ -83,8 +83,10 @@ public:
         reply_ = request_.method == "HEAD"  ? manager.head(toQt(request_))
                  : request_.method == "GET" ? manager.get(toQt(request_))
                                             : manager.sendCustomRequest(toQt(request_), request_.method, request_.body);
-        QObject::connect(reply_, &QNetworkReply::finished, reply_, [self = shared_from_this()] { self->finish(); });
-        QObject::connect(reply_, &QNetworkReply::readyRead, reply_, [self = shared_from_this()] { self->checkSize(); });
+        // The reply keeps the transfer alive. Its connections must not, since Qt may free them on another thread.
+        reply_->setProperty("transfer", QVariant::fromValue(shared_from_this()));
+        QObject::connect(reply_, &QNetworkReply::finished, reply_, [this] { finish(); });
+        QObject::connect(reply_, &QNetworkReply::readyRead, reply_, [this] { checkSize(); });
     }
 
     void cancel() {

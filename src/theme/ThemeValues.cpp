@@ -85,8 +85,11 @@ std::optional<ThemeValue> convertThemeValue(const QJsonValue& value, const std::
 ThemeVariables resolveCssValues(const QJsonObject& variables, const std::optional<CssPercentBases>& percentBases) {
     ThemeVariables converted;
     for (auto it = variables.begin(); it != variables.end(); ++it) {
-        if (const auto value = convertThemeValue(it.value(), it.key(), percentBases))
-            converted.insert(it.key(), *value);
+        const auto value = convertThemeValue(it.value(), it.key(), percentBases);
+        if (!value)
+            continue;
+        const double* number = std::get_if<double>(&*value);
+        converted.insert(it.key(), number ? std::clamp(*number, -longestLength, longestLength) : *value);
     }
     return converted;
 }

@@ -16,6 +16,9 @@ inline constexpr double cssRootFontSize = 16;
 // No real theme value is longer. The grammars stop here, which bounds their time and memory.
 inline constexpr qsizetype maxThemeValueLength = 4096;
 
+// Beyond any window. A wilder length is cut to this, so that sums of lengths still fit a widget's integer frame.
+inline constexpr double longestLength = 10'000;
+
 // What percentages refer to, in points.
 struct CssPercentBases {
     double viewportWidth = 0;
@@ -45,7 +48,7 @@ QJsonObject resolveVarReferences(const QJsonObject& variables);
 // The first of these that fits: a number, a colour, a length, a numeric text, the text itself.
 std::optional<ThemeValue> convertThemeValue(const QJsonValue& value, const std::optional<QString>& name = {},
                                             const std::optional<CssPercentBases>& percentBases = {});
-// Converts every variable. One that is neither a number nor a text is left out.
+// Converts every variable and cuts numbers to `longestLength`. One that is neither a number nor a text is left out.
 ThemeVariables resolveCssValues(const QJsonObject& variables, const std::optional<CssPercentBases>& percentBases);
 
 std::optional<double> numericThemeValue(const QJsonValue& value);

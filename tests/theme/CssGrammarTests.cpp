@@ -67,6 +67,11 @@ TEST(ThemeValues, AValueBecomesTheFirstKindThatFits) {
     EXPECT_EQ(convertThemeValue("50%", "--font-size-base"), ThemeValue(8.0));
 }
 
+TEST(ThemeValues, WildLengthsAreCutToWhatAWidgetCanHold) {
+    const ThemeVariables expected{{"--a", longestLength}, {"--b", -longestLength}, {"--c", 9999.0}};
+    EXPECT_EQ(resolveCssValues({{"--a", "2147483647px"}, {"--b", -1e300}, {"--c", "9999px"}}, {}), expected);
+}
+
 TEST(ThemeValues, ReferencesResolveThroughChainsAndStopAtWhatIsMissing) {
     const QJsonObject resolved = resolveVarReferences(json(R"css({
         "--a": "var(--b) var(--c)", "--b": "var(--c)", "--c": "2px", "--n": 4, "--number": "var(--n)",

@@ -1,15 +1,13 @@
 #include "presentation/cards/CardLayout.h"
 
 #include "model/FormFactor.h"
+#include "theme/ThemeValues.h"
 
 namespace kestrelon {
 namespace {
 
-// Beyond any window; it keeps a wild length within a widget's integer frame.
-constexpr double longest = 100'000;
-
 int wholePoints(double length) {
-    return qRound(std::clamp(length, 0.0, longest));
+    return qRound(std::clamp(length, 0.0, longestLength));
 }
 
 std::optional<int> fixedLength(const std::optional<CardDimensionConfig>& dimension) {

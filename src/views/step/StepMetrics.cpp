@@ -3,6 +3,7 @@
 #include "surveys/NudgeKeyboardEditingState.h"
 #include "surveys/StepEnvironment.h"
 #include "theme/NudgeTheme.h"
+#include "theme/ThemeValues.h"
 
 namespace kestrelon {
 
@@ -11,7 +12,9 @@ namespace {
 std::optional<double> configuredCardHeight(const FormFactor& formFactor) {
     const auto* card = formFactor.get<CardFormFactor>();
     const bool isFixed = card && card->cardHeight && card->cardHeight->type == CardDimensionType::fixed;
-    return isFixed ? card->cardHeight->value : std::nullopt;
+    if (!isFixed || !card->cardHeight->value)
+        return std::nullopt;
+    return std::min(*card->cardHeight->value, longestLength);
 }
 
 std::optional<double> maxHeightOf(const FormFactor& formFactor, const NudgeTheme& theme) {
