@@ -47,6 +47,7 @@ TEST_F(Markers, AMarkerSitsBesideItsTargetOrOverIt) {
         {markerJson("image", {{"source", ""}, {"width", 10}}), {187, 315, 10, 10}},
         {markerJson("beacon", positioned("left", "4", "-10")), {74, 300, 20, 20}},
         {markerJson("beacon", positioned("left", "4px", "0")), {78, 310, 20, 20}},
+        {markerJson("beacon", positioned("left", "1e300", "-1e300")), {-9922, -9690, 20, 20}},
         {markerJson("beacon", {{"elementIsMarker", true}}), {100, 300, 80, 40}},
     };
     for (const auto& [json, frame] : cases)
@@ -104,12 +105,12 @@ TEST_F(Markers, AnImageMarkerShowsItsPictureOrFallsBackToASymbol) {
 
 TEST_F(Markers, APointerSitsOnTheEdgeThatFacesTheTarget) {
     const std::tuple<Placement, QPointF, QPointF> arrows[]{
-        {Placement::top, {40, 0}, {140, 399}},        {Placement::top, {0, 0}, {112, 399}},
-        {Placement::topStart, {0, 0}, {112, 399}},    {Placement::topEnd, {0, 0}, {88, 399}},
-        {Placement::bottom, {40, 0}, {140, 289}},     {Placement::bottomStart, {0, 0}, {112, 289}},
-        {Placement::bottomEnd, {0, 0}, {88, 289}},    {Placement::right, {0, 0}, {83, 300}},
-        {Placement::rightStart, {0, 0}, {83, 324}},   {Placement::rightEnd, {0, 80}, {83, 368}},
-        {Placement::left, {0, 30}, {343, 330}},       {Placement::leftStart, {0, 30}, {343, 342}},
+        {Placement::top, {40, 0}, {140, 399}},      {Placement::top, {0, 0}, {112, 399}},
+        {Placement::topStart, {0, 0}, {112, 399}},  {Placement::topEnd, {0, 0}, {88, 399}},
+        {Placement::bottom, {40, 0}, {140, 289}},   {Placement::bottomStart, {0, 0}, {112, 289}},
+        {Placement::bottomEnd, {0, 0}, {88, 289}},  {Placement::right, {0, 0}, {83, 300}},
+        {Placement::rightStart, {0, 0}, {83, 324}}, {Placement::rightEnd, {0, 80}, {83, 368}},
+        {Placement::left, {0, 30}, {343, 330}},     {Placement::leftStart, {0, 30}, {343, 342}},
         {Placement::leftEnd, {0, 0}, {343, 276}},
     };
     for (const auto& [placement, arrow, origin] : arrows)

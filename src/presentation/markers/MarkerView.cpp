@@ -71,11 +71,12 @@ void MarkerView::updatePosition(const QRectF& targetRect) {
         return setFrame(centeredOn(targetRect.center(), targetRect.size().expandedTo({1, 1})));
     const MarkerPositioning positioning = marker_.positioning();
     const QPointF offset = positioning.offset.numericValues();
-    const double distance = distanceFromTarget + offset.x();
+    const double distance = distanceFromTarget + std::clamp(offset.x(), -longestLength, longestLength);
     const double x =
         positioning.position == TooltipPosition::right ? targetRect.right() + distance : targetRect.left() - distance;
-    const double side = std::max(0.0, customWidth(marker_).value_or(defaultSide));
-    setFrame(centeredOn({x, targetRect.center().y() + offset.y()}, {side, side}));
+    const double y = targetRect.center().y() + std::clamp(offset.y(), -longestLength, longestLength);
+    const double side = std::clamp(customWidth(marker_).value_or(defaultSide), 0.0, longestLength);
+    setFrame(centeredOn({x, y}, {side, side}));
 }
 
 } // namespace kestrelon
