@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <sched.h>
+
 namespace kestrelon::bench {
 
 double median(std::vector<double> values) {
@@ -44,6 +46,14 @@ void runFor(std::chrono::milliseconds duration) {
     QEventLoop loop;
     QTimer::singleShot(duration, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+void stayOnOneCore() {
+    cpu_set_t cores;
+    require(sched_getaffinity(0, sizeof cores, &cores) == 0, "a list of cores");
+    for (int core = 0; CPU_COUNT(&cores) > 1; ++core)
+        CPU_CLR(core, &cores);
+    require(sched_setaffinity(0, sizeof cores, &cores) == 0, "to be kept on one core");
 }
 
 void showAndActivate(QWidget& window) {

@@ -35,6 +35,9 @@ void runUntilIdle();
 // Sleeps in the event loop as an app does.
 void runFor(std::chrono::milliseconds duration);
 
+// Keeps this thread, and those that it starts from now on, on a core that is the same in every process.
+void stayOnOneCore();
+
 void showAndActivate(QWidget& window);
 
 // A figure of /proc/<process>/status such as "VmRSS", in mebibytes; 0 once the process has ended.

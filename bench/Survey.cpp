@@ -17,7 +17,7 @@ constexpr auto title = "How are we doing?";
 constexpr auto scaleQuestion = "How likely are you to recommend us to a friend?";
 constexpr auto lowerLabel = "Not likely";
 constexpr auto upperLabel = "Very likely";
-constexpr int scaleLength = 11;
+constexpr int highestScore = 10;
 constexpr auto choiceQuestion = "What do you use most?";
 constexpr auto textQuestion = "What should we improve first?";
 constexpr auto prompt = "Tell us in a sentence or two";
@@ -50,7 +50,7 @@ QLayout* ends(QWidget* leading, QWidget* trailing) {
 QLayout* scale() {
     auto* row = new QHBoxLayout;
     row->setSpacing(2);
-    for (int score = 0; score < scaleLength; ++score)
+    for (int score = 0; score <= highestScore; ++score)
         row->addWidget(smallButton(QString::number(score)));
     return row;
 }
@@ -83,7 +83,7 @@ QWidget* card() {
 QJsonObject surveyNudge() {
     using namespace test;
     const QList<QJsonObject> blocks{
-        ratingJson("score", "nps", scaleLength,
+        ratingJson("score", "nps", highestScore,
                    {{"label", scaleQuestion}, {"lowerLabel", lowerLabel}, {"upperLabel", upperLabel}}),
         listJson("feature", choices(), {{"label", choiceQuestion}}),
         longTextJson("wish", {{"label", textQuestion}, {"prompt", prompt}}),

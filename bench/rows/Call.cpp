@@ -1,4 +1,5 @@
 // One public call that waits for the engine. Neither engine is booted, so that both run the very same script.
+// Both threads share a core: waking another takes longer than the call, and the scheduler would choose anew each time.
 
 #include "BareEngine.h"
 #include "BootedSdk.h"
@@ -6,21 +7,12 @@
 #include "Rows.h"
 
 #include <condition_variable>
-#include <sched.h>
 #include <thread>
 
 namespace kestrelon::bench {
 namespace {
 
 constexpr int callsPerSample = 200;
-
-// Waking another core takes several times as long as the call, and the scheduler would choose for each side anew.
-void stayOnThisCore() {
-    cpu_set_t cores;
-    CPU_ZERO(&cores);
-    CPU_SET(sched_getcpu(), &cores);
-    require(sched_setaffinity(0, sizeof cores, &cores) == 0, "to be kept on one core");
-}
 
 // A thread that sleeps until it is handed a script.
 class BareEngineThread {
@@ -63,14 +55,14 @@ private:
 };
 
 Sample ours() {
-    stayOnThisCore();
+    stayOnOneCore();
     return [sdk = makeSdk(demo::NudgeServer(QJsonObject()))] {
         return medianOf(callsPerSample, [&] { return timeOf([&] { sdk->closeAll(); }); });
     };
 }
 
 Sample bare() {
-    stayOnThisCore();
+    stayOnOneCore();
     return [engine = std::make_shared<BareEngineThread>(), script = QByteArray("window.engagement.qv.closeAll()")] {
         return medianOf(callsPerSample, [&] { return timeOf([&] { engine->evaluate(script); }); });
     };

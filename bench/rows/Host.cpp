@@ -1,5 +1,5 @@
-// What a booted SDK with nothing on screen costs a busy host: a relayout, a repaint of all 2,000 widgets, and 20 clicks.
-// It is the time of the host's main thread: the engine hears of each click on its own.
+// What a booted SDK with nothing on screen costs a busy host: a relayout, a repaint of all 2,000 widgets, and 20
+// clicks. It is the time of the host's main thread: the engine hears of each click on its own.
 
 #include "BootedSdk.h"
 #include "Measuring.h"
@@ -62,19 +62,27 @@ private:
     int growth_ = -2 * columnCount;
 };
 
-// Wider, then narrower again.
-Sample withoutSdk() {
-    return [window = std::make_shared<BusyWindow>()] { return (window->timeOfRound() + window->timeOfRound()) / 2; };
+// Wider, then narrower again. Cores differ in speed by more than the budget, so both main threads use the same one.
+Sample roundsIn(const std::shared_ptr<BusyWindow>& window) {
+    stayOnOneCore();
+    return [window] { return (window->timeOfRound() + window->timeOfRound()) / 2; };
 }
 
 Sample withSdk() {
-    return [sample = withoutSdk(), sdk = std::make_shared<BootedSdk>()] { return sample(); };
+    const auto window = std::make_shared<BusyWindow>();
+    const auto sdk = std::make_shared<BootedSdk>();
+    return [sample = roundsIn(window), sdk] { return sample(); };
+}
+
+Sample withoutSdk() {
+    return roundsIn(std::make_shared<BusyWindow>());
 }
 
 } // namespace
 
 Row hostRow() {
-    return {.name = "host", .budget = 1.03, .ours = withSdk, .floor = withoutSdk, .launches = 15, .samplesPerLaunch = 10};
+    return {
+        .name = "host", .budget = 1.03, .ours = withSdk, .floor = withoutSdk, .launches = 15, .samplesPerLaunch = 10};
 }
 
 } // namespace kestrelon::bench
