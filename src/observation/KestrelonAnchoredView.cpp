@@ -2,6 +2,7 @@
 
 #include "observation/AnchorTapHandler.h"
 #include "platform/host/HostEvents.h"
+#include "platform/host/ReplaceWidget.h"
 #include "platform/host/Views.h"
 #include "presentation/cards/CardEmbedContentView.h"
 #include "presentation/cards/CardNudgeContent.h"
@@ -15,21 +16,6 @@
 #include <QEvent>
 
 namespace kestrelon {
-namespace {
-
-void takePlaceOf(QWidget* content, QWidget* view) {
-    QWidget* parent = content->parentWidget();
-    if (!parent)
-        return;
-    view->setParent(parent);
-    view->setGeometry(content->geometry());
-    if (parent->layout())
-        delete parent->layout()->replaceWidget(content, view);
-    if (content->isVisible())
-        view->show();
-}
-
-} // namespace
 
 class KestrelonAnchoredView::Private final : public QObject {
 public:
@@ -77,7 +63,7 @@ public:
 
 private:
     void adoptContent() {
-        takePlaceOf(content_, &view_);
+        replaceWidget(content_, &view_);
         view_.setSizePolicy(content_->sizePolicy());
         column_->addWidget(content_);
         content_->installEventFilter(this);

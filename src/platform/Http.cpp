@@ -40,7 +40,7 @@ void removeHeader(HttpHeaders& headers, const char* name) {
     headers.removeIf([name](const auto& header) { return header.first.compare(name, Qt::CaseInsensitive) == 0; });
 }
 
-void redirect(HttpRequest& request, int status, const QUrl& target) {
+HttpRequest redirected(HttpRequest request, int status, const QUrl& target) {
     if (originOf(target) != originOf(request.url)) {
         removeHeader(request.headers, "Authorization");
         removeHeader(request.headers, "Cookie");
@@ -52,6 +52,7 @@ void redirect(HttpRequest& request, int status, const QUrl& target) {
         removeHeader(request.headers, "Content-Length");
     }
     request.url = target;
+    return request;
 }
 
 QNetworkRequest toQt(const HttpRequest& request) {
@@ -132,9 +133,10 @@ private:
         if (!QList{301, 302, 303, 307, 308}.contains(status) || !reply.hasRawHeader("Location"))
             return false;
         const QUrl target = request_.url.resolved(QUrl::fromEncoded(reply.rawHeader("Location")));
-        if (request_.allowsRedirect && !request_.allowsRedirect(target))
+        HttpRequest next = redirected(request_, status, target);
+        if (request_.allowsRedirect && !request_.allowsRedirect(next))
             return false;
-        redirect(request_, status, target);
+        request_ = std::move(next);
         if (++redirectCount_ > maximumRedirects)
             complete({.error = "too many HTTP redirects"});
         else

@@ -20,8 +20,8 @@ struct HttpRequest {
     Seconds timeout = 60s;
     // An answer is held in the host's memory, so one that is longer, or never ends, fails the request.
     qint64 maximumAnswerSize = qint64{64} << 20;
-    // Asked on the network thread before a redirect is followed. A refused redirect is the response.
-    std::function<bool(const QUrl&)> allowsRedirect;
+    // Asked on the network thread about the request that a redirect leads to. A refused redirect is the response.
+    std::function<bool(const HttpRequest&)> allowsRedirect;
 };
 
 struct HttpResponse {

@@ -2,7 +2,8 @@
 
 #include "platform/Localization.h"
 #include "platform/OpenUrl.h"
-#include "platform/host/Scenes.h"
+#include "platform/host/ViewController.h"
+#include "targeting/TargetLookup.h"
 #include "ui/Sheet.h"
 #include "ui/Ui.h"
 #include "views/blocks/WebView.h"
@@ -25,17 +26,18 @@ struct BrowserPage {
     }
 
     static View barButton(const QString& title, QFont::Weight weight, const Callback& action) {
-        return Button(action, Text(localized(title)).font(systemFont(16, weight)).foregroundColor(buttonColor).padding(14));
+        return Button(action,
+                      Text(localized(title)).font(systemFont(16, weight)).foregroundColor(buttonColor).padding(14));
     }
 };
 
 } // namespace
 
 Subscription showInAppBrowser(const QUrl& url) {
-    const QWidget* scene = foregroundActiveScene();
-    QWidget* window = scene ? keyWindow(scene) : nullptr;
-    if (!window || !hasWebViews())
+    ViewController* root = viewControllerOf(activeWindow());
+    if (!root || !hasWebViews())
         return {};
+    QWidget* window = topMostViewController(root)->view()->window();
     return Subscription([sheet = QPointer(Sheet::present(*window, BrowserPage{url}))] {
         if (sheet)
             sheet->takeDown();

@@ -105,8 +105,9 @@ struct Upload {
     void send(std::optional<HttpRequest> request) {
         if (!request)
             return completion(Error(Error::Kind::failedToCaptureScreen));
-        request->allowsRedirect = [trusted = buildSettings().trustedOrigins](const QUrl& target) {
-            return hasTrustedOrigin(target, trusted);
+        // A redirect that turns the upload into a GET leaves the form behind, so its answer would prove nothing.
+        request->allowsRedirect = [trusted = buildSettings().trustedOrigins](const HttpRequest& next) {
+            return next.method == "POST" && hasTrustedOrigin(next.url, trusted);
         };
         transfer = Http::sendForMain(*std::move(request),
                                      [done = completion](const HttpResult& result) { done(outcome(result)); });

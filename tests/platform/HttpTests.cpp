@@ -69,7 +69,7 @@ TEST(Http, RedirectsKeepCredentialsOnTheirOriginAndCanBeRefused) {
     EXPECT_EQ(other.requests().value(0).method, "GET");
     EXPECT_FALSE(other.requests().value(0).headers.contains("authorization"));
 
-    request.allowsRedirect = [](const QUrl&) { return false; };
+    request.allowsRedirect = [](const HttpRequest&) { return false; };
     EXPECT_EQ(Http::sendAndWait(request).response.value().status, 307);
 }
 

@@ -5,6 +5,7 @@
 #include "model/Action.h"
 #include "sdk/KestrelonEngagementImpl.h"
 
+#include <QDialog>
 #include <QLabel>
 
 namespace kestrelon::test {
@@ -63,6 +64,22 @@ TEST_F(InAppBrowser, ShowsThePageUntilItIsClosedOrTheSdkIsReleased) {
     sdk.engagement.reset();
     settle();
     EXPECT_FALSE(page());
+}
+
+TEST_F(InAppBrowser, OpensOverAModalDialogButNotInAToolWindowThatHasTheFocus) {
+    setWebViewFactory(makePage);
+    QWidget palette(&host, Qt::Tool);
+    showAndActivate(palette);
+    followLink();
+    ASSERT_TRUE(page());
+    EXPECT_EQ(page()->window(), &host);
+    screen.click("Done");
+    advanceClock(1s);
+
+    const QDialog* dialog = host.openDialog();
+    followLink();
+    ASSERT_TRUE(page());
+    EXPECT_EQ(page()->window(), dialog);
 }
 
 } // namespace

@@ -138,6 +138,16 @@ TEST_F(UploadTest, FollowsARedirectOnlyToATrustedOrigin) {
     EXPECT_EQ(stranger.requests().value(0).form["uuid"].content, "u-1");
 }
 
+TEST_F(UploadTest, FailsOnARedirectThatWouldLeaveTheFormBehind) {
+    dashboard.respond("/sign-in", {});
+    for (const int status : {301, 302, 303}) {
+        dashboard.respond(uploadPath, {.status = status, .headers = {{"Location", "/sign-in"}}});
+        expectError(QString("Failed to upload screenshot data: %1").arg(status));
+        EXPECT_EQ(upload(dashboard.origin()), "Failed to capture screen") << status;
+    }
+    EXPECT_TRUE(dashboard.requests("/sign-in").isEmpty());
+}
+
 TEST_F(UploadTest, SaysWhyItFailed) {
     dashboard.respond(uploadPath, {.status = 400, .body = "No such capture"});
     expectError("Failed to upload screenshot data: 400 No such capture");
