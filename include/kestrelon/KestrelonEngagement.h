@@ -8,6 +8,7 @@
 
 #include <kestrelon/AnalyticsClient.h>
 #include <kestrelon/BaseEvent.h>
+#include <kestrelon/DebugStatus.h>
 #include <kestrelon/DevelopmentPlatform.h>
 #include <kestrelon/FlutterElementStore.h>
 #include <kestrelon/GuideOrSurvey.h>

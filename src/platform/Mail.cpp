@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <algorithm>
 #include <unistd.h>
@@ -44,6 +45,14 @@ bool writePrivateFile(const QString& path, const QByteArray& content) {
            file.write(content) == content.size() && file.flush();
 }
 
+// The body travels encoded in the link. Given as an option, it would pass through the launcher's `echo`, which reads
+// backslashes as escapes and drops all that follows the one in "C:\config".
+QString mailtoLink(const MailDraft& draft) {
+    const QString body = QString(draft.body).replace('\n', "\r\n");
+    return QString::fromLatin1("mailto:" + QUrl::toPercentEncoding(draft.recipients.join(','), "@,") +
+                               "?body=" + QUrl::toPercentEncoding(body));
+}
+
 // One run of the launcher. It owns itself, since destroying a running QProcess would kill the user's mail client.
 class MailLaunch final : public QProcess {
 public:
@@ -62,9 +71,7 @@ public:
         if (path.isEmpty() || !writePrivateFile(path, draft.attachment))
             return end(false);
         startUp_ = MainQueue::after(startUpTime, [this] { report(true); });
-        start(launcherPath(),
-              QStringList{"--utf8", "--subject", draft.subject, "--body", draft.body, "--attach", path} +
-                  draft.recipients);
+        start(launcherPath(), {"--utf8", "--subject", draft.subject, "--attach", path, mailtoLink(draft)});
     }
 
 private:

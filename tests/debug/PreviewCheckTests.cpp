@@ -40,6 +40,13 @@ QStringList expanded(const View& row, const QString& title) {
     return harness.labels().mid(1);
 }
 
+TEST(DebugStatus, OnlyItsExactNameGivesAStatus) {
+    for (const DebugStatus status : allDebugStatuses)
+        EXPECT_EQ(debugStatusFromRawValue(rawValue(status)), status);
+    for (const char* text : {"Warning", ""})
+        EXPECT_FALSE(debugStatusFromRawValue(text)) << text;
+}
+
 TEST(PreviewChecks, EachFlagMovesOnlyItsOwnCheck) {
     const std::tuple<Flag, DebugStatus, DebugStatus, DebugStatus> cases[]{
         {&SimulationContext::passesClickedElement, success, success, success},

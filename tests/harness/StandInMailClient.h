@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QUrlQuery>
 
 #include <map>
 
@@ -44,6 +45,8 @@ cd "$TMPDIR" && printf '%s\0' "$@" > partial && mv partial arguments
     QStringList arguments() const { return contentOf(path("arguments")).split(QChar(0), Qt::SkipEmptyParts); }
     QString valueOf(const QString& option) const { return arguments().value(arguments().indexOf(option) + 1); }
     QString attachment() const { return contentOf(valueOf("--attach")); }
+    QUrl link() const { return arguments().value(arguments().size() - 1); }
+    QString body() const { return QUrlQuery(link()).queryItemValue("body", QUrl::FullyDecoded).remove('\r'); }
 
 private:
     static QString contentOf(const QString& path) {

@@ -277,6 +277,12 @@ TEST_F(DebugPreview, TheRingPulsesOnlyWhileThePreviewWaits) {
 TEST_F(DebugPreview, TheToolsWorkOverAModalAndShowOnlyCompleteDeviceFacts) {
     sdk.serve({nudgeJson({stepJson(modalJson())})});
     sdk.boot();
+    openPreviewLink(1);
+    tap(debugButton);
+    screen.savePng("debug-no-device");
+    EXPECT_THAT(screen.labels(), AllOf(Contains("ADVANCED"), Not(Contains("OTHER DETAILS"))));
+    tap("Close Preview");
+
     sdk.engagement->forwardEvent({{"event_type", "Opened"},
                                   {"os_name", "Linux"},
                                   {"os_version", ""},
@@ -288,8 +294,8 @@ TEST_F(DebugPreview, TheToolsWorkOverAModalAndShowOnlyCompleteDeviceFacts) {
     tap(debugButton);
     tap("Copy Device");
     screen.savePng("debug-device");
-    EXPECT_THAT(screen.labels(),
-                AllOf(Contains("Acme Book 13"), Not(Contains("Operating System")), Not(Contains("SDK"))));
+    EXPECT_THAT(screen.labels(), AllOf(Contains("OTHER DETAILS"), Contains("Acme Book 13"),
+                                       Not(Contains("Operating System")), Not(Contains("SDK"))));
     tap("Close Preview");
     EXPECT_THAT(screen.labels(), IsEmpty());
 }

@@ -184,10 +184,10 @@ TEST_P(DebugSupportAtSize, ABugReportReachesTheMailClientWithItsSnapshot) {
     const QString time = Clock::currentDate().toString("HH:mm:ss");
     sendExpecting("Mail Has Your Draft");
     shoot("report-sent");
-    EXPECT_EQ(client.arguments().last(), buildSettings().bugReportRecipient);
+    EXPECT_EQ(client.link().path(), buildSettings().bugReportRecipient);
     EXPECT_EQ(client.valueOf("--subject"), "Lumivo - iOS Debug Bug Report");
-    EXPECT_EQ(client.valueOf("--body"), "  Steps to Reproduce:\n  Open\nPay $(id)\n\n  ----------\n\n"
-                                        "  Expected Results:\n  A tip\n\n  ----------\n\n  Actual Results:\n  Nöthing");
+    EXPECT_EQ(client.body(), "  Steps to Reproduce:\n  Open\nPay $(id)\n\n  ----------\n\n"
+                             "  Expected Results:\n  A tip\n\n  ----------\n\n  Actual Results:\n  Nöthing");
     EXPECT_EQ(QFileInfo(client.valueOf("--attach")).fileName(), "bug-report-snapshot.txt");
     EXPECT_EQ(client.attachment(),
               "Guide / Survey:\n* Title: Checkout tips\n* Variant ID: 1\n* Project API Key: ********-key\n\n"
@@ -231,6 +231,11 @@ TEST_F(DebugSupport, TypedTextIsLostOnlyAfterAQuestion) {
     fillIn({"a"});
     tap({"Back", "Cancel"});
     swipeSheetDown();
+    tap({"Cancel"});
+    fillIn({""});
+    tap({"List the actions you took."});
+    screen.pressKey(Qt::Key_Escape);
+    advanceClock(1s);
     tap({"Cancel"});
     EXPECT_THAT(typedTexts(), ElementsAre("a", "", ""));
     tap({"Back", "Close"});

@@ -7,7 +7,8 @@ using namespace testing;
 namespace kestrelon::test {
 namespace {
 
-const MailDraft draft{{"help@example.invalid"}, "--help", "\"$(touch hacked)\"; `id` 'ü'\n*", "log.txt", "näme\n"};
+const MailDraft draft{
+    {"help@example.invalid"}, "--help", "\"$(touch hacked)\"; `id` 'ü'\nC:\\config&cc=%41", "log.txt", "näme\n"};
 
 // Waits for as long as the client runs.
 constexpr char staysOpen[] = "while [ -e arguments ] && [ ! -e quit ]; do sleep 0.02; done; touch survived";
@@ -20,13 +21,16 @@ std::optional<bool> outcomeOfComposing() {
     return outcome;
 }
 
-TEST(Mail, TheClientGetsEachTextAsOneArgumentAndAFileThatOnlyTheUserCanRead) {
+TEST(Mail, TheClientGetsEachTextIntactAndAFileThatOnlyTheUserCanRead) {
     const StandInMailClient client;
     EXPECT_EQ(outcomeOfComposing(), true);
     settle();
     const QFileInfo file(client.valueOf("--attach"));
-    EXPECT_THAT(client.arguments(), ElementsAre("--utf8", "--subject", draft.subject, "--body", draft.body, "--attach",
-                                                file.filePath(), "help@example.invalid"));
+    EXPECT_THAT(
+        client.arguments(),
+        ElementsAre("--utf8", "--subject", draft.subject, "--attach", file.filePath(),
+                    "mailto:help@example.invalid?body=%22%24%28touch%20hacked%29%22%3B%20%60id%60%20%27%C3%BC%27"
+                    "%0D%0AC%3A%5Cconfig%26cc%3D%2541"));
     EXPECT_EQ(file.fileName(), "log.txt");
     EXPECT_EQ(client.attachment(), "näme\n");
     constexpr int groupAndOthers = 0x77;

@@ -50,8 +50,8 @@ View checksCard(const DebugMenuView& menu) {
                       ThrottleView{menu.kestrelonEngagement, menu.simulationContext, isRendering}});
 }
 
-// A row shows only when all of its values are known.
-View deviceCard(const QMap<QString, QString>& properties) {
+// A row shows only when all of its values are known, and the section only when it has a row.
+View deviceSection(const QMap<QString, QString>& properties) {
     static const std::pair<const char*, QStringList> facts[]{{"Platform", {"platform"}},
                                                              {"Operating System", {"osName", "osVersion"}},
                                                              {"Device", {"deviceManufacturer", "deviceModel"}},
@@ -64,15 +64,17 @@ View deviceCard(const QMap<QString, QString>& properties) {
         if (!values.contains(QString()))
             rows.push_back(Group({InfoRow{title, values.join(' ')}, HorizontalDivider()}));
     }
-    return DebugCard({Group(std::move(rows))});
+    if (rows.empty())
+        return EmptyView();
+    return DebugSection(localized("OTHER DETAILS"), {DebugCard({Group(std::move(rows))})});
 }
 
 View previewSections(const DebugMenuModel& model) {
     const DebugMenuView& menu = model.menu();
-    return Group(
-        {DebugSection(localized("DETAILS"), {detailsCard(model)}), DebugSection(localized("DEBUG"), {checksCard(menu)}),
-         DebugSection(localized("OTHER DETAILS"), {deviceCard(menu.kestrelonEngagement.userDeviceProperties())}),
-         DebugSection(localized("ADVANCED"), {PinDebuggingView{menu.onPinRepositionToggleChanged}})});
+    return Group({DebugSection(localized("DETAILS"), {detailsCard(model)}),
+                  DebugSection(localized("DEBUG"), {checksCard(menu)}),
+                  deviceSection(menu.kestrelonEngagement.userDeviceProperties()),
+                  DebugSection(localized("ADVANCED"), {PinDebuggingView{menu.onPinRepositionToggleChanged}})});
 }
 
 } // namespace
