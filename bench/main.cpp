@@ -43,15 +43,22 @@ double compare(const Row& row, benchmark::State& state) {
 
 void registerBenchmarks(Report& report) {
     for (const Row& row : rows()) {
-        benchmark::RegisterBenchmark(row.name, [row, &report](benchmark::State& state) {
-            report.ratios << QString("%1 %2 %3").arg(row.name).arg(compare(row, state), 0, 'f', 3).arg(row.budget);
-        })->Iterations(qint64{row.launches} * row.samplesPerLaunch)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(
+            row.name,
+            [row, &report](benchmark::State& state) {
+                report.ratios << QString("%1 %2 %3").arg(row.name).arg(compare(row, state), 0, 'f', 3).arg(row.budget);
+            })
+            ->Iterations(qint64{row.launches} * row.samplesPerLaunch)
+            ->Unit(benchmark::kMillisecond);
     }
     for (const auto& [name, describe] : checks()) {
-        benchmark::RegisterBenchmark(qPrintable(name), [name = name, &report](benchmark::State& state) {
-            while (state.KeepRunning())
-                report.findings << name + ": " + SideProcess(name).ask();
-        })->Iterations(1)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(qPrintable(name),
+                                     [name = name, &report](benchmark::State& state) {
+                                         while (state.KeepRunning())
+                                             report.findings << name + ": " + SideProcess(name).ask();
+                                     })
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
     }
 }
 

@@ -33,7 +33,9 @@ void serveFile(const httplib::Request& request, httplib::Response& response) {
 
 // The library compresses plain "application/json", which on loopback only costs time and megabytes.
 httplib::Server::Handler answerWith(const QByteArray& json) {
-    return [body = json.toStdString()](const auto&, auto& response) { response.set_content(body, "application/json; charset=utf-8"); };
+    return [body = json.toStdString()](const auto&, auto& response) {
+        response.set_content(body, "application/json; charset=utf-8");
+    };
 }
 
 } // namespace

@@ -36,7 +36,8 @@ Sample ours() {
 Sample serialised() {
     return [event = analyticsEvent()] {
         return timeOfOccasional([&] {
-            require(!QJsonDocument(QJsonObject::fromVariantMap(event)).toJson(QJsonDocument::Compact).isEmpty(), "JSON");
+            require(!QJsonDocument(QJsonObject::fromVariantMap(event)).toJson(QJsonDocument::Compact).isEmpty(),
+                    "JSON");
         });
     };
 }

@@ -20,8 +20,8 @@ double peakMemory(const QString& program, const QStringList& arguments) {
     double peak = 0;
     while (!process.waitForFinished(1))
         peak = std::max(peak, memoryFigure(QString::number(process.processId()), "VmHWM"));
-    require(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, 
- "a picture, not: " + process.readAllStandardError().toStdString());
+    require(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
+            "a picture, not: " + process.readAllStandardError().toStdString());
     return peak;
 }
 
@@ -36,7 +36,8 @@ Sample withoutSdk() {
 } // namespace
 
 Row memoryRow() {
-    return {.name = "memory", .budget = 1.5, .ours = withSdk, .floor = withoutSdk, .launches = 1, .samplesPerLaunch = 3};
+    return {
+        .name = "memory", .budget = 1.5, .ours = withSdk, .floor = withoutSdk, .launches = 1, .samplesPerLaunch = 3};
 }
 
 } // namespace kestrelon::bench

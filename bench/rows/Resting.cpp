@@ -64,8 +64,9 @@ QString describeGrowth() {
     BootedHost host;
     const Footprint warm = footprintAfter(shows / 10, host);
     const Footprint later = footprintAfter(shows, host);
-    return QString::asprintf("%d shows and dismissals changed the heap by %+.0f KiB of %.0f, resident memory by %+.0f KiB",
-                             shows, later.heapKiB - warm.heapKiB, warm.heapKiB, later.residentKiB - warm.residentKiB);
+    return QString::asprintf(
+        "%d shows and dismissals changed the heap by %+.0f KiB of %.0f, resident memory by %+.0f KiB", shows,
+        later.heapKiB - warm.heapKiB, warm.heapKiB, later.residentKiB - warm.residentKiB);
 }
 
 } // namespace kestrelon::bench

@@ -47,7 +47,8 @@ Sample bare() {
         return timeOf([&] {
             get(network.emplace(), host->server.origin() + "/sdk/v1/init_config?platform=ios");
             for (const QFileInfo& font : QDir(resourcePath("fonts")).entryInfoList(QDir::Files))
-                require(QFontDatabase::addApplicationFontFromData(QResource(font.filePath()).uncompressedData()) >= 0, "a font");
+                require(QFontDatabase::addApplicationFontFromData(QResource(font.filePath()).uncompressedData()) >= 0,
+                        "a font");
             engine.emplace();
         });
     };

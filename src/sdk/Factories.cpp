@@ -18,9 +18,9 @@ std::shared_ptr<KestrelonEngagement> KestrelonEngagementFactory::makeEngagement(
     return KestrelonEngagementImpl::make(context, options, platform);
 }
 
-std::shared_ptr<KestrelonEngagement> KestrelonEngagementFactory::make(const QString& apiKey,
-                                                                      const std::optional<KestrelonInitOptions>& options,
-                                                                      Seconds settingsTimeout) {
+std::shared_ptr<KestrelonEngagement>
+KestrelonEngagementFactory::make(const QString& apiKey, const std::optional<KestrelonInitOptions>& options,
+                                 Seconds settingsTimeout) {
     return makeEngagement({apiKey}, options.value_or(KestrelonInitOptions()), DevelopmentPlatform::ios(),
                           settingsTimeout);
 }

@@ -72,7 +72,8 @@ TEST(AnalyticsClient, StampsEventsAndPassesThemDownTheLine) {
 
     client->track({.eventType = "Checkout", .userId = "own", .timestamp = 5});
     EXPECT_EQ(snapshot, json(R"({"event_type": "Checkout", "event_properties": {"plan": "pro"}, "user_id": "own",
-                                 "device_id": "device", "time": 5, "session_id": 7})").toObject());
+                                 "device_id": "device", "time": 5, "session_id": 7})")
+                            .toObject());
 }
 
 TEST(AnalyticsClient, CallsMadeWhileAPluginIsBusyAreDeliveredAfterwards) {
@@ -95,7 +96,8 @@ TEST(BaseEvent, SurvivesDecodingAndEncodingWithItsLists) {
                                        "nested": {"list": [1, [2], {"three": 3}]}})",
                                    "[1, 2]", "null"}) {
         QJsonObject source = json(R"({"eventType": "A", "userId": "u", "deviceId": "d", "timestamp": 9007199254740993,
-                                      "sessionId": 2})").toObject();
+                                      "sessionId": 2})")
+                                 .toObject();
         source.insert("eventProperties", json(properties));
         const BaseEvent event = BaseEvent::decode(source).value();
         EXPECT_EQ(event.eventProperties.has_value(), json(properties).isObject());

@@ -29,7 +29,8 @@ public:
         host.homeLayout->insertWidget(0, slider_);
         for (QWidget* widget : QWidgetList{&host, host.primaryButton, host.nameField, slider_})
             widget->installEventFilter(this);
-        connect(host.addAction("Save", QKeySequence("Ctrl+S")), &QAction::triggered, this, [this] { lines_ << "save"; });
+        connect(host.addAction("Save", QKeySequence("Ctrl+S")), &QAction::triggered, this,
+                [this] { lines_ << "save"; });
         settle();
     }
 
@@ -51,17 +52,19 @@ public:
         screen.pressKey(Qt::Key_Escape);
         dragThroughWindow(*slider_, {5, slider_->height() / 2}, {200, slider_->height() / 2});
         screen.wheel(centre(host_.rows[2]), 60);
-        return lines_ << host_.nameField->text() << QString("clicks %1, slider %2, scrolled %3")
-                                                        .arg(host_.primaryClicks - earlierClicks)
-                                                        .arg(slider_->value())
-                                                        .arg(host_.scrollArea->verticalScrollBar()->value());
+        return lines_ << host_.nameField->text()
+                      << QString("clicks %1, slider %2, scrolled %3")
+                             .arg(host_.primaryClicks - earlierClicks)
+                             .arg(slider_->value())
+                             .arg(host_.scrollArea->verticalScrollBar()->value());
     }
 
 private:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const bool isFocusChange = event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut;
         const bool isHover = event->type() == QEvent::MouseMove && !static_cast<QMouseEvent*>(event)->buttons();
-        if (isFocusChange || (event->isInputEvent() && event->spontaneous() && !isHover && event->type() != QEvent::Enter))
+        if (isFocusChange ||
+            (event->isInputEvent() && event->spontaneous() && !isHover && event->type() != QEvent::Enter))
             lines_ << watched->objectName() + ' ' + QDebug::toString(event->type());
         return false;
     }

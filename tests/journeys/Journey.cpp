@@ -30,7 +30,8 @@ QJsonObject Journey::openPin(const QString& anchor, const QJsonObject& extra) {
 
 QJsonObject Journey::markedTooltip(const QString& anchor) {
     const QJsonValue positioning = json(R"({"position": "right", "offset": {"x": "-40", "y": "0"}})");
-    return tooltipJson(anchor, {{"marker", markerJson("icon", {{"icon", "helpCircle"}, {"positioning", positioning}})}});
+    return tooltipJson(anchor,
+                       {{"marker", markerJson("icon", {{"icon", "helpCircle"}, {"positioning", positioning}})}});
 }
 
 void Journey::start(const QList<QJsonObject>& steps, const QJsonObject& extra) {

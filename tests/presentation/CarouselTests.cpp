@@ -18,7 +18,8 @@ protected:
                                     "(...call) => sent.push(JSON.stringify(call)) };");
     }
 
-    static QJsonObject page(const QString& title, const QJsonObject& look = {}, const QList<QJsonObject>& content = {}) {
+    static QJsonObject page(const QString& title, const QJsonObject& look = {},
+                            const QList<QJsonObject>& content = {}) {
         return stepJson(modalJson(look), content, {{"title", title}});
     }
     static Nudge carousel(const QList<QJsonObject>& pages) {
@@ -39,7 +40,7 @@ TEST_F(Carousel, ASwipeOfMoreThanFiftyPointsTurnsThePageAndTellsTheEngine) {
     render(tour);
     const double restingX = screen.frame("One").x();
     const std::tuple<int, QString, std::optional<int>> swipes[]{
-        {120, "One", {}}, {-50, "One", {}}, {-51, "Two", 1}, {50, "Two", {}},
+        {120, "One", {}},  {-50, "One", {}},    {-51, "Two", 1}, {50, "Two", {}},
         {-80, "Three", 2}, {-150, "Three", {}}, {80, "Two", 1},
     };
     for (const auto& [distance, title, step] : swipes) {
@@ -80,7 +81,8 @@ TEST_F(Carousel, TheEngineTurnsThePagesWithoutAnEchoEvenBeforeTheyHaveAppeared) 
 TEST_F(Carousel, AnswersReachTheEngineAndEachPageTypesWhenItIsReached) {
     const QJsonObject typewriter{{"textAnimation", "typewriter"}};
     render(carousel({page("One", typewriter, {ratingJson("stars", "stars", 5)}),
-                     page("Two of the three pages", typewriter, {shortTextJson("name"), buttonJson("Send")}), page("Three")}));
+                     page("Two of the three pages", typewriter, {shortTextJson("name"), buttonJson("Send")}),
+                     page("Three")}));
     advanceClock(5s);
     EXPECT_TRUE(screen.has("One"));
     screen.click("4 of 5 stars");

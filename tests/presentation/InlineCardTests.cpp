@@ -75,7 +75,8 @@ TEST_F(InlineCards, ACardReflowsTheLayoutComesToRestAndLeavesNoTrace) {
             EXPECT_TRUE(isShown(1));
             EXPECT_EQ(slot, QRect(button.left(), top, button.width(), slot.height()));
             EXPECT_TRUE(QRectF(frameOf(1)).contains(screen.frame("Some text")));
-            EXPECT_EQ(frameInWindow(position == "before" ? static_cast<QWidget*>(host->primaryButton) : host->nameField).top(),
+            EXPECT_EQ(frameInWindow(position == "before" ? static_cast<QWidget*>(host->primaryButton) : host->nameField)
+                          .top(),
                       slot.bottom() + 1 + gap);
             EXPECT_EQ(host->primaryButton->isVisible(), position != "replace");
 

@@ -1,6 +1,5 @@
 #include "RecordingSdk.h"
 
-
 namespace kestrelon::test {
 namespace {
 
@@ -19,13 +18,13 @@ TEST_F(Boot, SendsTheUserAsGivenAndTheIntervalThatApplies) {
     sdk->boot(" abc ");
     sdk->boot(hostile, hostile, 30);
     sdk->boot(KestrelonBootOptions(std::nullopt, "device", {}, {{"plan", "pro"}}));
-    EXPECT_THAT(
-        takeCalls(),
-        ElementsAre(
-            bootCall(R"("user_id":" abc ","user_properties":{})", R"(,"autoRefreshIntervalSeconds":0)"),
-            bootCall(R"("user_id":)" + hostileJson + R"(,"device_id":)" + hostileJson + R"(,"user_properties":{})",
-                     R"(,"autoRefreshIntervalSeconds":30)"),
-            bootCall(R"("device_id":"device","user_properties":{"plan":"pro"})", R"(,"autoRefreshIntervalSeconds":120)")));
+    EXPECT_THAT(takeCalls(),
+                ElementsAre(bootCall(R"("user_id":" abc ","user_properties":{})", R"(,"autoRefreshIntervalSeconds":0)"),
+                            bootCall(R"("user_id":)" + hostileJson + R"(,"device_id":)" + hostileJson +
+                                         R"(,"user_properties":{})",
+                                     R"(,"autoRefreshIntervalSeconds":30)"),
+                            bootCall(R"("device_id":"device","user_properties":{"plan":"pro"})",
+                                     R"(,"autoRefreshIntervalSeconds":120)")));
 
     make();
     expectError("Error converting dictionary to JSON");

@@ -32,7 +32,9 @@ protected:
         return takeCalls().replaceInStrings(QRegularExpression("\\(.*"), "");
     }
 
-    static QString boot(const QString& user) { return R"(engagement.boot({"user":{)" + user + R"(},"integrations":[{}]}))"; }
+    static QString boot(const QString& user) {
+        return R"(engagement.boot({"user":{)" + user + R"(},"integrations":[{}]}))";
+    }
 
     LoopbackServer server;
     std::shared_ptr<AnalyticsClient> analytics = AnalyticsClient::make("secret-key-1234");
@@ -49,8 +51,9 @@ TEST_F(Plugin, FollowsTheClientsIdentity) {
 
     EXPECT_THAT(callsAfter({"  ", "d"}), ElementsAre(boot(R"("device_id":"d","user_properties":{})")));
     EXPECT_THAT(callsAfter({"  ", "d", {{"n", 1}}}), ElementsAre(R"(engagement._setUserProperties({"n":1}))"));
-    EXPECT_THAT(callsAfter({" u", "d", {{"n", 2}}}),
-                ElementsAre("engagement.shutdown()", boot(R"("user_id":" u","device_id":"d","user_properties":{"n":2})")));
+    EXPECT_THAT(
+        callsAfter({" u", "d", {{"n", 2}}}),
+        ElementsAre("engagement.shutdown()", boot(R"("user_id":" u","device_id":"d","user_properties":{"n":2})")));
     analytics->reset();
     EXPECT_THAT(takeCalls(), ElementsAre("engagement.shutdown()"));
 }

@@ -102,7 +102,8 @@ TEST_F(PublicCalls, ListsAreDecodedWholeOrNotAtAll) {
     define("engagement.qv.getAllLumivo", R"(() => [{variantId: 1, title: 'A', lifeCycleState: {currentStep: 2}},
         {variantId: 2, title: 'B', lifeCycleState: {}}, {variantId: 3, title: 'C', lifeCycleState: null}])");
     constexpr auto active = GuideOrSurveyStatus::active;
-    EXPECT_EQ(sdk->getAllLumivo(), (QList<GuideOrSurvey>{{1, active, 2, "A"}, {2, active, 0, "B"}, {3, active, 0, "C"}}));
+    EXPECT_EQ(sdk->getAllLumivo(),
+              (QList<GuideOrSurvey>{{1, active, 2, "A"}, {2, active, 0, "B"}, {3, active, 0, "C"}}));
 
     expectError("Failed to decode list of guides or surveys: ");
     expectError("Failed to decode getAllLumivo result: ");

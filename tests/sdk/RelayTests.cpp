@@ -33,14 +33,16 @@ TEST_F(Relay, RecordsArriveAsTheirJson) {
     EXPECT_EQ(argumentsOf("nudgeActions.closeNudge"), QJsonArray{nudge.encode()});
 
     sdk->execNudgeAction(7, DismissAction(), meta);
-    EXPECT_EQ(argumentsOf("nudgeActions.execNudgeAction"), (QJsonArray{7, json(R"({"type": "dismiss"})"), meta.encode()}));
+    EXPECT_EQ(argumentsOf("nudgeActions.execNudgeAction"),
+              (QJsonArray{7, json(R"({"type": "dismiss"})"), meta.encode()}));
     sdk->execNudgeAction(7, std::nullopt, {});
     sdk->handleLinkTap(7, 2, hostile);
     sdk->executeLinkAction({.value = hostile}, true);
-    EXPECT_THAT(takeCalls(), ElementsAre("nudgeActions.execNudgeAction(7, null, {})",
-                                         "nudgeActions.handleLinkTap(7, 2, " + hostileJson + ")",
-                                         R"(engagement._.services.linkExecutable(engagement._, {"type":"link","value":)" +
-                                             hostileJson + "}, true)"));
+    EXPECT_THAT(takeCalls(),
+                ElementsAre("nudgeActions.execNudgeAction(7, null, {})",
+                            "nudgeActions.handleLinkTap(7, 2, " + hostileJson + ")",
+                            R"(engagement._.services.linkExecutable(engagement._, {"type":"link","value":)" +
+                                hostileJson + "}, true)"));
 
     const TriggerEventPayload payload{.nudgeId = 7};
     sdk->forceTriggerSingleNudge(nudge, payload);
@@ -57,7 +59,8 @@ TEST_F(Relay, TheEnginesDecisionIsAnActionOrNothing) {
 
     define(function, "() => ({type: 'go_to_step', value: 3})");
     EXPECT_EQ(sdk->determineAction(step, meta, {{"q", answer}}, 7), Action(GoToNudgeStepAction{.value = 3}));
-    EXPECT_EQ(argumentsOf(function), (QJsonArray{step.encode(), meta.encode(), QJsonObject{{"q", answer.encode()}}, 7}));
+    EXPECT_EQ(argumentsOf(function),
+              (QJsonArray{step.encode(), meta.encode(), QJsonObject{{"q", answer.encode()}}, 7}));
 
     for (const char* nonsense : {"() => null", "() => ({type: 'go_to_step'})", "() => 'dismiss'"}) {
         define(function, nonsense);

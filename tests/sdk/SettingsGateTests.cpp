@@ -15,7 +15,8 @@ constexpr auto settingsPath = "/sdk/v1/init_config";
 class SettingsGate : public testing::Test {
 protected:
     bool givesStub(const QString& serverUrl, Seconds timeout = 10s, const QString& apiKey = "key") {
-        const auto sdk = KestrelonEngagementFactory::make(apiKey, KestrelonInitOptions{.serverUrl = serverUrl}, timeout);
+        const auto sdk =
+            KestrelonEngagementFactory::make(apiKey, KestrelonInitOptions{.serverUrl = serverUrl}, timeout);
         return dynamic_cast<KestrelonEngagementNoOpStub*>(sdk.get()) != nullptr;
     }
 

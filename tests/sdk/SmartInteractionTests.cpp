@@ -100,9 +100,9 @@ TEST_F(SmartInteractions, TheNewestSdkHearsOfTheHost) {
     run("isWatchingHost = true");
     const HostApp host;
     anchorTapHandler("banner");
-    EXPECT_THAT(takeCalls(), testing::IsSupersetOf(QStringList{
-                                 "engagement.refresh()", clickCall(R"("banner")"),
-                                 "viewHierarchyMutationActions.publishViewHierarchyMutation()"}));
+    EXPECT_THAT(takeCalls(),
+                testing::IsSupersetOf(QStringList{"engagement.refresh()", clickCall(R"("banner")"),
+                                                  "viewHierarchyMutationActions.publishViewHierarchyMutation()"}));
 }
 
 } // namespace

@@ -62,7 +62,8 @@ void giveFocusBack(const QWidget& view) {
     if (!view.isAncestorOf(last))
         return;
     history().removeIf([&](const QPointer<QWidget>& widget) { return view.isAncestorOf(widget); });
-    if (QWidget* lender = latest([&](const QWidget* widget) { return widget->window() == window && canFocus(*widget); }))
+    if (QWidget* lender =
+            latest([&](const QWidget* widget) { return widget->window() == window && canFocus(*widget); }))
         lender->setFocus(Qt::OtherFocusReason);
     else
         last->clearFocus();
