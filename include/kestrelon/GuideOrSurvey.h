@@ -11,6 +11,10 @@ namespace kestrelon {
 
 enum class GuideOrSurveyStatus { visible, active };
 
+/// "visible" or "active".
+KESTRELON_EXPORT QString rawValue(GuideOrSurveyStatus status);
+KESTRELON_EXPORT std::optional<GuideOrSurveyStatus> guideOrSurveyStatusFromRawValue(const QString& rawValue);
+
 /// One guide or survey of the project, as list() reports it.
 struct KESTRELON_EXPORT GuideOrSurvey {
     /// Its variant id.

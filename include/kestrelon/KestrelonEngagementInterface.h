@@ -13,7 +13,8 @@ namespace kestrelon {
 
 /// All that a host can ask of the SDK apart from booting it, which an analytics client does by itself.
 ///
-/// Every call may be made from any thread, also before boot and after shutdown. Failures are logged, never thrown.
+/// Every call may be made from any thread, also before boot and after shutdown. The calls of one thread take effect in
+/// their order, also those that return at once. Failures are logged, never thrown.
 /// Releasing the last pointer ends the SDK's threads; its views go with the main thread's next turn.
 class KESTRELON_EXPORT KestrelonEngagementPlugin {
 public:
@@ -51,7 +52,7 @@ public:
     virtual void reset(const QString& key, qint64 stepIndex) = 0;
     void reset(const QString& key) { reset(key, 0); }
 
-    /// The guides and surveys that are under way.
+    /// The project's guides and surveys, each with its status and the step that the user is on.
     virtual QList<GuideOrSurvey> list() = 0;
 
     /// Shows a guide or survey whatever its trigger. Returns at once.
@@ -95,7 +96,7 @@ public:
                       qint64 autoRefreshIntervalSeconds) = 0;
     void boot(const QString& user_id, const std::optional<QString>& device_id = {}) { boot(user_id, device_id, 0); }
 
-    /// Signs the user out and takes every nudge off the screen. Returns at once; a later boot runs after it.
+    /// Signs the user out and takes every nudge off the screen. Returns at once.
     virtual void shutdown() = 0;
 };
 

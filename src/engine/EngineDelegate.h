@@ -39,8 +39,7 @@ public:
 
     virtual void showDebugToolbar() = 0;
     virtual void hideDebugToolbar() = 0;
-    // With an error message the load has failed and there is no context; without one the load state is pending. Store
-    // all three, then log "Updating debug overlay button color" and have the debug button show its status.
+    // With an error message the load has failed and there is no context. With neither, the context is cleared.
     virtual void updateSimulationContext(const std::optional<SimulationContext>& context,
                                          const std::optional<QString>& errorMessage) = 0;
 

@@ -2,12 +2,19 @@
 
 #include <QLoggingCategory>
 
+#include <cstdio>
+
 namespace kestrelon {
 
 void writeSystemLog(QtMsgType type, const QString& line) {
     static const auto& category = *new QLoggingCategory("KestrelonEngagement.Logging");
     if (category.isEnabled(type))
         qt_message_output(type, QMessageLogContext(nullptr, 0, nullptr, category.categoryName()), line);
+}
+
+void printLine(const QString& line) {
+    std::puts(qUtf8Printable(line));
+    std::fflush(stdout);
 }
 
 void runLoggingExceptions(const std::function<void()>& work) noexcept {

@@ -36,7 +36,7 @@ void KestrelonEngagementImpl::boot(const KestrelonBootOptions& options) {
     traceCall("boot(options=%1)", options);
     // An integration runs on the engine thread, for which the queue would have to wait.
     if (isOnOwnThread())
-        queue_.post([this, options] { performBoot(options); });
+        enqueue([this, options] { performBoot(options); });
     else
         queue_.runAndWait([&] { performBoot(options); });
 }
@@ -58,7 +58,7 @@ void KestrelonEngagementImpl::performBoot(const KestrelonBootOptions& options) {
         formatted(bootSnippet, userId, deviceId, literalOr(user.user_properties, "{}").text,
                   interval ? ", autoRefreshIntervalSeconds: " + QString::number(*interval) : QString());
 
-    // One turn of the engine, so that no event of the previous user reaches the new integrations.
+    // One turn of the engine, so that no timer or reply of the previous user's runs between the two.
     contextManager_.performSync([&](JSContext&) {
         contextManager_.setIntegrations(options.integrations);
         evaluate(snippet);
@@ -68,7 +68,7 @@ void KestrelonEngagementImpl::performBoot(const KestrelonBootOptions& options) {
 
 void KestrelonEngagementImpl::shutdown() {
     traceCall("shutdown()");
-    queue_.post([this] {
+    enqueue([this] {
         evaluate("  window.engagement.shutdown()");
         resetState();
         lastBootOptions_.reset();
@@ -77,12 +77,12 @@ void KestrelonEngagementImpl::shutdown() {
 
 void KestrelonEngagementImpl::enable() {
     traceCall("enable()");
-    queue_.post([this] { evaluate("window.engagement.enable()"); });
+    enqueue([this] { evaluate("window.engagement.enable()"); });
 }
 
 void KestrelonEngagementImpl::disable() {
     traceCall("disable()");
-    queue_.post([this] {
+    enqueue([this] {
         evaluate("window.engagement.disable()");
         resetState();
     });

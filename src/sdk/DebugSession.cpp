@@ -21,7 +21,9 @@ void KestrelonEngagementImpl::showDebugBrowseOverlayForTestUser() {
     isShowingDebugOverlayForTestUser_ = true;
     MainQueue::post(whileHeld([this] { showDebugToolbar(); }));
     post("(async () => {\n  await globalThis.nudgeActions.startDebugSessionBrowse();\n})()",
-         [](const QString& error) { logger()->warn("startDebugSessionBrowse failed: " + error); });
+         [](const auto& error) {
+ if (error)
+ logger()->warn("startDebugSessionBrowse failed: " + *error); });
 }
 
 void KestrelonEngagementImpl::hideDebugBrowseOverlayForTestUser() {

@@ -6,8 +6,7 @@
 #include "sdk/Snippet.h"
 #include "support/Graphemes.h"
 #include "support/NumberParsing.h"
-
-#include <QUrlQuery>
+#include "support/UrlParts.h"
 
 namespace kestrelon {
 namespace {
@@ -15,15 +14,6 @@ namespace {
 bool refuse(const QString& reason, const QUrl& url) {
     logger()->warn(reason + printed(url));
     return false;
-}
-
-// Empty when the path has no such component.
-QString pathComponent(const QUrl& url, qsizetype index) {
-    return QUrl::fromPercentEncoding(url.path(QUrl::FullyEncoded).split('/', Qt::SkipEmptyParts).value(index).toUtf8());
-}
-
-QString queryValue(const QUrl& url, const QString& name) {
-    return QUrlQuery(url).queryItemValue(name, QUrl::FullyDecoded);
 }
 
 } // namespace
@@ -35,7 +25,7 @@ bool KestrelonEngagementImpl::handleUrl(const QUrl& url) {
     if (url.host() != u"qv")
         return refuse("Invalid Kestrelon Engagement URL: ", url);
 
-    const QString kind = pathComponent(url, 0);
+    const QString kind = pathComponents(url).value(0);
     if (kind == u"preview")
         return openPreviewLink(url);
     if (kind == u"element-selector")
@@ -44,7 +34,7 @@ bool KestrelonEngagementImpl::handleUrl(const QUrl& url) {
 }
 
 bool KestrelonEngagementImpl::openPreviewLink(const QUrl& url) {
-    const auto variantId = parseInteger(pathComponent(url, 1));
+    const auto variantId = parseInteger(pathComponents(url).value(1));
     if (!variantId)
         return refuse("Invalid Preview URL: ", url);
     _startNudgeDebug(*variantId);
@@ -52,10 +42,10 @@ bool KestrelonEngagementImpl::openPreviewLink(const QUrl& url) {
 }
 
 bool KestrelonEngagementImpl::openElementSelectorLink(const QUrl& url) {
-    const QString uuid = queryValue(url, "uuid");
+    const QString uuid = URLQueryValue(url, "uuid").value_or(QString());
     if (uuid.isEmpty())
         return refuse("Invalid Element Selector URL, missing uuid: ", url);
-    const QUrl origin(queryValue(url, "origin"), QUrl::StrictMode);
+    const QUrl origin(URLQueryValue(url, "origin").value_or(QString()), QUrl::StrictMode);
     if (!origin.isValid())
         return refuse("Invalid Element Selector URL, missing origin: ", url);
     MainQueue::post(whileHeld([this, uuid, origin] { windowManager().showElementSelector(uuid, origin); }));
@@ -63,7 +53,7 @@ bool KestrelonEngagementImpl::openElementSelectorLink(const QUrl& url) {
 }
 
 bool KestrelonEngagementImpl::openShareLink(const QUrl& url) {
-    const QString key = queryValue(url, "qv-key");
+    const QString key = URLQueryValue(url, "qv-key").value_or(QString());
     if (key.isEmpty())
         return refuse("Invalid Share Link URL, missing qv-key: ", url);
     const QString flagKey = key.sliced(truncatedPrefix(key, 1).size());

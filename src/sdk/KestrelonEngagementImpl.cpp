@@ -30,8 +30,10 @@ std::shared_ptr<CoreDiagnostics> makeDiagnosticsClient(const KestrelonEngagement
                                          .remoteConfigClient = std::move(remoteConfigClient)});
 }
 
+// The answer may be slow, and on the background queue it would hold up the engine's requests. The task owns its thread.
 void warnOfPreviousCrash(std::shared_ptr<CoreDiagnostics> diagnostics) {
-    backgroundQueue().post([diagnostics = std::move(diagnostics)] {
+    const auto thread = std::make_shared<RunLoop>("Kestrelon.Crash");
+    thread->post([thread, diagnostics = std::move(diagnostics)] {
         if (diagnostics->didLastRunCrash())
             logger()->warn("Detected a previous crash.");
     });
@@ -46,7 +48,7 @@ std::shared_ptr<KestrelonEngagementImpl> KestrelonEngagementImpl::make(const Kes
     KestrelonEngagementImpl* facade = owner.get();
     // The deleter lives as long as any weak handle, so it has to let go by itself.
     std::shared_ptr<KestrelonEngagementImpl> handle(
-        facade, [owner = std::move(owner)](auto*) mutable { std::exchange(owner, nullptr)->release(); });
+        facade, [owner = std::move(owner)](auto*) mutable { release(std::move(owner)); });
     facade->handle_ = handle;
     facade->start();
     return handle;
@@ -80,11 +82,12 @@ void KestrelonEngagementImpl::start() {
 }
 
 // The views never go at once: the host may have let go from inside one of their callbacks.
-void KestrelonEngagementImpl::release() {
-    isReleased_ = true;
-    if (!isOnOwnThread())
-        stopThreads();
-    MainQueue::post([self = shared_from_this()] {
+// The reference is handed over whole, so that the facade is destroyed on the main thread.
+void KestrelonEngagementImpl::release(std::shared_ptr<KestrelonEngagementImpl> self) {
+    self->isReleased_ = true;
+    if (!self->isOnOwnThread())
+        self->stopThreads();
+    MainQueue::post([self = std::move(self)] {
         self->stopThreads();
         self->tearDownViews();
     });
@@ -134,21 +137,6 @@ Task KestrelonEngagementImpl::whileHeld(Task task) {
         if (const auto self = weakSelf.lock(); self && !self->isReleased_)
             task();
     };
-}
-
-void KestrelonEngagementImpl::evaluate(const std::optional<QString>& snippet) {
-    if (snippet)
-        contextManager_.evaluate(*snippet);
-}
-
-void KestrelonEngagementImpl::post(const std::optional<QString>& snippet,
-                                   std::function<void(const QString& error)> onError) {
-    if (!snippet)
-        return;
-    contextManager_.evaluateAsync(*snippet, [onError = std::move(onError)](const auto&, const auto& error) {
-        if (error && onError)
-            onError(*error);
-    });
 }
 
 } // namespace kestrelon

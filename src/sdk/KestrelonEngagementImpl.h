@@ -124,20 +124,29 @@ public:
     const Published<SimulationState>& simulation() const override { return simulation_; }
 
 private:
+    // Runs on the engine thread, with the text of the exception if the snippet threw one.
+    using PostCompletion = std::function<void(const std::optional<QString>& error)>;
+
     KestrelonEngagementImpl(const KestrelonContext& context, const KestrelonInitOptions& options,
                             const DevelopmentPlatform& platform);
 
     void start();
-    void release();
+    static void release(std::shared_ptr<KestrelonEngagementImpl> self);
     void stopThreads();
     void tearDownViews();
     bool isOnOwnThread() const;
 
     // For the main queue: the task may use `this`, and is skipped once the host has released the facade.
     Task whileHeld(Task task);
+
+    // EngineCalls.cpp. None of these overtakes an earlier call that is still on the queue.
+    void enqueue(Task task);
+    void awaitTurn();
     // Both skip a snippet whose arguments could not be encoded. Only the first waits for the engine.
     void evaluate(const std::optional<QString>& snippet);
-    void post(const std::optional<QString>& snippet, std::function<void(const QString& error)> onError = {});
+    void post(const std::optional<QString>& snippet, PostCompletion completion = {});
+    // Waits too. "undefined" for undefined, and nothing when the expression throws.
+    std::optional<QString> evaluateToJson(const QString& expression);
 
     void performBoot(const KestrelonBootOptions& options);
     void resetState();
@@ -167,6 +176,7 @@ private:
     std::atomic<bool> isShowingDebugOverlayForTestUser_ = false;
     std::atomic<bool> hasForwardedEvent_ = false;
     std::atomic<bool> hasTrackedLumivoEvent_ = false;
+    std::atomic<int> enqueuedCount_ = 0;
     ContextManager contextManager_;
     // Orders boot, shutdown, enable and disable.
     RunLoop queue_{"KestrelonEngagement"};

@@ -52,6 +52,14 @@ QList<GuideOrSurvey> decodeList(const std::optional<QString>& answer, const QStr
 
 } // namespace
 
+QString rawValue(GuideOrSurveyStatus status) {
+    return rawValue<GuideOrSurveyStatus>(status);
+}
+
+std::optional<GuideOrSurveyStatus> guideOrSurveyStatusFromRawValue(const QString& rawValue) {
+    return fromRawValue<GuideOrSurveyStatus>(rawValue);
+}
+
 std::optional<GuideOrSurvey> GuideOrSurvey::fromJson(const QJsonObject& json) {
     return JsonReader(json).attempt<ListedItem>();
 }
@@ -62,14 +70,14 @@ QJsonObject GuideOrSurvey::toJson() const {
 
 QList<GuideOrSurvey> KestrelonEngagementImpl::list() {
     traceCall("list()");
-    return decodeList<ListedItem>(contextManager_.evaluateToString("JSON.stringify(window.engagement.qv.list())"),
+    return decodeList<ListedItem>(evaluateToJson("window.engagement.qv.list()"),
                                   "Failed to decode list of guides or surveys: ");
 }
 
 QList<GuideOrSurvey> KestrelonEngagementImpl::getAllLumivo() {
     traceCall("getAllLumivo()");
     return decodeList<GuideOrSurveyItem>(
-        contextManager_.evaluateToString("JSON.stringify(window.engagement.qv.getAllLumivo())"),
+        evaluateToJson("window.engagement.qv.getAllLumivo()"),
         "Failed to decode getAllLumivo result: ");
 }
 

@@ -67,7 +67,7 @@ std::optional<Action> KestrelonEngagementImpl::determineAction(const NudgeStep& 
     const QString function = "globalThis.nudgeActions.determineAction";
     const auto call = variantId ? callSnippet(function, step, buttonMeta, answers, *variantId)
                                 : callSnippet(function, step, buttonMeta, answers);
-    const auto decision = call ? contextManager_.evaluateToString("JSON.stringify(" + *call + ')') : std::nullopt;
+    const auto decision = call ? evaluateToJson(*call) : std::nullopt;
     try {
         return decision ? std::optional(decodeJson<Action>(*decision)) : std::nullopt;
     } catch (const DecodingError&) {

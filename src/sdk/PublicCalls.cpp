@@ -33,10 +33,7 @@ void KestrelonEngagementImpl::screen(const QString& screenName) {
         return logger()->error("Failed to serialize location JSON");
 
     const Task reposition = whileHeld([this] { updateAllNudgePositions(); });
-    contextManager_.performAsync([this, snippet, reposition](JSContext&) {
-        evaluate(snippet);
-        MainQueue::post(reposition);
-    });
+    post(snippet, [reposition](const auto&) { MainQueue::post(reposition); });
     // Once more when the host's transition has come to rest.
     MainQueue::after(1s, reposition).detach();
 }
@@ -72,6 +69,7 @@ QMap<QString, QString> KestrelonEngagementImpl::userDeviceProperties() const {
 void KestrelonEngagementImpl::addCallback(const QString& key, std::function<void()> function) {
     traceCall("addCallback(key=%1, function=%2)", key, printedFunction);
     const Task callback = function ? whileHeld(std::move(function)) : Task();
+    awaitTurn();
     contextManager_.performSync([&](JSContext& context) {
         const JSValue add = context.evaluateScript("window.engagement.addCallback.bind(window.engagement)");
         if (!add.isFunction())
@@ -86,7 +84,9 @@ void KestrelonEngagementImpl::addCallback(const QString& key, std::function<void
 
 void KestrelonEngagementImpl::refresh() {
     traceCall("refresh()");
-    post("window.engagement.refresh()", [](const QString& error) { logger()->warn("refresh failed: " + error); });
+    post("window.engagement.refresh()", [](const auto& error) {
+ if (error)
+ logger()->warn("refresh failed: " + *error); });
 }
 
 void KestrelonEngagementImpl::setAutoRefreshInterval(qint64 seconds) {
@@ -128,7 +128,9 @@ void KestrelonEngagementImpl::_setUserProperties(const QVariantMap& userProperti
     const Verbatim json = literalOr(userProperties, "{}");
     logger()->debug("Setting user properties to: " + json.text);
     post(callSnippet("window.engagement._setUserProperties", json),
-         [](const QString& error) { logger()->error("Failed to set user properties: " + error); });
+         [](const auto& error) {
+ if (error)
+ logger()->error("Failed to set user properties: " + *error); });
 }
 
 } // namespace kestrelon

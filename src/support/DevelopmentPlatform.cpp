@@ -29,7 +29,8 @@ std::optional<InstallationType> installationTypeFromRawValue(const QString& rawV
 }
 
 const DevelopmentPlatform& DevelopmentPlatform::ios() {
-    static const DevelopmentPlatform platform{SDKType::ios, "kestrelon-engagement-kit", sdkVersion};
+    // Never destroyed: an engine that the host keeps in a global reads it while the process exits.
+    static const auto& platform = *new DevelopmentPlatform{SDKType::ios, "kestrelon-engagement-kit", sdkVersion};
     return platform;
 }
 

@@ -1,5 +1,6 @@
 #include "support/JsonText.h"
 
+#include "platform/SystemLog.h"
 #include "support/JsonReader.h"
 
 #include <kestrelon/KestrelonEngagementError.h>
@@ -10,14 +11,9 @@
 #include <QUrl>
 
 #include <cmath>
-#include <cstdio>
 
 namespace kestrelon {
 namespace {
-
-void printLine(const QString& line) {
-    std::puts(qUtf8Printable(line));
-}
 
 // Qt's writer would silently turn these into null.
 void requireFiniteNumbers(const QJsonValue& value) {
@@ -53,7 +49,12 @@ QVariant safeValue(const QVariant& value) {
         requireFiniteNumbers(value.toDouble());
         return value;
     default:
-        return value;
+        // Typed containers, such as QList<int> and QMap<QString, QString>, have no fixed type id.
+        if (value.typeId() < QMetaType::User)
+            return value;
+        if (value.canConvert<QVariantMap>())
+            return safeValue(value.value<QVariantMap>());
+        return value.canConvert<QVariantList>() ? safeValue(value.value<QVariantList>()) : value;
     }
 }
 

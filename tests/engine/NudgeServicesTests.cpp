@@ -149,6 +149,10 @@ TEST_F(NudgeServices, AsksForAReviewInTheSceneOrElseInTheStore) {
     expectError("Failed to open app page: no app ID.");
     call("appReviewExecutable", QJsonObject{{"type", "app_review"}});
     EXPECT_EQ(opened(), QStringList());
+
+    // Nothing opens the store's own scheme now.
+    call("appReviewExecutable", merged(action, {{"appStoreId", "7"}}));
+    EXPECT_EQ(opened(), QStringList{"https://store.test/app/id7"});
 }
 
 TEST_F(NudgeServices, TheDefaultModeFollowsTheHostsPalette) {

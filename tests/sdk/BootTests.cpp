@@ -1,5 +1,7 @@
 #include "RecordingSdk.h"
 
+#include <latch>
+
 namespace kestrelon::test {
 namespace {
 
@@ -26,6 +28,8 @@ TEST_F(Boot, SendsTheUserAsGivenAndTheIntervalThatApplies) {
                             bootCall(R"("device_id":"device","user_properties":{"plan":"pro"})",
                                      R"(,"autoRefreshIntervalSeconds":120)")));
 
+    EXPECT_TRUE(loggedMessages().contains("KestrelonEngagement.sdk#boot(user_id= abc , device_id=nil"));
+
     make();
     expectError("Error converting dictionary to JSON");
     sdk->boot(KestrelonBootOptions("a", std::nullopt, {}, {{"age", qQNaN()}}));
@@ -45,6 +49,22 @@ TEST_F(Boot, RefusesBlankIdsAndKeepsItsOptionsUntilShutdown) {
     EXPECT_EQ(sdk->lastBootOptions().value().user.user_id, "first");
     sdk->shutdown();
     EXPECT_FALSE(sdk->lastBootOptions());
+}
+
+TEST_F(Boot, NoCallOvertakesAnEarlierOneThatReturnedAtOnce) {
+    make();
+    // While the engine is held up in here, the queue cannot get past the first of its calls.
+    std::latch isBusy(1);
+    sdk->contextManager().performAsync([&](JSContext&) { isBusy.wait(); });
+    sdk->disable();
+    sdk->enable();
+    sdk->screen("Home");
+    sdk->show("tour");
+    sdk->shutdown();
+    isBusy.count_down();
+    sdk->closeAll();
+    EXPECT_THAT(takeCalls(), ElementsAre("engagement.disable()", "engagement.enable()", R"(locationActions.setLocation({"href":"Home","pathname":"","search":""}))",
+                                         R"(engagement.qv.show("tour", 0))", "engagement.shutdown()", "engagement.qv.closeAll()"));
 }
 
 TEST_F(Boot, AnIntegrationMayBootAgainAndTheNewIntegrationsTakeOver) {
@@ -107,12 +127,24 @@ TEST_F(Boot, AnIntegrationMayReleaseTheSdk) {
     EXPECT_TRUE(waitUntil([&] { return object.expired(); }));
 }
 
-TEST_F(Boot, WarnsOnceOfACrashThatAnInjectedClientKnowsOf) {
+TEST_F(Boot, WarnsOnceOfACrashThatAnInjectedClientKnowsOfAndDoesNotWaitForIt) {
     struct Crashed : CoreDiagnostics {
-        bool didLastRunCrash() override { return true; }
+        bool didLastRunCrash() override {
+            isSlow.wait();
+            return true;
+        }
         void setTag(const QString&, const QString&) override {}
+
+        std::latch isSlow{1};
     };
-    make({}, {.apiKey = "key", .diagnosticsClient = std::make_shared<Crashed>()});
+    const auto diagnostics = std::make_shared<Crashed>();
+    sdk = KestrelonEngagementImpl::make({"key", diagnostics}, {}, DevelopmentPlatform::ios());
+    run("globalThis.onNativeMessage = ({data}) => (globalThis.reply = data)");
+    run("callNativeFunction('isElementVisible', '1', '{}')");
+    EXPECT_TRUE(waitUntil([&] { return run("globalThis.reply") == "false"; }));
+
+    diagnostics->isSlow.count_down();
+    settle();
     EXPECT_THAT(loggedMessages(KestrelonLogLevel::warn), ElementsAre("Detected a previous crash."));
     EXPECT_EQ(sdk->installationType(), InstallationType::standalone);
 }

@@ -98,6 +98,7 @@ TEST_F(PublicCalls, ListsAreDecodedWholeOrNotAtAll) {
     const GuideOrSurvey tour{7, GuideOrSurveyStatus::visible, 1, "Tour"};
     EXPECT_THAT(sdk->list(), ElementsAre(tour));
     EXPECT_EQ(GuideOrSurvey::fromJson(tour.toJson()), tour);
+    EXPECT_EQ(guideOrSurveyStatusFromRawValue(rawValue(tour.status)), tour.status);
 
     define("engagement.qv.getAllLumivo", R"(() => [{variantId: 1, title: 'A', lifeCycleState: {currentStep: 2}},
         {variantId: 2, title: 'B', lifeCycleState: {}}, {variantId: 3, title: 'C', lifeCycleState: null}])");

@@ -1,7 +1,10 @@
 #include "RecordingSdk.h"
 
+#include "harness/HostApp.h"
 #include "harness/NudgeFixtures.h"
 #include "model/SurveyResponse.h"
+#include "presentation/EngagementWindowManager.h"
+#include "presentation/NudgeViewController.h"
 
 namespace kestrelon::test {
 namespace {
@@ -86,6 +89,31 @@ TEST_F(Relay, NothingAdvancesWithoutAnAnswerOrWithoutBeingAsked) {
     sdk->updateSurveyResponse(7, std::nullopt, true);
     advanceClock(1s);
     EXPECT_THAT(takeCalls(), ElementsAre("nudgeActions.updateSurveyResponse(7, undefined)"));
+}
+
+TEST_F(Relay, AShutdownCancelsAPendingAdvance) {
+    sdk->updateSurveyResponse(7, answer, true);
+    sdk->shutdown();
+    takeCalls();
+    advanceClock(1s);
+    EXPECT_THAT(takeCalls(), IsEmpty());
+}
+
+TEST_F(Relay, StartingAPreviewTakesDownTheMarkerOfThatTooltip) {
+    const HostApp host;
+    run("globalThis.pinPositioning = {position: async () => ({x: 0, y: 0, placement: 'bottom'})}");
+    const auto tooltip = decoded<Nudge>(nudgeJson({stepJson(tooltipJson("primaryButton"))}));
+    sdk->renderNudge(tooltip, 0, NudgeTheme::resolve(themeJson(), std::nullopt, FormFactorType::tooltip), {});
+    advanceClock(1s);
+    const auto hasMarker = [&] {
+        const auto* controller = sdk->windowManager().nudgeViewController(tooltip.variantId);
+        return controller && controller->markerView();
+    };
+
+    sdk->_startNudgeDebug(tooltip.variantId + 1);
+    EXPECT_TRUE(hasMarker());
+    sdk->_startNudgeDebug(tooltip.variantId);
+    EXPECT_FALSE(hasMarker());
 }
 
 TEST_F(Relay, ATestUserGetsABrowseSessionThatEndsWhenTheyAreNoLongerOne) {

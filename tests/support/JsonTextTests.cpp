@@ -44,6 +44,15 @@ TEST(JsonText, ADictionaryCarriesDatesUrlsAndBytesAsText) {
               R"({"bytes":"aGk=","deep":{"list":["2024-05-01T10:20:30Z",1,null]},"url":"https://example.com/a%20b"})");
 }
 
+TEST(JsonText, ADictionaryCarriesTypedListsAndMaps) {
+    const QVariantMap dictionary{
+        {"ids", QVariant::fromValue(QList<int>{1, 2})},
+        {"items", QVariant::fromValue(QList<QVariantMap>{{{"url", QUrl("https://a.test")}}})},
+        {"names", QVariant::fromValue(QMap<QString, QString>{{"de", "Hallo"}})},
+    };
+    EXPECT_EQ(toJSONString(dictionary), R"({"ids":[1,2],"items":[{"url":"https://a.test"}],"names":{"de":"Hallo"}})");
+}
+
 TEST(JsonText, ADictionaryThatJsonCannotCarryIsLogged) {
     EXPECT_FALSE(toJSONString(QVariantMap{{"a", QVariantList{-qInf()}}}));
     test::expectError("Error converting dictionary to JSON: Non-finite floating point value encountered: -inf");

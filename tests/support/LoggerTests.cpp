@@ -3,6 +3,8 @@
 #include "support/DebugLogs.h"
 #include "support/Logger.h"
 
+#include <thread>
+
 namespace kestrelon::test {
 namespace {
 
@@ -61,6 +63,28 @@ TEST_F(Logging, JoinsItemsAndKeepsMonitorChatterOutOfTheBuffer) {
     logger()->warn("Navigation Changed:");
     EXPECT_EQ(systemLines.size(), 3);
     EXPECT_EQ(captured(), QStringList({"count 3 true", "Navigation Changed:"}));
+}
+
+TEST_F(Logging, ALazyDebugMessageIsMadeEvenWhenItIsDropped) {
+    int count = 0;
+    logger()->debug([&] { return QString::number(++count); });
+    EXPECT_EQ(count, 1);
+    EXPECT_TRUE(systemLines.isEmpty());
+}
+
+TEST_F(Logging, NoLineIsLostWhileAnotherThreadReplacesTheLoggerAndSetsItsLevel) {
+    const auto original = logger();
+    std::jthread replacer([](const std::stop_token& token) {
+        while (!token.stop_requested()) {
+            setLogger(std::make_shared<Logger>());
+            logger()->enable(KestrelonLogLevel::verbose);
+        }
+    });
+    for (int count = 0; count < 400; ++count)
+        logger()->warn("line");
+    replacer = {};
+    setLogger(original);
+    EXPECT_EQ(systemLines.size(), 400);
 }
 
 TEST_F(Logging, KeepsTheNewestFiveHundredEntries) {

@@ -7,8 +7,6 @@
 
 #include <kestrelon/KestrelonLogger.h>
 
-#include <cstdio>
-
 namespace kestrelon {
 namespace {
 
@@ -85,10 +83,8 @@ JSValue JSContext::call(const JSValue& function, const std::vector<JSValue>& arg
     std::ranges::transform(arguments, argv.begin(), cValueOf);
     JSValue result = core_->adopt(
         JS_Call(core_->context(), cValueOf(function), cValueOf(self), static_cast<int>(argv.size()), argv.data()));
-    if (const auto exception = core_->takeException()) {
-        std::puts(exception->toUtf8().constData());
-        std::fflush(stdout);
-    }
+    if (const auto exception = core_->takeException())
+        printLine(*exception);
     return result;
 }
 

@@ -21,7 +21,6 @@ class JSArguments {
 public:
     JSArguments(JSContext& context, std::vector<JSValue> values) : context_(context), values_(std::move(values)) {}
 
-    JSContext& context() const { return context_; }
     const std::vector<JSValue>& passed() const { return values_; }
     JSValue operator[](std::size_t index) const;
 

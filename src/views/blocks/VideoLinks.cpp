@@ -1,8 +1,9 @@
 #include "views/blocks/VideoLinks.h"
 
+#include "support/UrlParts.h"
+
 #include <QHostAddress>
 #include <QRegularExpression>
-#include <QUrlQuery>
 
 namespace kestrelon {
 namespace {
@@ -12,14 +13,6 @@ const QString youTubeShortHost = QStringLiteral("youtu.be");
 // A `QUrl` keeps its host in lower case.
 bool hasHost(const QUrl& url, const QStringList& hosts) {
     return hosts.contains(url.host());
-}
-
-// Split before decoding, so that an escaped slash stays inside its component.
-QStringList pathComponents(const QUrl& url) {
-    QStringList components = url.path(QUrl::FullyEncoded).split('/', Qt::SkipEmptyParts);
-    for (QString& component : components)
-        component = QUrl::fromPercentEncoding(component.toUtf8());
-    return components;
 }
 
 // Dots alone would lead out of the player's path, escaped or not.
@@ -42,7 +35,7 @@ QString youTubeId(const QUrl& url) {
         return path.value(0);
     if (QStringList{"shorts", "live", "v", "embed"}.contains(path.value(0)))
         return path.value(1);
-    return QUrlQuery(url).queryItemValue("v", QUrl::FullyDecoded);
+    return URLQueryValue(url, "v").value_or(QString());
 }
 
 } // namespace
