@@ -9,7 +9,6 @@ CSSShadow defaultShadow() {
 }
 
 NudgeTheme lightFields() {
-    const double availableHeight = availableScreenHeight();
     return {
         .accentColor = Palette::accent,
         .fontSizeSmall = 12,
@@ -49,11 +48,8 @@ NudgeTheme lightFields() {
         .gaps = 8,
         .shadow = defaultShadow(),
         .modalMaxContentWidth = 360,
-        .modalMaxHeight = availableHeight,
         .popoverMaxContentWidth = 300,
-        .popoverMaxHeight = availableHeight,
         .tooltipMaxWidth = 300,
-        .tooltipMaxHeight = availableHeight,
         .checklistWidth = 360,
         .checklistMaxHeight = 500,
         .layoutCornerRadius = 100,
@@ -113,16 +109,21 @@ NudgeTheme withControls(NudgeTheme theme, const QColor& strong, const QColor& qu
     return theme;
 }
 
-} // namespace
-
-const NudgeTheme& NudgeTheme::defaultLight() {
-    static const NudgeTheme theme = withControls(lightFields(), Palette::contentPrimary, Palette::contentSecondary);
+NudgeTheme withAvailableHeight(NudgeTheme theme) {
+    theme.modalMaxHeight = theme.popoverMaxHeight = theme.tooltipMaxHeight = availableScreenHeight();
     return theme;
 }
 
-const NudgeTheme& NudgeTheme::defaultDark() {
+} // namespace
+
+NudgeTheme NudgeTheme::defaultLight() {
+    static const NudgeTheme theme = withControls(lightFields(), Palette::contentPrimary, Palette::contentSecondary);
+    return withAvailableHeight(theme);
+}
+
+NudgeTheme NudgeTheme::defaultDark() {
     static const NudgeTheme theme = withControls(darkFields(), Palette::white, Palette::white);
-    return theme;
+    return withAvailableHeight(theme);
 }
 
 } // namespace kestrelon

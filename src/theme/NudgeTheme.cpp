@@ -106,7 +106,7 @@ public:
           light_(themeData["theme"][rawValue(ThemeMode::light)].toObject()),
           own_(themeData["theme"][rawValue(mode_)].toObject()) {}
 
-    const NudgeTheme& base() const {
+    NudgeTheme base() const {
         return mode_ == ThemeMode::dark ? NudgeTheme::defaultDark() : NudgeTheme::defaultLight();
     }
 
@@ -150,9 +150,9 @@ CSSShadow readShadow(const ThemeVariables& variables, const QString& variable, c
                           themeValue<QColor>(variables, variable + "-color").value_or(base.color));
 }
 
-double readCappedHeight(const ThemeVariables& variables, const QString& variable, std::optional<double> base) {
+double readCappedHeight(const ThemeVariables& variables, const QString& variable) {
     const double available = availableScreenHeight();
-    return std::min(available, themeValue<double>(variables, variable).value_or(base.value_or(available)));
+    return std::min(available, themeValue<double>(variables, variable).value_or(available));
 }
 
 } // namespace
@@ -167,7 +167,7 @@ NudgeTheme NudgeTheme::resolve(const QJsonObject& themeData, const std::optional
     bases.containerWidth = containerWidth(formFactorType, resolveCssValues(written, bases), bases.viewportWidth);
     const ThemeVariables variables = resolveCssValues(written, bases);
 
-    const NudgeTheme& base = definition.base();
+    const NudgeTheme base = definition.base();
     NudgeTheme theme = base;
     readFields(theme, variables, colorFields);
     readFields(theme, variables, numberFields);
@@ -175,8 +175,8 @@ NudgeTheme NudgeTheme::resolve(const QJsonObject& themeData, const std::optional
     theme.paddingV2 = themeValue<double>(variables, "--layout-padding-v2");
     theme.formControlShadow = readShadow(variables, "--form-control-shadow", base.formControlShadow);
     theme.shadow = readShadow(variables, "--layout-shadow", base.shadow);
-    theme.modalMaxHeight = readCappedHeight(variables, "--modal-max-height", base.modalMaxHeight);
-    theme.popoverMaxHeight = readCappedHeight(variables, "--popover-max-height", base.popoverMaxHeight);
+    theme.modalMaxHeight = readCappedHeight(variables, "--modal-max-height");
+    theme.popoverMaxHeight = readCappedHeight(variables, "--popover-max-height");
     for (const auto& [component, member, build] : controls)
         theme.*member = build({variables, resolveCssValues(definition.overrides(component), bases)}, base);
     return theme;

@@ -84,9 +84,9 @@ struct NudgeTheme {
     static NudgeTheme resolve(const QJsonObject& themeData, const std::optional<CssPercentBases>& percentBases,
                               FormFactorType formFactorType);
 
-    // Built on first use. Their three maximum heights stay the available height of that moment.
-    static const NudgeTheme& defaultLight();
-    static const NudgeTheme& defaultDark();
+    // Their three maximum heights are the available height at the call, for the host's window may be resized.
+    static NudgeTheme defaultLight();
+    static NudgeTheme defaultDark();
 
     bool operator==(const NudgeTheme&) const = default;
 };

@@ -87,6 +87,21 @@ TEST(NudgeTheme, ModalAndPopoverHeightsAreCappedByTheSafeArea) {
     EXPECT_EQ(theme.tooltipMaxHeight, 5000);
 }
 
+TEST(NudgeTheme, WithoutTheirVariablesTheHeightsAreThoseOfTheWindowAtEachRender) {
+    QWidget window;
+    window.show();
+    for (const int height : {300, 2000, 500}) {
+        window.resize(400, height);
+        settle();
+        for (const char* mode : {"lightMode", "darkMode"}) {
+            const NudgeTheme theme = resolve(QJsonObject{{"mode", mode}});
+            EXPECT_EQ(theme.modalMaxHeight, height);
+            EXPECT_EQ(theme.popoverMaxHeight, height);
+            EXPECT_EQ(theme.tooltipMaxHeight, height);
+        }
+    }
+}
+
 TEST(NudgeTheme, AControlTakesItsOverridesThenTheVariablesThenTheDefaultTheme) {
     const NudgeTheme theme = resolve(json(R"({"mode": "darkMode", "theme": {
         "lightMode": {"componentOverrides": {
