@@ -72,12 +72,7 @@ bool ViewController::eventFilter(QObject* watched, QEvent* event) {
     // A view that enters the window inside a wrapper hears of it only by being shown.
     if (watched == view_ && (type == QEvent::ParentChange || type == QEvent::Show))
         followWindow();
-    if (type != QEvent::Resize || (watched != view_ && watched != window_))
-        return false;
-    const QPointer self(this);
-    if (watched == window_)
-        viewWillTransition(window_->size());
-    if (self)
+    if (type == QEvent::Resize && (watched == view_ || watched == window_))
         viewDidLayoutSubviews();
     return false;
 }
@@ -94,7 +89,6 @@ void ViewController::followWindow() {
         appearance_ = MainQueue::after(0s, [this] { viewDidAppear(); });
     } else {
         appearance_.cancel();
-        viewWillDisappear();
     }
 }
 

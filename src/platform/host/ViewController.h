@@ -61,12 +61,8 @@ protected:
 
     // The view is in a window, hidden or not. Called on the next turn of the main queue.
     virtual void viewDidAppear() {}
-    // The view leaves its window. Not called from the destructor.
-    virtual void viewWillDisappear() {}
     // The view or its window has a new size.
     virtual void viewDidLayoutSubviews() {}
-    // The window has a new size; viewDidLayoutSubviews() follows.
-    virtual void viewWillTransition(QSize /*windowSize*/) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -163,8 +163,7 @@ struct RecordingController : ViewController {
     RecordingController() : ViewController("RecordingController") { setView(new QWidget); }
 
     void viewDidAppear() override { calls << "appear"; }
-    void viewWillDisappear() override { calls << "disappear"; }
-    void viewWillTransition(QSize size) override { calls << QString("width %1").arg(size.width()); }
+    void viewDidLayoutSubviews() override { calls << "layout"; }
 
     QStringList calls;
 };
@@ -177,11 +176,12 @@ TEST_F(OverlayTest, AControllerHearsOfItsWindowAndTakesItsViewAlong) {
 
     layer.addSubview(view);
     settle();
+    EXPECT_EQ(std::exchange(controller->calls, {}).count("appear"), 1);
     view->hide();
     host.resize(500, 600);
     settle();
     layer.detach();
-    EXPECT_THAT(controller->calls, ElementsAre("appear", "width 500", "disappear"));
+    EXPECT_THAT(controller->calls, ElementsAre("layout"));
     EXPECT_EQ(owningViewController(view), controller.get());
 
     ViewController* page = owningViewController(host.primaryButton);
