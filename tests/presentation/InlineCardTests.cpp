@@ -172,6 +172,15 @@ TEST_F(InlineCards, OutsideAStackACardLiesAtTheTargetsEdgeOrFillsIt) {
     EXPECT_EQ(hostState(), before);
 }
 
+TEST_F(InlineCards, AMinimumHeightThatTheHostSetsMeanwhileOutlastsTheCard) {
+    QWidget* panel = addPanel();
+    const Nudge nudge = show(1, cardJson("panel", "replace", {{"cardHeight", fixedLength(200)}}));
+    panel->setMinimumHeight(77);
+    settle();
+    takeDown(nudge);
+    EXPECT_EQ(panel->minimumHeight(), 77);
+}
+
 TEST_F(InlineCards, AParentOfFixedSizeKeepsItsFrame) {
     QWidget window;
     window.setFixedSize(300, 60);

@@ -164,9 +164,15 @@ void InlineCard::pinCard(QWidget* container) {
     view_->setGeometry(layout_.frameIn(container->width()));
     if (!isSizedByLayout(container))
         return;
-    containerMinimumHeight_ = containerMinimumHeight_.value_or(container->minimumHeight());
-    container->setMinimumHeight(
-        std::min(std::max(layout_.outerHeight(), *containerMinimumHeight_), container->maximumHeight()));
+    const int own = ownMinimumHeight();
+    containerMinimumHeight_ = {own, std::min(std::max(layout_.outerHeight(), own), container->maximumHeight())};
+    container->setMinimumHeight(containerMinimumHeight_->raised);
+}
+
+// The host may have set another one since the card raised it.
+int InlineCard::ownMinimumHeight() const {
+    const int height = container_->minimumHeight();
+    return containerMinimumHeight_ && containerMinimumHeight_->raised == height ? containerMinimumHeight_->own : height;
 }
 
 void InlineCard::enter(QWidget* container) {
@@ -184,9 +190,10 @@ void InlineCard::removeCardContainer() {
     containerFrame_.cancel();
     nextPlacement_.cancel();
     stack_.clear();
-    const QPointer<QWidget> container = std::exchange(container_, nullptr);
-    if (const auto height = std::exchange(containerMinimumHeight_, std::nullopt); height && container)
-        container->setMinimumHeight(*height);
+    if (container_ && containerMinimumHeight_)
+        container_->setMinimumHeight(ownMinimumHeight());
+    containerMinimumHeight_.reset();
+    container_.clear();
     if (view_ && superview(view_))
         removeFromSuperview(view_);
     if (QWidget* wrapper = std::exchange(wrapper_, nullptr)) {

@@ -25,6 +25,12 @@ public:
     void place(QWidget* target, QSizeF contentSize);
 
 private:
+    // Of a container that has been made taller for the card.
+    struct RaisedMinimumHeight {
+        int own = 0;
+        int raised = 0;
+    };
+
     void insertCardBesideTarget();
     void replaceTargetWithCard();
 
@@ -35,6 +41,7 @@ private:
 
     void overlayCardInHost(QWidget* host);
     void pinCard(QWidget* container);
+    int ownMinimumHeight() const;
     void enter(QWidget* container);
 
     void removeCardContainer();
@@ -50,8 +57,7 @@ private:
 
     QPointer<CardWrapperView> wrapper_;
     HiddenHostViews hiddenViews_;
-    // The container's own, while it has been made taller for the card.
-    std::optional<int> containerMinimumHeight_;
+    std::optional<RaisedMinimumHeight> containerMinimumHeight_;
     bool wasDisplaced_ = false;
 
     Subscription containerFrame_;
