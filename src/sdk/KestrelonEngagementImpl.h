@@ -196,7 +196,11 @@ private:
     ElementTapDetector elementTapDetector_;
     Subscription globalTapGesture_;
     bool didInjectGlobalTapGesture_ = false;
-    std::map<qint64, Subscription> autoAdvances_;
+    struct AutoAdvance {
+        QString answeredBlockId;
+        Subscription timer;
+    };
+    std::map<qint64, AutoAdvance> autoAdvances_;
     Subscription inAppBrowser_;
     std::unique_ptr<EngagementWindowManager> windowManager_;
 };

@@ -11,13 +11,25 @@
 #include "support/JsonReader.h"
 
 namespace kestrelon {
+namespace {
+
+bool hasQuestion(const NudgeStep& step, const QString& blockId) {
+    return std::ranges::count(step.content, std::optional(blockId), &ContentBlock::uuid) > 0;
+}
+
+} // namespace
 
 // From the engine to the screen.
 
 void KestrelonEngagementImpl::renderNudge(const Nudge& nudge, int stepIndex, const NudgeTheme& theme,
                                           const QMap<QString, SurveyResponse>& surveyResponses) {
-    if (!isReleased_)
-        windowManager().render(nudge, stepIndex, theme, surveyResponses);
+    if (isReleased_)
+        return;
+    // After a swipe or a move by the engine, an advance that is still pending would skip the new step.
+    const auto advance = autoAdvances_.find(nudge.variantId);
+    if (advance != autoAdvances_.end() && !hasQuestion(nudge.steps.value(stepIndex), advance->second.answeredBlockId))
+        autoAdvances_.erase(advance);
+    windowManager().render(nudge, stepIndex, theme, surveyResponses);
 }
 
 void KestrelonEngagementImpl::closeStep(const Nudge& nudge) {
@@ -85,8 +97,8 @@ void KestrelonEngagementImpl::updateSurveyResponse(qint64 variantId,
     if (!shouldAutoAdvance || answer.text == u"undefined")
         return;
     // A second click replaces the pending advance. Two of them would skip the next question unanswered.
-    autoAdvances_[variantId] =
-        MainQueue::after(200ms, whileHeld([this, variantId] { execNudgeAction(variantId, StepForwardAction(), {}); }));
+    const auto stepForward = whileHeld([this, variantId] { execNudgeAction(variantId, StepForwardAction(), {}); });
+    autoAdvances_[variantId] = {surveyResponse->blockId(), MainQueue::after(200ms, stepForward)};
 }
 
 void KestrelonEngagementImpl::handleLinkTap(qint64 variantId, qint64 stepIndex, const QString& url) {

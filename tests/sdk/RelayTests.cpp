@@ -5,6 +5,7 @@
 #include "model/SurveyResponse.h"
 #include "presentation/EngagementWindowManager.h"
 #include "presentation/NudgeViewController.h"
+#include "theme/NudgeTheme.h"
 
 namespace kestrelon::test {
 namespace {
@@ -81,6 +82,19 @@ TEST_F(Relay, AnAnswerAdvancesOnceEvenAfterADoubleClick) {
     EXPECT_THAT(takeCalls(), IsEmpty());
     advanceClock(1s);
     EXPECT_THAT(takeCalls(), ElementsAre(R"(nudgeActions.execNudgeAction(7, {"type":"step_forward"}, {}))"));
+}
+
+TEST_F(Relay, APendingAdvanceEndsWhenAnotherStepIsRendered) {
+    const Nudge survey = decoded<Nudge>(
+        nudgeJson({stepJson(modalJson(), {ratingJson("q", "stars", 5)}), stepJson(modalJson())}, {{"variantId", 7}}));
+    QWidget window;
+    showAndActivate(window);
+    for (const auto& [stepIndex, advances] : {std::pair(0, 1), std::pair(1, 0)}) {
+        sdk->updateSurveyResponse(7, answer, true);
+        sdk->renderNudge(survey, stepIndex, NudgeTheme::defaultLight(), {});
+        advanceClock(1s);
+        EXPECT_EQ(takeCalls().filter("step_forward").size(), advances);
+    }
 }
 
 TEST_F(Relay, NothingAdvancesWithoutAnAnswerOrWithoutBeingAsked) {
