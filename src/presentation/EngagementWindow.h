@@ -20,7 +20,6 @@ public:
     // Null once the host has deleted its window.
     QWidget* windowScene() const { return scene_; }
 
-    ViewController& rootViewController() const { return *rootViewController_; }
     PassThroughView& rootView() const;
 
     // Makes the controller a child of the root, with its view in front of all others.

@@ -5,6 +5,7 @@
 #include "platform/MainQueue.h"
 #include "presentation/EngagementWindow.h"
 #include "presentation/NudgeBackgroundView.h"
+#include "presentation/NudgeHostingController.h"
 #include "presentation/cards/FrameRoutedCard.h"
 #include "presentation/cards/FrameViewRegistry.h"
 #include "presentation/carousel/CarouselNavigationController.h"
@@ -51,7 +52,8 @@ void EngagementWindowManager::render(const Nudge& nudge, int stepIndex, const Nu
     // An older step that still waits would later take the place of this one.
     removeVariant(pendingNudgeRenders_, nudge.variantId);
     removeVariant(rendersAwaitingWindow_, nudge.variantId);
-    route({nudge, stepIndex, theme, surveyResponses});
+    // A carousel starts unanswered.
+    route({nudge, stepIndex, theme, nudge.isCarousel ? SurveyResponses() : surveyResponses});
 }
 
 void EngagementWindowManager::route(const NudgeRenderRequest& request) {

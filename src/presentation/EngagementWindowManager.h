@@ -13,6 +13,7 @@ class CarouselNavigationController;
 class EngagementWindow;
 class FrameRoutedCard;
 class NudgeBackgroundView;
+class NudgeHostingController;
 class NudgeViewController;
 class PresentationEngagement;
 struct Tap;
@@ -29,7 +30,7 @@ public:
         ~ActiveNudgeView();
 
         // A step or a carousel has these two; a card in a declared anchor has `frameCard` in their place.
-        std::unique_ptr<ViewController> viewController;
+        std::unique_ptr<NudgeHostingController> viewController;
         std::optional<NudgeRenderRequest> renderRequest;
         std::unique_ptr<FrameRoutedCard> frameCard;
 

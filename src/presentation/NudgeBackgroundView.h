@@ -15,7 +15,7 @@ public:
     // Nothing happens on a tap without one.
     void setTapAction(Task action);
 
-    // A pin's background does not dim while the pin is folded, or before its target has been in sight.
+    // A pin's background does not dim once the user has folded the pin, or before its target has been in sight.
     bool isPinOpen = true;
     bool hasTargetAppeared = true;
     bool wantsToDim() const { return isPinOpen && hasTargetAppeared; }

@@ -20,23 +20,37 @@ void NudgeViewController::layoutNudge() {
     const QWidget* window = windowOf(view());
     if (!window)
         return;
-    const NudgeStage stage = stage_.emplace(NudgeStage::of(window));
-    if (const NudgeTheme theme = stage.fitted(request_.theme); theme != shownTheme_)
+    stage_ = NudgeStage::of(window);
+    if (const NudgeTheme theme = stage_->fitted(request_.theme); theme != shownTheme_)
         updateRootView(theme);
 
     if (usesEditingLayout()) {
         keyboardEditingLayout();
         scheduleFocusRestore();
     } else if (formFactor().is<ModalFormFactor>()) {
-        place(stage.modalFrame(measureContent(shownTheme_.modalMaxContentWidth)), shownTheme_.shadow);
+        layoutModal();
     } else if (const auto* popover = formFactor().get<PopoverFormFactor>()) {
-        place(stage.popoverFrame(measureContent(shownTheme_.popoverMaxContentWidth), popover->position),
-              shownTheme_.shadow);
+        layoutPopover(*popover);
     } else if (const auto* banner = formFactor().get<BannerFormFactor>()) {
-        place(stage.bannerFrame(measureContent(stage.size.width()).height(), banner->position), shownTheme_.shadow);
+        layoutBanner(*banner);
     } else {
         positionAnchorableNudge();
     }
+}
+
+void NudgeViewController::layoutModal() {
+    const QSizeF content = measureContent(shownTheme_.modalMaxContentWidth);
+    place(stage_->modalFrame(content), shownTheme_.shadow);
+}
+
+void NudgeViewController::layoutPopover(const PopoverFormFactor& popover) {
+    const QSizeF content = measureContent(shownTheme_.popoverMaxContentWidth);
+    place(stage_->popoverFrame(content, popover.position), shownTheme_.shadow);
+}
+
+void NudgeViewController::layoutBanner(const BannerFormFactor& banner) {
+    const QSizeF content = measureContent(stage_->size.width());
+    place(stage_->bannerFrame(content.height(), banner.position), shownTheme_.shadow);
 }
 
 void NudgeViewController::keyboardEditingLayout() {

@@ -12,6 +12,8 @@ struct NudgeRenderRequest {
     int stepIndex = 0;
     NudgeTheme theme;
     SurveyResponses surveyResponses;
+    // For a pin or a tooltip that has been on screen before: whether the user left it folded.
+    std::optional<bool> isManuallyHidden = {};
 
     // The window manager lets no request in whose index lies outside the steps.
     const NudgeStep& step() const { return nudge.steps.at(stepIndex); }

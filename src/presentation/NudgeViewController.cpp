@@ -40,10 +40,8 @@ bool startsFolded(const FormFactor& formFactor) {
 } // namespace
 
 NudgeViewController::NudgeViewController(PresentationEngagement& engagement, NudgeRenderRequest request)
-    : ViewController("NudgeViewController"), engagement_(engagement), request_(std::move(request)), context_(request_),
-      isManuallyHidden_(startsFolded(formFactor())) {
-    setView(new HostingView);
-    setTag(view(), nudgeContainerTag);
+    : NudgeHostingController("NudgeViewController"), engagement_(engagement), request_(std::move(request)),
+      context_(request_), isManuallyHidden_(request_.isManuallyHidden.value_or(startsFolded(formFactor()))) {
     setAlpha(view(), 0);
     hostingView()->onIdealSizeChange = [this](QSizeF size) { readSize(size); };
     prepareContent();
@@ -57,29 +55,21 @@ NudgeViewController::NudgeViewController(PresentationEngagement& engagement, Nud
 NudgeViewController::~NudgeViewController() {
     observers_.clear();
     context_.textAnimationCoordinator->reset();
-    if (!view())
-        return;
-    // The view is deleted later, and must not call back until then.
-    hostingView()->onIdealSizeChange = nullptr;
-    hostingView()->onEscape = nullptr;
-    hostingView()->setRootView({});
+    clearHostingView();
 }
 
 NudgeRenderRequest NudgeViewController::currentRequest() const {
     NudgeRenderRequest request = request_;
     request.surveyResponses.insert(context_.surveyResponseStore->responses.peek());
+    request.isManuallyHidden = isManuallyHidden_;
     return request;
-}
-
-HostingView* NudgeViewController::hostingView() const {
-    return static_cast<HostingView*>(view());
 }
 
 void NudgeViewController::updateRootView(const NudgeTheme& theme) {
     shownTheme_ = theme;
     const Callback invalidateLayout = [self = QPointer(this)] {
         if (self)
-            self->scheduleResize();
+            self->refreshContainerLayout();
     };
     hostingView()->setRootView(context_.wrap(NudgeView{engagement_}, {nudge(), stepIndex(), theme, {}})
                                    .environment<LayoutInvalidationKey>(invalidateLayout));
@@ -104,7 +94,7 @@ void NudgeViewController::prepareCard(const CardFormFactor& card) {
     // A card holds still while an answer is being typed, and catches up afterwards.
     observers_.push_back(subscription(connect(qApp, &QApplication::focusChanged, [this] {
         if (std::exchange(isCardLayoutDeferred_, false))
-            scheduleResize();
+            refreshContainerLayout();
     })));
 }
 
@@ -120,13 +110,13 @@ void NudgeViewController::viewDidAppear() {
 
 void NudgeViewController::readSize(QSizeF size) {
     logger()->debug("NudgeViewController#readSize; got size of Nudge view s=" + QDebug::toString(size));
-    scheduleResize();
+    refreshContainerLayout();
 }
 
-void NudgeViewController::scheduleResize() {
+void NudgeViewController::refreshContainerLayout() {
     sizeUpdate_ = MainQueue::after(0s, [this] {
-        // A card stays in editing mode for good, so for it only the focus counts.
-        if (context_.keyboardEditingState->isEditingMode.peek() && !inlineCard_)
+        // The end of editing brings a layout of its own.
+        if (context_.keyboardEditingState->isEditingMode.peek())
             return;
         logger()->debug(
             "NudgeViewController#readSize; setting width/height of container and calling repositionNudge()");

@@ -1,15 +1,13 @@
 #pragma once
 
 #include "platform/TaskQueue.h"
-#include "platform/host/ViewController.h"
 #include "presentation/NudgeAnchoredPosition.h"
 #include "presentation/NudgeFrames.h"
-#include "presentation/NudgeRenderRequest.h"
+#include "presentation/NudgeHostingController.h"
 #include "presentation/StepContext.h"
 
 namespace kestrelon {
 
-class HostingView;
 class InlineCard;
 class MarkerView;
 class PointerView;
@@ -18,7 +16,7 @@ class PresentationEngagement;
 // Hosts one step of one nudge: measures it, places it by its form factor and follows its target. The view is
 // transparent until it has been placed. Destroying the controller takes down the view with its shadow, marker and
 // pointer, gives a card's place back to the host, and ends all delayed work.
-class NudgeViewController final : public ViewController {
+class NudgeViewController final : public NudgeHostingController {
 public:
     NudgeViewController(PresentationEngagement& engagement, NudgeRenderRequest request);
     ~NudgeViewController() override;
@@ -27,8 +25,7 @@ public:
     int stepIndex() const { return request_.stepIndex; }
     const FormFactor& formFactor() const { return request_.formFactor(); }
     const StepContext& context() const { return context_; }
-    // The request with the answers given since, for showing the step again elsewhere.
-    NudgeRenderRequest currentRequest() const;
+    NudgeRenderRequest currentRequest() const override;
 
     // Null until a tooltip or a pin that has one is positioned.
     MarkerView* markerView() const { return markerView_.get(); }
@@ -60,12 +57,11 @@ protected:
 private:
     // Content, focus and visibility
 
-    HostingView* hostingView() const;
     void updateRootView(const NudgeTheme& theme);
     void prepareContent();
     void prepareCard(const CardFormFactor& card);
     void readSize(QSizeF size);
-    void scheduleResize();
+    void refreshContainerLayout();
     void observeWindow();
     void observeEditing();
     bool usesEditingLayout() const;
@@ -80,6 +76,9 @@ private:
 
     void layoutNudge();
     void keyboardEditingLayout();
+    void layoutModal();
+    void layoutPopover(const PopoverFormFactor& popover);
+    void layoutBanner(const BannerFormFactor& banner);
     QSizeF measureContent(double width);
     void place(const QRectF& frame, const CSSShadow& shadow);
     void reveal(const CSSShadow& shadow);

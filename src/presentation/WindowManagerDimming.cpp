@@ -7,6 +7,7 @@
 #include "presentation/EngagementWindow.h"
 #include "presentation/NudgeBackgroundView.h"
 #include "presentation/NudgeViewController.h"
+#include "presentation/NudgeHostingController.h"
 #include "presentation/PresentationEngagement.h"
 #include "surveys/NudgeKeyboardEditingState.h"
 #include "targeting/CutoutMask.h"
@@ -31,6 +32,7 @@ void EngagementWindowManager::addBackgroundView(ActiveNudgeView& entry) {
 
     entry.backgroundView = std::make_unique<NudgeBackgroundView>();
     NudgeBackgroundView& background = *entry.backgroundView;
+    background.isPinOpen = !request.isManuallyHidden.value_or(false);
     if (modal ? modal->canClickOutsideToClose : pin->canClickOutsideToClose)
         background.setTapAction([this, nudge = request.nudge] { engagement_.dismissNudge(nudge); });
     window_->rootView().addSubview(&background, PassThroughView::Sizing::fillsLayer);
@@ -102,9 +104,7 @@ void EngagementWindowManager::updateAccessibilityModality(bool isModal) {
 }
 
 void EngagementWindowManager::takeKeyboard(ActiveNudgeView& entry) {
-    auto* view = qobject_cast<HostingView*>(entry.viewController->view());
-    if (!view)
-        return;
+    HostingView* view = entry.viewController->hostingView();
     // Also where it closes nothing, Escape must not go on to close the host's dialog.
     view->onEscape = [this, nudge = entry.renderRequest->nudge] {
         const NudgeViewController* controller = nudgeViewController(nudge.variantId);

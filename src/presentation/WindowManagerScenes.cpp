@@ -72,8 +72,10 @@ void EngagementWindowManager::detachActiveNudgeViews() {
         const ActiveNudgeView* entry = find(id);
         if (!entry || !entry->renderRequest)
             continue;
+        NudgeRenderRequest request = entry->viewController->currentRequest();
+        // A carousel on screen does not take the theme of a later render, but one that is built anew can.
+        request.theme = entry->renderRequest->theme;
         const NudgeViewController* controller = nudgeViewController(id);
-        const NudgeRenderRequest request = controller ? controller->currentRequest() : *entry->renderRequest;
         if (!(controller && controller->isRetired()) && !isWaiting(id))
             rendersAwaitingWindow_.append(request);
         takeDown(request.nudge);

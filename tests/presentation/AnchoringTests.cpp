@@ -163,6 +163,9 @@ TEST_F(Anchoring, APinThatTheUserFoldedStaysFolded) {
     manager().updateAllNudgePositions();
     scrollTo(30);
     EXPECT_FALSE(isShown(1));
+    { HostApp otherWindow; }
+    settle();
+    EXPECT_FALSE(isShown(1));
     screen.click(controller(1)->pointerView()->frame().center());
     EXPECT_TRUE(isShown(1));
 }

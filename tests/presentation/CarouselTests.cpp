@@ -101,6 +101,23 @@ TEST_F(Carousel, AnswersReachTheEngineAndEachPageTypesWhenItIsReached) {
     EXPECT_THAT(engagement.calls, ElementsAre("answer 7 stars advance", "answer 7 name", "exec 7 Send"));
 }
 
+TEST_F(Carousel, ItStartsUnansweredAndTakesItsPageAndAnswersToAnotherWindow) {
+    const Nudge survey = carousel({page("One", {}, {ratingJson("stars", "stars", 5)}), page("Two")});
+    const auto answers = [&] {
+        return manager().activeNudgeViews().at(7).viewController->currentRequest().surveyResponses;
+    };
+    render(survey, 0, {{"stars", NumberOrNpsResponse{.blockId = "stars", .value = 2, .max = 5}}});
+    EXPECT_TRUE(answers().isEmpty());
+    screen.click("4 of 5 stars");
+    swipe(-80);
+    const SurveyResponses given = answers();
+    ASSERT_EQ(given.size(), 1);
+
+    HostApp other;
+    EXPECT_TRUE(ViewProbe(other).has("Two"));
+    EXPECT_EQ(answers(), given);
+}
+
 TEST_F(Carousel, ItFillsANarrowWindowAndFloatsInAWideOne) {
     simulateSafeAreaInsets(host.get(), {0, 47, 0, 34});
     render(tour);

@@ -7,7 +7,7 @@
 namespace kestrelon {
 namespace {
 
-constexpr Seconds closeStepGraceInterval = 1s;
+constexpr Seconds frameCardCloseStepGraceInterval = 1s;
 
 FrameViewRegistry& registry() {
     return FrameViewRegistry::shared();
@@ -51,7 +51,7 @@ void FrameRoutedCard::publishIfRegistered() {
 }
 
 bool FrameRoutedCard::isInCloseStepGraceInterval() const {
-    return publishedAt_ && Clock::now() - *publishedAt_ < closeStepGraceInterval;
+    return publishedAt_ && Clock::now() - *publishedAt_ < frameCardCloseStepGraceInterval;
 }
 
 } // namespace kestrelon

@@ -20,7 +20,9 @@ void animated(const std::function<void()>& change) {
 
 CarouselPager::CarouselPager(PresentationEngagement& engagement, const NudgeRenderRequest& request)
     : engagement(engagement), nudge(request.nudge), theme(request.theme), currentStep(request.stepIndex),
-      contexts_(size_t(stepCount()), StepContext({nudge, request.stepIndex, theme, {}})) {
+      contexts_(size_t(stepCount()), StepContext(request)) {
+    // Not only those of the first page to show.
+    context(0).surveyResponseStore->responses.set(request.surveyResponses);
     for (StepContext& page : contexts_)
         page.textAnimationCoordinator = std::make_shared<TextAnimationCoordinator>();
     context(request.stepIndex).textAnimationCoordinator->start();

@@ -1,5 +1,6 @@
 #include "presentation/carousel/CarouselViewController.h"
 
+#include "model/SurveyResponseStore.h"
 #include "platform/host/Focus.h"
 #include "platform/host/HostEvents.h"
 #include "platform/host/ScreenReader.h"
@@ -25,27 +26,18 @@ QRect floatingFrame(const NudgeStage& stage, double height) {
 } // namespace
 
 CarouselViewController::CarouselViewController(PresentationEngagement& engagement, const NudgeRenderRequest& request)
-    : ViewController("CarouselViewController"), maxHeight_(request.theme.modalMaxHeight) {
-    const auto pager = std::make_shared<CarouselPager>(engagement, request);
-    navigationController_.navigateToStepHandler = [pager](int step) { pager->moveTo(step); };
-    setView(new HostingView(CarouselNudgeView{pager}));
+    : NudgeHostingController("CarouselViewController"), pager_(std::make_shared<CarouselPager>(engagement, request)) {
+    navigationController_.navigateToStepHandler = [this](int step) { pager_->moveTo(step); };
+    hostingView()->setRootView(CarouselNudgeView{pager_});
     setTitle("KSN__EngagementCarouselNudge");
-    setTag(view(), nudgeContainerTag);
     screenChanges_ = hostEvents().screenDidChange.connect([this](QWidget*) { layoutCarousel(); });
     keyboardChanges_ = hostEvents().keyboardFrameDidChange.connect([this](QRect) { layoutCarousel(); });
     layoutCarousel();
 }
 
-CarouselViewController::~CarouselViewController() {
-    if (!view())
-        return;
-    // The view is deleted later, and must not call back until then.
-    hostingView()->onEscape = nullptr;
-    hostingView()->setRootView({});
-}
-
-HostingView* CarouselViewController::hostingView() const {
-    return static_cast<HostingView*>(view());
+NudgeRenderRequest CarouselViewController::currentRequest() const {
+    const int step = pager_->currentStep.peek();
+    return {pager_->nudge, step, pager_->theme, pager_->context(step).surveyResponseStore->responses.peek()};
 }
 
 void CarouselViewController::viewDidAppear() {
@@ -67,7 +59,8 @@ void CarouselViewController::layoutCarousel() {
     const QRect keyboard = keyboardFrameIn(window);
     const QRect filling(0, 0, stage.size.width(), keyboard.isEmpty() ? stage.size.height() : keyboard.top());
     hostingView()->setSafeAreaInsets(floats ? QMarginsF() : QMarginsF(stage.insets));
-    view()->setGeometry(floats ? floatingFrame(stage, maxHeight_.value_or(availableScreenHeight())) : filling);
+    const double maxHeight = pager_->theme.modalMaxHeight.value_or(availableScreenHeight());
+    view()->setGeometry(floats ? floatingFrame(stage, maxHeight) : filling);
 }
 
 } // namespace kestrelon
