@@ -7,7 +7,6 @@
 #include "presentation/EngagementWindow.h"
 #include "presentation/NudgeBackgroundView.h"
 #include "presentation/NudgeViewController.h"
-#include "presentation/NudgeHostingController.h"
 #include "presentation/PresentationEngagement.h"
 #include "surveys/NudgeKeyboardEditingState.h"
 #include "targeting/CutoutMask.h"

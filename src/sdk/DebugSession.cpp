@@ -20,10 +20,10 @@ void KestrelonEngagementImpl::showDebugBrowseOverlayForTestUser() {
     traceCall("showDebugBrowseOverlayForTestUser()");
     isShowingDebugOverlayForTestUser_ = true;
     MainQueue::post(whileHeld([this] { showDebugToolbar(); }));
-    post("(async () => {\n  await globalThis.nudgeActions.startDebugSessionBrowse();\n})()",
-         [](const auto& error) {
- if (error)
- logger()->warn("startDebugSessionBrowse failed: " + *error); });
+    post("(async () => {\n  await globalThis.nudgeActions.startDebugSessionBrowse();\n})()", [](const auto& error) {
+        if (error)
+            logger()->warn("startDebugSessionBrowse failed: " + *error);
+    });
 }
 
 void KestrelonEngagementImpl::hideDebugBrowseOverlayForTestUser() {

@@ -76,9 +76,8 @@ QList<GuideOrSurvey> KestrelonEngagementImpl::list() {
 
 QList<GuideOrSurvey> KestrelonEngagementImpl::getAllLumivo() {
     traceCall("getAllLumivo()");
-    return decodeList<GuideOrSurveyItem>(
-        evaluateToJson("window.engagement.qv.getAllLumivo()"),
-        "Failed to decode getAllLumivo result: ");
+    return decodeList<GuideOrSurveyItem>(evaluateToJson("window.engagement.qv.getAllLumivo()"),
+                                         "Failed to decode getAllLumivo result: ");
 }
 
 } // namespace kestrelon

@@ -85,8 +85,9 @@ void KestrelonEngagementImpl::addCallback(const QString& key, std::function<void
 void KestrelonEngagementImpl::refresh() {
     traceCall("refresh()");
     post("window.engagement.refresh()", [](const auto& error) {
- if (error)
- logger()->warn("refresh failed: " + *error); });
+        if (error)
+            logger()->warn("refresh failed: " + *error);
+    });
 }
 
 void KestrelonEngagementImpl::setAutoRefreshInterval(qint64 seconds) {
@@ -127,10 +128,10 @@ void KestrelonEngagementImpl::_setUserProperties(const QVariantMap& userProperti
     traceCall("_setUserProperties(userProperties=%1)", userProperties);
     const Verbatim json = literalOr(userProperties, "{}");
     logger()->debug("Setting user properties to: " + json.text);
-    post(callSnippet("window.engagement._setUserProperties", json),
-         [](const auto& error) {
- if (error)
- logger()->error("Failed to set user properties: " + *error); });
+    post(callSnippet("window.engagement._setUserProperties", json), [](const auto& error) {
+        if (error)
+            logger()->error("Failed to set user properties: " + *error);
+    });
 }
 
 } // namespace kestrelon

@@ -63,8 +63,10 @@ TEST_F(Boot, NoCallOvertakesAnEarlierOneThatReturnedAtOnce) {
     sdk->shutdown();
     isBusy.count_down();
     sdk->closeAll();
-    EXPECT_THAT(takeCalls(), ElementsAre("engagement.disable()", "engagement.enable()", R"(locationActions.setLocation({"href":"Home","pathname":"","search":""}))",
-                                         R"(engagement.qv.show("tour", 0))", "engagement.shutdown()", "engagement.qv.closeAll()"));
+    EXPECT_THAT(takeCalls(),
+                ElementsAre("engagement.disable()", "engagement.enable()",
+                            R"(locationActions.setLocation({"href":"Home","pathname":"","search":""}))",
+                            R"(engagement.qv.show("tour", 0))", "engagement.shutdown()", "engagement.qv.closeAll()"));
 }
 
 TEST_F(Boot, AnIntegrationMayBootAgainAndTheNewIntegrationsTakeOver) {
