@@ -32,6 +32,8 @@ struct ToastManager::Toast {
     Animated<double> alpha{0};
     Subscription dismissTimer;
     Subscription resizing;
+    // Goes before the layer, so that it hears only of a deletion by the host.
+    QObject layerWatcher;
 
     QWidget* window() const { return windowOf(card); }
     int width() const { return std::max(0, layer->width() - 2 * padding); }
@@ -73,6 +75,11 @@ void ToastManager::presentToast(const QString& message, DebugStatus status, doub
     toast.layer->addSubview(toast.card);
     toast.layer->attachTo(window, OverlayLevel::toast);
     toast.resizing = toast.layer->resized.connect([this] { restackToasts(); });
+    QObject::connect(toast.layer.get(), &QObject::destroyed, &toast.layerWatcher, [this, &toast] {
+        std::ignore = toast.layer.release();
+        toast.card->setRootView({});
+        std::erase_if(activeToasts_, [&](const auto& active) { return active.get() == &toast; });
+    });
     toast.dismissTimer = MainQueue::after(Seconds(duration), dismiss);
     toast.lift.moveTo(0, spring);
     toast.alpha.moveTo(1, spring);

@@ -24,6 +24,7 @@ EngagementWindow::EngagementWindow(QWidget* scene)
 }
 
 EngagementWindow::~EngagementWindow() {
+    willBeDeleted.notify();
     detach();
 }
 

@@ -25,6 +25,9 @@ public:
     // Makes the controller a child of the root, with its view in front of all others.
     void present(ViewController& controller);
 
+    // The window is still whole when it says so.
+    Signal<> willBeDeleted;
+
 private:
     QPointer<QWidget> scene_;
     std::unique_ptr<ViewController> rootViewController_;

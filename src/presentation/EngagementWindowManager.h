@@ -126,6 +126,7 @@ private:
     // Windows, scenes and tools
 
     void setWindow(std::unique_ptr<EngagementWindow> window);
+    void hostIsDeletingWindow();
     void detachActiveNudgeViews();
     bool isWaiting(qint64 variantId) const;
     bool needsWindow() const;
@@ -139,6 +140,8 @@ private:
 
     // Before all that is shown in it, which must go first.
     std::unique_ptr<EngagementWindow> window_;
+    Subscription windowDeletion_;
+    Subscription windowRecovery_;
     bool isChangingWindow_ = false;
     std::unique_ptr<OverlayToolController> debugOverlayViewController_;
     std::unique_ptr<OverlayToolController> elementSelectorViewController_;

@@ -2,12 +2,14 @@
 
 #include "presentation/EngagementWindowManager.h"
 
+#include "platform/MainQueue.h"
 #include "platform/host/Focus.h"
 #include "platform/host/HostEvents.h"
 #include "platform/host/Overlay.h"
 #include "platform/host/Scenes.h"
 #include "platform/host/Views.h"
 #include "presentation/EngagementWindow.h"
+#include "presentation/NudgeBackgroundView.h"
 #include "presentation/NudgeViewController.h"
 #include "presentation/PresentationEngagement.h"
 #include "presentation/cards/CardEmbedKeyboardDismiss.h"
@@ -58,12 +60,34 @@ void EngagementWindowManager::setWindow(std::unique_ptr<EngagementWindow> window
         else if (tool)
             removeFromSuperview(tool->view());
     }
+    windowDeletion_ = window ? window->willBeDeleted.connect([this] { hostIsDeletingWindow(); }) : Subscription();
     window_ = std::move(window);
     if (window_)
         flushDeferredRenders();
     else
         logger()->log(QString("No Engagement Window to render into; holding %1 nudge render(s)")
                           .arg(rendersAwaitingWindow_.size()));
+}
+
+// A host that deletes all children of its window takes the overlay along, beginning with this, the oldest of our
+// widgets. Whatever else we let go of here may be next on its list, so it is only discarded. The nudges then come back.
+void EngagementWindowManager::hostIsDeletingWindow() {
+    const bool hadToolbar = debugOverlayViewController_ != nullptr;
+    debugOverlayViewController_.reset();
+    elementSelectorViewController_.reset();
+    discard(lingeringBackgroundView_.release());
+    for (auto& [variantId, entry] : activeNudgeViews_)
+        discard(entry.backgroundView.release());
+    updateDimming();
+
+    std::ignore = window_.release();
+    setWindow(nullptr);
+    windowRecovery_ = MainQueue::after(0s, [this, hadToolbar] {
+        if (hadToolbar)
+            showDebugToolbar();
+        else if (needsWindow())
+            activeWindow();
+    });
 }
 
 // Turns the hosted nudges into renders that wait for a window. Cards in declared anchors stay where they are.

@@ -21,10 +21,10 @@ ModalView::ModalView(QWidget& presenter) {
 }
 
 void ModalView::takeDown() {
-    if (!layer_)
-        return;
     hide();
-    std::exchange(layer_, nullptr)->deleteLater();
+    deleteLater();
+    if (layer_)
+        std::exchange(layer_, nullptr)->deleteLater();
 }
 
 } // namespace kestrelon

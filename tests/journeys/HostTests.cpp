@@ -2,6 +2,8 @@
 
 #include "Journey.h"
 
+#include "debug/ToastManager.h"
+
 #include "platform/host/Views.h"
 
 #include <QAction>
@@ -178,6 +180,18 @@ TEST_F(CrowdedHost, MayCloseItsWindowAndOpenAnother) {
     advanceClock(2s);
     EXPECT_THAT(screen.labels(), testing::IsSupersetOf<QString>({"1", "2", "3", marker, "5", "8"}));
     EXPECT_EQ(screen.find("Your answer").value, "Half a th");
+}
+
+TEST_F(CrowdedHost, MayDeleteAllChildrenOfItsWindowTheOverlayIncluded) {
+    sdk.engagement->handleUrl(QUrl("ksn-test://qv/element-selector?uuid=1&origin=https://dashboard.test"));
+    ToastManager::shared().show("Saved", DebugStatus::success, 5);
+    settle();
+    qDeleteAll(host->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+    advanceClock(10s);
+    EXPECT_EQ(screen.find("Your answer").value, "Half a th");
+    screen.pressKey(Qt::Key_Escape);
+    advanceClock(1s);
+    EXPECT_EQ(story().last(), "Dismissed 0");
 }
 
 TEST_F(CrowdedHost, MayReleaseTheSdk) {

@@ -48,6 +48,7 @@ struct MonitorTest : testing::Test {
 };
 
 TEST_F(MonitorTest, ReportsOnceSoonAfterTheStartToTheNewestDelegate) {
+    settle(); // The new window is laid out before anybody listens.
     const auto first = std::make_shared<Recorder>();
     monitor.setDelegate(first);
     monitor.startMonitoring();

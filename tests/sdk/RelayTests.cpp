@@ -5,6 +5,7 @@
 #include "model/SurveyResponse.h"
 #include "presentation/EngagementWindowManager.h"
 #include "presentation/NudgeViewController.h"
+#include "presentation/markers/MarkerView.h"
 #include "theme/NudgeTheme.h"
 
 namespace kestrelon::test {
@@ -116,12 +117,13 @@ TEST_F(Relay, AShutdownCancelsAPendingAdvance) {
 TEST_F(Relay, StartingAPreviewTakesDownTheMarkerOfThatTooltip) {
     const HostApp host;
     run("globalThis.pinPositioning = {position: async () => ({x: 0, y: 0, placement: 'bottom'})}");
-    const auto tooltip = decoded<Nudge>(nudgeJson({stepJson(tooltipJson("primaryButton"))}));
+    const auto tooltip =
+        decoded<Nudge>(nudgeJson({stepJson(tooltipJson("primaryButton", {{"marker", markerJson("beacon")}}))}));
     sdk->renderNudge(tooltip, 0, NudgeTheme::resolve(themeJson(), std::nullopt, FormFactorType::tooltip), {});
     advanceClock(1s);
     const auto hasMarker = [&] {
         const auto* controller = sdk->windowManager().nudgeViewController(tooltip.variantId);
-        return controller && controller->markerView();
+        return controller && controller->markerView() && !controller->markerView()->isHidden();
     };
 
     sdk->_startNudgeDebug(tooltip.variantId + 1);

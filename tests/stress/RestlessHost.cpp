@@ -28,6 +28,11 @@ void clearLayout(QLayout* layout) {
         delete item->widget();
 }
 
+// The way hosts empty a window. It takes the overlay along.
+void deleteChildren(const QWidget& window) {
+    qDeleteAll(window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+}
+
 } // namespace
 
 RestlessHost::RestlessHost(Dice dice) : dice_(std::move(dice)) {
@@ -116,6 +121,7 @@ void RestlessHost::changeWindow(QWidget& window) {
         {3, [&] { withChild(+[](QTabWidget& tabs, int value) { tabs.setCurrentIndex(value % 4 == 0); }); }},
         {4, [&] { withChild(+[](QDialog& dialog, int) { dialog.close(); }); }},
         {1, [&] { openDialog(window); }},
+        {1, [&] { deleteChildren(window); }},
         {2, [&] { delete &window; }},
         {1, [&] { window.deleteLater(); }},
     });

@@ -72,7 +72,7 @@ void DebugOverlayViewController::removeSheet() {
         return;
     if (const QPointer<Sheet> sheet = debugSheetPresentationDelegate_->presentedDebugSheet) {
         sheet->takeDown();
-        delete sheet;
+        sheet->setRootView({});
     }
 }
 

@@ -29,8 +29,10 @@ FloatingButton::FloatingButton(PassThroughView& layer) : button_(new HostingView
 }
 
 FloatingButton::~FloatingButton() {
-    delete button_;
-    delete borderOverlay_;
+    if (button_)
+        button_->setRootView({});
+    discard(button_);
+    discard(borderOverlay_);
 }
 
 void FloatingButton::setFace(const View& label, const QColor& color, const QString& accessibilityLabel,

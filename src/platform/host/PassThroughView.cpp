@@ -48,8 +48,13 @@ PassThroughView::PassThroughView() {
 PassThroughView::~PassThroughView() {
     layers().removeOne(this);
     disconnect(windowDestruction_);
-    for (const Subview& subview : std::exchange(subviews_, {}))
-        delete subview.view;
+    for (const Subview& subview : std::exchange(subviews_, {})) {
+        // Those on stage are children of the host's window, which may be deleting them all.
+        if (subview.view && subview.view->parentWidget() != this) {
+            subview.view->hide();
+            subview.view->deleteLater();
+        }
+    }
 }
 
 void PassThroughView::attachTo(QWidget* window, OverlayLevel level) {

@@ -27,8 +27,7 @@ ViewController::~ViewController() {
     if (!ownsView || !view_)
         return;
     view_->removeEventFilter(this);
-    removeFromSuperview(view_);
-    view_->deleteLater();
+    discard(view_);
 }
 
 void ViewController::setView(QWidget* view) {

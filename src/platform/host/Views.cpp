@@ -90,6 +90,13 @@ void removeFromSuperview(QWidget* view) {
         unmarkAsOverlay(view);
 }
 
+void discard(QWidget* view) {
+    if (!view)
+        return;
+    removeFromSuperview(view);
+    view->deleteLater();
+}
+
 void addSubview(QWidget* parent, QWidget* view) {
     if (view->parentWidget() == parent)
         return view->raise();

@@ -35,6 +35,9 @@ bool isDescendant(const QWidget* view, const QWidget* ancestor);
 // Takes the view out of its layout, parent or PassThroughView, and keeps its hidden flag. The caller owns it then.
 // Unlike a parentless widget, a detached view does not turn into a window when it is shown.
 void removeFromSuperview(QWidget* view);
+// Takes the view off the screen now and deletes it later. That is safe inside the view's own callback, and while the
+// host works through a list of its window's children to delete them all.
+void discard(QWidget* view);
 
 // Makes the view the frontmost child of an ordinary widget. Unlike setParent() it keeps the view's hidden flag.
 void addSubview(QWidget* parent, QWidget* view);

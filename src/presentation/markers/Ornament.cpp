@@ -41,8 +41,7 @@ Ornament::~Ornament() {
         if (!view)
             continue;
         view->setRootView({});
-        removeFromSuperview(view);
-        view->deleteLater();
+        discard(view);
     }
 }
 
