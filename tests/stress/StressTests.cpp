@@ -126,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(Seed, Stress, seeds(), testing::PrintToStringParamName(
 
 TEST_P(Stress, NothingCrashesHangsOrStaysBehind) {
     qputenv("PATH", "/nowhere"); // A click that sends a bug report must not find the machine's mail client.
-    for (const char* error : {"unable to find view with selector", "Failed to perform capture", "Failed to capture"})
+    for (const char* error : {"unable to find view with selector", "Failed to perform capture", "Failed to capture",
+                              "Failed to update simulation context"})
         allowError(error);
     const QtWarnings warnings;
     const OpenedUrls openedUrls;

@@ -11,7 +11,9 @@ void PointerRouter::press(QPointF point) {
     cancel();
     pressPoint_ = point;
     globalPressPoint_ = tree_.host()->mapToGlobal(point);
-    pressedPath_ = hitTest(point);
+    // Copied, since Qt 6.4 leaks a grown array that is assigned to by a move.
+    const ViewNode::Path path = hitTest(point);
+    pressedPath_ = path;
     pressed_ = tapTarget(pressedPath_, point);
     if (pressed_)
         pressed_->setPressed(true);
