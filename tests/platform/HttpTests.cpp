@@ -106,7 +106,13 @@ TEST_F(HttpMidAnswer, AnEndlessAnswerIsCutOff) {
                                             [&](const HttpResult& result) { error = result.error; });
     const auto socket = nextRequest();
     socket->write("HTTP/1.1 200 OK\r\n\r\n");
-    EXPECT_TRUE(waitUntil([&] { return !socket->bytesToWrite() && socket->write(QByteArray(1 << 16, 'x')) < 0; }));
+    EXPECT_TRUE(waitUntil([&] {
+        if (socket->state() != QTcpSocket::ConnectedState)
+            return true;
+        if (socket->bytesToWrite() == 0)
+            socket->write(QByteArray(1 << 16, 'x'));
+        return false;
+    }));
     EXPECT_TRUE(waitUntil([&] { return error == "The answer is too large."; }));
 }
 
