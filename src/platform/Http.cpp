@@ -84,6 +84,8 @@ public:
         reply_ = request_.method == "HEAD"  ? manager.head(toQt(request_))
                  : request_.method == "GET" ? manager.get(toQt(request_))
                                             : manager.sendCustomRequest(toQt(request_), request_.method, request_.body);
+        // Without a limit, Qt goes on reading a fast, endless answer long after the reply has been dropped.
+        reply_->setReadBufferSize(2 * request_.maximumAnswerSize);
         // The reply keeps the transfer alive. Its connections must not, since Qt may free them on another thread.
         reply_->setProperty("transfer", QVariant::fromValue(shared_from_this()));
         QObject::connect(reply_, &QNetworkReply::finished, reply_, [this] { finish(); });
