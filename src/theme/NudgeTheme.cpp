@@ -155,16 +155,23 @@ double readCappedHeight(const ThemeVariables& variables, const QString& variable
     return std::min(available, themeValue<double>(variables, variable).value_or(available));
 }
 
-} // namespace
+// Everything that a resolved theme depends on.
+struct ThemeInputs {
+    QJsonObject themeData;
+    CssPercentBases bases;
+    FormFactorType formFactorType;
+    double availableHeight;
 
-NudgeTheme NudgeTheme::resolve(const QJsonObject& themeData, const std::optional<CssPercentBases>& percentBases,
-                               FormFactorType formFactorType) {
-    const ThemeDefinition definition(themeData);
+    bool operator==(const ThemeInputs&) const = default;
+};
+
+NudgeTheme resolved(const ThemeInputs& inputs) {
+    const ThemeDefinition definition(inputs.themeData);
     const QJsonObject written = definition.variables();
 
     // Most percentages refer to the container, whose width is itself a variable: hence two conversions.
-    CssPercentBases bases = percentBases ? *percentBases : screenBases();
-    bases.containerWidth = containerWidth(formFactorType, resolveCssValues(written, bases), bases.viewportWidth);
+    CssPercentBases bases = inputs.bases;
+    bases.containerWidth = containerWidth(inputs.formFactorType, resolveCssValues(written, bases), bases.viewportWidth);
     const ThemeVariables variables = resolveCssValues(written, bases);
 
     const NudgeTheme base = definition.base();
@@ -180,6 +187,19 @@ NudgeTheme NudgeTheme::resolve(const QJsonObject& themeData, const std::optional
     for (const auto& [component, member, build] : controls)
         theme.*member = build({variables, resolveCssValues(definition.overrides(component), bases)}, base);
     return theme;
+}
+
+} // namespace
+
+// The engine sends the same theme with every render, and resolving it costs more than building a small step, so the
+// last result is kept. Each thread keeps its own.
+NudgeTheme NudgeTheme::resolve(const QJsonObject& themeData, const std::optional<CssPercentBases>& percentBases,
+                               FormFactorType formFactorType) {
+    thread_local std::optional<std::pair<ThemeInputs, NudgeTheme>> last;
+    ThemeInputs inputs{themeData, percentBases.value_or(screenBases()), formFactorType, availableScreenHeight()};
+    if (!last || last->first != inputs)
+        last.emplace(inputs, resolved(inputs));
+    return last->second;
 }
 
 double availableScreenHeight() {

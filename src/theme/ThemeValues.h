@@ -25,6 +25,8 @@ struct CssPercentBases {
     double viewportHeight = 0;
     double containerWidth = 0;
     double rootFontSize = cssRootFontSize;
+
+    bool operator==(const CssPercentBases&) const = default;
 };
 
 // A CSS value after conversion. A number is always finite.

@@ -77,21 +77,30 @@ TEST_P(EditorTest, ScrollsAndIsCutWithTheViewsAround) {
     EXPECT_TRUE(widget->hasFocus());
 }
 
+// Whether the host's sheet comes before the editor or after it.
 TEST_P(EditorTest, TheHostAppsStyleChangesNothing) {
-    for (const QString& shown : {QString(), QString("Typed")}) {
-        text.set(shown);
-        const View view = VStack({Text("Label"), editor().frame({.height = 60})}).padding(40).background(Qt::white);
-        const QImage plain = ViewHarness(view).screenshot();
+    for (const bool isSheetFirst : {true, false}) {
+        for (const QString& shown : {QString(), QString("Typed")}) {
+            text.set(shown);
+            const View view = VStack({Text("Label"), editor().frame({.height = 60})}).padding(40).background(Qt::white);
+            const QImage plain = ViewHarness(view).screenshot();
 
-        const ViewHarness screen(EmptyView());
-        screen.window().setPalette(QPalette(Qt::darkGreen));
-        screen.window().setStyleSheet(
-            "QLineEdit, QPlainTextEdit, QFrame, QAbstractScrollArea * { border: 5px solid red;"
-            " padding: 9px; min-height: 90px; background: yellow }"
-            "* { background: white; color: red; font: italic bold 30px Serif }");
-        screen.setView(view);
-        const QRect area = screen.frame("Label").united(screen.frame("editor")).toRect();
-        EXPECT_EQ(screen.screenshot().copy(area), plain.copy(area)) << qPrintable(shown);
+            const ViewHarness screen(EmptyView());
+            const auto styleHost = [&] {
+                screen.window().setPalette(QPalette(Qt::darkGreen));
+                screen.window().setStyleSheet(
+                    "QLineEdit, QPlainTextEdit, QFrame, QAbstractScrollArea * { border: 5px solid red;"
+                    " padding: 9px; min-height: 90px; background: yellow }"
+                    "* { background: white; color: red; font: italic bold 30px Serif }");
+            };
+            if (isSheetFirst)
+                styleHost();
+            screen.setView(view);
+            if (!isSheetFirst)
+                styleHost();
+            const QRect area = screen.frame("Label").united(screen.frame("editor")).toRect();
+            EXPECT_EQ(screen.screenshot().copy(area), plain.copy(area)) << qPrintable(shown) << isSheetFirst;
+        }
     }
 }
 

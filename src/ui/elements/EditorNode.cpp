@@ -3,6 +3,7 @@
 #include <QFocusEvent>
 #include <QRegularExpression>
 #include <QScopedValueRollback>
+#include <QStyle>
 
 namespace kestrelon::ui {
 
@@ -28,8 +29,11 @@ public:
 
     // Editing goes on while a context menu or another window has the keyboard.
     bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* editor = static_cast<QWidget*>(watched);
         if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
-            node_.focusDidChange(static_cast<QWidget*>(watched)->window()->focusWidget() == watched);
+            node_.focusDidChange(editor->window()->focusWidget() == watched);
+        else if (event->type() == QEvent::StyleChange)
+            node_.styleDidChange(*editor);
         return false;
     }
 
@@ -63,11 +67,6 @@ QWidget* EditorNode::makeWidget(QWidget* parent) {
 void EditorNode::configure(QWidget& widget) {
     const QScopedValueRollback configuring(isConfiguring_, true);
     applyStyle(widget);
-    // A style sheet derives the prompt's colour from the text's.
-    if (QPalette palette = widget.palette(); palette.color(QPalette::PlaceholderText) != options().promptColor) {
-        palette.setColor(QPalette::PlaceholderText, options().promptColor);
-        widget.setPalette(palette);
-    }
     if (widget.accessibleName() != options().prompt)
         widget.setAccessibleName(options().prompt);
     if (std::exchange(needsText_, false) && editorText() != text())
@@ -82,7 +81,28 @@ void EditorNode::configure(QWidget& widget) {
         releaseFocus();
 }
 
+// Only a sheet of its own keeps a sheet of the host app's at bay. Without one, the palette does the same at a fraction
+// of the cost.
 void EditorNode::applyStyle(QWidget& widget) const {
+    QPalette palette = widget.palette();
+    if (widget.style()->inherits("QStyleSheetStyle")) {
+        applyStyleSheet(widget);
+        palette = widget.palette(); // A style sheet derives the prompt's colour from the text's.
+    } else {
+        if (widget.font() != font_)
+            widget.setFont(font_);
+        const QColor text = environment().get<ForegroundColorKey>();
+        for (const QPalette::ColorRole role : {QPalette::Text, QPalette::HighlightedText})
+            palette.setColor(role, text);
+        palette.setColor(QPalette::Highlight, selectionColor());
+        palette.setColor(QPalette::Base, Qt::transparent);
+    }
+    palette.setColor(QPalette::PlaceholderText, options().promptColor);
+    if (palette != widget.palette())
+        widget.setPalette(palette);
+}
+
+void EditorNode::applyStyleSheet(QWidget& widget) const {
     if (const QString sheet = styleSheet(); sheet != widget.styleSheet()) {
         widget.setFont(font_);
         widget.setStyleSheet(sheet);
@@ -90,17 +110,28 @@ void EditorNode::applyStyle(QWidget& widget) const {
     }
 }
 
+// The host app may have set a style sheet since, which may have given the editor another size too.
+void EditorNode::styleDidChange(QWidget& widget) {
+    applyStyle(widget);
+    if (&widget == this->widget())
+        placeWidget();
+}
+
+QColor EditorNode::selectionColor() const {
+    QColor selection = environment().get<TintKey>();
+    selection.setAlphaF(0.3F);
+    return selection;
+}
+
 // A widget's own sheet wins over the host app's, but only for the properties that it names.
 QString EditorNode::styleSheet() const {
     const QColor text = environment().get<ForegroundColorKey>();
-    QColor selection = environment().get<TintKey>();
-    selection.setAlphaF(0.3F);
     return QStringLiteral(
                "QLineEdit, QPlainTextEdit, QPlainTextEdit > .QWidget { background: transparent; border: none;"
                " margin: 0; padding: 0; min-width: 0; min-height: 0; max-width: 16777215px;"
                " max-height: 16777215px; color: %1; selection-color: %1; selection-background-color: %2;"
                " font-size: %3px; font-weight: %4; font-style: normal; font-family: %5; }")
-        .arg(css(text), css(selection), QString::number(fontPixelSize(font_)), QString::number(font_.weight()),
+        .arg(css(text), css(selectionColor()), QString::number(fontPixelSize(font_)), QString::number(font_.weight()),
              cssFamilies(font_));
 }
 

@@ -47,8 +47,11 @@ private:
     void willUnmount() final;
     void describe(AccessibilityElements& elements) final;
     void applyStyle(QWidget& widget) const;
+    void applyStyleSheet(QWidget& widget) const;
     QString styleSheet() const;
+    QColor selectionColor() const;
     void focusDidChange(bool hasFocus);
+    void styleDidChange(QWidget& widget);
 
     std::optional<Props> props_;
     QFont font_;

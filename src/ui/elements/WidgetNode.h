@@ -26,11 +26,12 @@ protected:
 
     // Keeps the focus in the hosting view, where Qt would pass it to some widget of the host app.
     void releaseFocus();
+    // Puts the widget back into the node's frame, such as after a style of the host app's resized it.
+    void placeWidget();
 
 private:
     void geometryDidChange() final;
     bool isFocusable() const final { return widget_ && isEnabled() && widget_->focusPolicy() != Qt::NoFocus; }
-    void placeWidget();
 
     QPointer<QWidget> widget_;
     bool hasMadeWidget_ = false;
