@@ -2,9 +2,13 @@
 
 #pragma GCC visibility push(default)
 
-// The system's libraries keep a few process-wide caches that they never free.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig\nleak:libglib-2.0\nleak:libgobject-2.0\nleak:libgst\nleak:libpulse\nleak:libdbus\n";
+    return
+        // The system's libraries keep a few process-wide caches that they never free.
+        "leak:libfontconfig\nleak:libglib-2.0\nleak:libgobject-2.0\nleak:libgst\nleak:libpulse\nleak:libdbus\n"
+        // A tool bar that is pressed twice without a release in between loses the first drag state. Only a
+        // synthetic mouse, such as the stress test's, can do that.
+        "leak:QToolBar::event\n";
 }
 
 // The system's libraries are not instrumented, so their locks cannot be seen. Every access in our own code is checked.
