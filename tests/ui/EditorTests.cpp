@@ -77,29 +77,34 @@ TEST_P(EditorTest, ScrollsAndIsCutWithTheViewsAround) {
     EXPECT_TRUE(widget->hasFocus());
 }
 
-// Whether the host's sheet comes before the editor or after it.
+// The host's sheet is the window's or the whole app's, and comes before the editor or after it.
 TEST_P(EditorTest, TheHostAppsStyleChangesNothing) {
-    for (const bool isSheetFirst : {true, false}) {
-        for (const QString& shown : {QString(), QString("Typed")}) {
-            text.set(shown);
-            const View view = VStack({Text("Label"), editor().frame({.height = 60})}).padding(40).background(Qt::white);
-            const QImage plain = ViewHarness(view).screenshot();
+    constexpr auto sheet = "QLineEdit, QPlainTextEdit, QFrame, QAbstractScrollArea * { border: 5px solid red;"
+                           " padding: 9px; min-height: 90px; background: yellow }"
+                           "* { background: white; color: red; font: italic bold 30px Serif }";
+    for (const bool isAppWide : {false, true}) {
+        for (const bool isSheetFirst : {true, false}) {
+            for (const QString& shown : {QString(), QString("Typed")}) {
+                text.set(shown);
+                const View view =
+                    VStack({Text("Label"), editor().frame({.height = 60})}).padding(40).background(Qt::white);
+                const QImage plain = ViewHarness(view).screenshot();
 
-            const ViewHarness screen(EmptyView());
-            const auto styleHost = [&] {
-                screen.window().setPalette(QPalette(Qt::darkGreen));
-                screen.window().setStyleSheet(
-                    "QLineEdit, QPlainTextEdit, QFrame, QAbstractScrollArea * { border: 5px solid red;"
-                    " padding: 9px; min-height: 90px; background: yellow }"
-                    "* { background: white; color: red; font: italic bold 30px Serif }");
-            };
-            if (isSheetFirst)
-                styleHost();
-            screen.setView(view);
-            if (!isSheetFirst)
-                styleHost();
-            const QRect area = screen.frame("Label").united(screen.frame("editor")).toRect();
-            EXPECT_EQ(screen.screenshot().copy(area), plain.copy(area)) << qPrintable(shown) << isSheetFirst;
+                const ViewHarness screen(EmptyView());
+                const auto styleHost = [&] {
+                    screen.window().setPalette(QPalette(Qt::darkGreen));
+                    isAppWide ? qApp->setStyleSheet(sheet) : screen.window().setStyleSheet(sheet);
+                };
+                if (isSheetFirst)
+                    styleHost();
+                screen.setView(view);
+                if (!isSheetFirst)
+                    styleHost();
+                const QRect area = screen.frame("Label").united(screen.frame("editor")).toRect();
+                const QImage styled = screen.screenshot().copy(area);
+                qApp->setStyleSheet({});
+                EXPECT_EQ(styled, plain.copy(area)) << qPrintable(shown) << isSheetFirst << isAppWide;
+            }
         }
     }
 }
