@@ -29,11 +29,8 @@ public:
 
     // Editing goes on while a context menu or another window has the keyboard.
     bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* editor = static_cast<QWidget*>(watched);
         if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
-            node_.focusDidChange(editor->window()->focusWidget() == watched);
-        else if (event->type() == QEvent::StyleChange)
-            node_.styleDidChange(*editor);
+            node_.focusDidChange(static_cast<QWidget*>(watched)->window()->focusWidget() == watched);
         return false;
     }
 
@@ -110,11 +107,9 @@ void EditorNode::applyStyleSheet(QWidget& widget) const {
     }
 }
 
-// The host app may have set a style sheet since, which may have given the editor another size too.
+// The host app may have set a style sheet since.
 void EditorNode::styleDidChange(QWidget& widget) {
     applyStyle(widget);
-    if (&widget == this->widget())
-        placeWidget();
 }
 
 QColor EditorNode::selectionColor() const {

@@ -51,7 +51,7 @@ private:
     QString styleSheet() const;
     QColor selectionColor() const;
     void focusDidChange(bool hasFocus);
-    void styleDidChange(QWidget& widget);
+    void styleDidChange(QWidget& widget) final;
 
     std::optional<Props> props_;
     QFont font_;

@@ -3,9 +3,27 @@
 #include "ui/HostingView.h"
 #include "ui/WidgetView.h"
 
+#include <QEvent>
+
 namespace kestrelon {
 
 namespace ui {
+
+class WidgetNode::StyleWatcher final : public QObject {
+public:
+    explicit StyleWatcher(WidgetNode& node) : node_(node) {}
+
+private:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::StyleChange && watched == node_.widget_) {
+            node_.styleDidChange(*node_.widget_);
+            node_.placeWidget();
+        }
+        return false;
+    }
+
+    WidgetNode& node_;
+};
 
 void WidgetNode::setNeedsConfiguration() {
     if (environment().isMeasuring())
@@ -19,6 +37,10 @@ void WidgetNode::geometryDidChange() {
         widget_ = makeWidget(host());
         if (widget_ && widget_->parentWidget() != host())
             widget_->setParent(host());
+        if (widget_) {
+            styleWatcher_ = std::make_unique<StyleWatcher>(*this);
+            widget_->installEventFilter(styleWatcher_.get());
+        }
     }
     if (!widget_)
         return;

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 namespace kestrelon::ui {
 
 // A node that a real child widget of the host stands for. The widget is made and changed only after a layout, so
@@ -24,16 +26,22 @@ protected:
     void willUnmount() override;
     void describe(AccessibilityElements& elements) override;
 
+    // The widget's style has changed, such as by a style sheet that the host app set. The widget is put back into
+    // the node's frame afterwards, since the host's sheet may have resized it.
+    virtual void styleDidChange(QWidget& /*widget*/) {}
+
     // Keeps the focus in the hosting view, where Qt would pass it to some widget of the host app.
     void releaseFocus();
-    // Puts the widget back into the node's frame, such as after a style of the host app's resized it.
-    void placeWidget();
 
 private:
+    class StyleWatcher;
+
     void geometryDidChange() final;
     bool isFocusable() const final { return widget_ && isEnabled() && widget_->focusPolicy() != Qt::NoFocus; }
+    void placeWidget();
 
     QPointer<QWidget> widget_;
+    std::unique_ptr<QObject> styleWatcher_;
     bool hasMadeWidget_ = false;
     bool needsConfiguration_ = false;
 };
