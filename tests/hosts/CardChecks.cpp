@@ -1,0 +1,139 @@
+// In each host: a card before, after or in place of a widget that the selector captured goes into the host's layout
+// beside it, and when it goes the host has every widget where it was and its window its size.
+
+#include "HostWidgets.h"
+#include "OurViews.h"
+#include "StrangerHost.h"
+#include "harness/NudgeFixtures.h"
+#include "platform/host/Views.h"
+
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLayout>
+#include <QMainWindow>
+
+#include <iostream>
+
+namespace kestrelon::test {
+namespace {
+
+constexpr auto cardText = "A card from a stranger";
+
+// How the host holds the card's target.
+enum class Holder { centralWidget, gridCell, formRow };
+
+struct CardCase {
+    Holder holder;
+    QString position;
+};
+
+// The layout that arranges the widget itself, nested ones searched too.
+QLayout* layoutHolding(QLayout* layout, const QWidget* widget) {
+    if (!layout)
+        return nullptr;
+    if (layout->indexOf(widget) >= 0)
+        return layout;
+    for (int index = 0; index < layout->count(); ++index) {
+        if (QLayout* found = layoutHolding(layout->itemAt(index)->layout(), widget))
+            return found;
+    }
+    return nullptr;
+}
+
+bool isHeldBy(Holder holder, QWidget* widget) {
+    QWidget* parent = widget->parentWidget();
+    if (holder == Holder::centralWidget) {
+        const auto* window = qobject_cast<QMainWindow*>(widget->window());
+        return window && window->centralWidget() == widget;
+    }
+    QLayout* layout = parent ? layoutHolding(parent->layout(), widget) : nullptr;
+    return holder == Holder::gridCell ? qobject_cast<QGridLayout*>(layout) != nullptr
+                                      : qobject_cast<QFormLayout*>(layout) != nullptr;
+}
+
+// The host's visible widgets without visible children of their own, which a card laid over the host would cover.
+QWidgetList visibleLeaves(const QList<QPointer<QWidget>>& widgets) {
+    QWidgetList leaves;
+    for (QWidget* widget : widgets) {
+        if (!widget || !widget->isVisible())
+            continue;
+        const QWidgetList children = widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        if (std::ranges::none_of(children, [](const QWidget* child) { return isSubview(child) && child->isVisible(); }))
+            leaves << widget;
+    }
+    return leaves;
+}
+
+void PrintTo(const CardCase& card, std::ostream* out) {
+    *out << static_cast<int>(card.holder) << ' ' << qPrintable(card.position);
+}
+
+class StrangerCard : public StrangerHost, public testing::WithParamInterface<CardCase> {};
+
+TEST_P(StrangerCard, TakesItsPlaceAndGivesItBack) {
+    const CardCase& card = GetParam();
+    QList<QPointer<QWidget>> hostWidgets;
+    for (QWidget* widget : window->findChildren<QWidget*>())
+        hostWidgets << widget;
+    capture = sdk->capture();
+    const auto target = captured([&](QWidget* widget) { return isHeldBy(card.holder, widget); });
+    if (!target)
+        GTEST_SKIP() << "The capture holds no widget that " << qPrintable(describe(window)) << " holds that way";
+    const auto& [path, widget] = *target;
+    const QRect targetBefore = frameInWindow(widget);
+    std::cout << "A card " << qPrintable(card.position) << ' ' << qPrintable(describe(widget)) << " by \""
+              << qPrintable(path) << "\"\n";
+
+    sdk->show(strangerNudge(3, cardJson(path, card.position), "A stranger's card", cardText));
+    const auto shown = shownNudge(cardText);
+    ASSERT_TRUE(shown) << "No card " << qPrintable(card.position) << ' ' << qPrintable(describe(widget)) << " ("
+                       << qPrintable(path) << ")";
+    savePicture(shown->first, "card");
+    const QRect frame = shown->second;
+    EXPECT_EQ(shown->first, window.data()) << "The card is not in its target's window";
+    EXPECT_TRUE(window->rect().contains(frame))
+        << "The card at " << printed(frame) << " leaves its window " << printed(window->rect());
+    const QRect targetNow = frameInWindow(widget);
+    if (card.position == "before")
+        EXPECT_LE(frame.bottom(), targetNow.top())
+            << "The card at " << printed(frame) << " is not above " << printed(targetNow);
+    else if (card.position == "after")
+        EXPECT_GE(frame.top(), targetNow.bottom())
+            << "The card at " << printed(frame) << " is not below " << printed(targetNow);
+    else
+        EXPECT_FALSE(widget->isVisible()) << "The card replaced nothing";
+    EXPECT_TRUE(areBeside(frame, card.position == "replace" ? targetBefore : targetNow, 16))
+        << "The card at " << printed(frame) << " is not beside its target at " << printed(targetNow);
+    QStringList covered;
+    for (const QWidget* leaf : visibleLeaves(hostWidgets)) {
+        if (frameInWindow(leaf).intersects(frame.adjusted(1, 1, -1, -1)))
+            covered << describe(leaf);
+    }
+    EXPECT_EQ(covered.join(", "), "") << "The card at " << printed(frame) << " lies over these widgets of the host";
+
+    ASSERT_TRUE(clickOurs("Close"));
+    EXPECT_FALSE(findOurs(cardText)) << "The card stayed after its close button was clicked";
+    EXPECT_EQ(sdk->story(), QStringList({"Viewed 0", "Dismissed 0"}));
+    EXPECT_EQ(window->size(), sizeBefore) << "The window kept a size that the card gave it";
+    expectTheHostAsItWas();
+}
+
+std::string caseName(const testing::TestParamInfo<CardCase>& info) {
+    const QString holder = info.param.holder == Holder::centralWidget ? "central"
+                           : info.param.holder == Holder::gridCell    ? "grid"
+                                                                      : "form";
+    return (holder + info.param.position.front().toUpper() + info.param.position.sliced(1)).toStdString();
+}
+
+std::vector<CardCase> allCases() {
+    std::vector<CardCase> cases;
+    for (const Holder holder : {Holder::centralWidget, Holder::gridCell, Holder::formRow})
+        for (const char* position : {"before", "after", "replace"})
+            cases.push_back({holder, position});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, StrangerCard, testing::ValuesIn(allCases()), caseName);
+
+} // namespace
+} // namespace kestrelon::test

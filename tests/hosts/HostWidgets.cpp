@@ -1,0 +1,95 @@
+#include "HostWidgets.h"
+
+#include "harness/Harness.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextEdit>
+
+namespace kestrelon::test {
+namespace {
+
+bool isWritableEditor(const QWidget* widget) {
+    if (!widget || !widget->isVisible() || !widget->isEnabled())
+        return false;
+    if (const auto* line = qobject_cast<const QLineEdit*>(widget))
+        return !line->isReadOnly();
+    if (const auto* text = qobject_cast<const QTextEdit*>(widget))
+        return !text->isReadOnly();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
+        return !plain->isReadOnly();
+    return false;
+}
+
+} // namespace
+
+QWidgetList visibleWindows() {
+    QWidgetList windows;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && widget->isWindow() && !(widget->windowType() == Qt::ToolTip))
+            windows << widget;
+    }
+    // Stable between two calls, whatever order Qt keeps them in.
+    std::ranges::sort(windows, std::less{});
+    QWidget* front =
+        QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+    if (const qsizetype at = windows.indexOf(front); at > 0)
+        windows.move(at, 0);
+    return windows;
+}
+
+QWidget* frontWindow() {
+    const QWidgetList windows = visibleWindows();
+    return windows.isEmpty() ? nullptr : windows.first();
+}
+
+bool waitForHostWindow() {
+    if (!waitUntil([] { return frontWindow() != nullptr; }))
+        return false;
+    QWidget* window = frontWindow();
+    window->activateWindow();
+    const bool active = QTest::qWaitForWindowActive(window);
+    settle();
+    return active;
+}
+
+QWidget* findEditor(QWidget* window) {
+    if (QWidget* focus = window->focusWidget(); isWritableEditor(focus))
+        return focus;
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (isWritableEditor(widget) && widget->window() == window)
+            return widget;
+    }
+    return nullptr;
+}
+
+QString textOf(const QWidget* editor) {
+    if (const auto* line = qobject_cast<const QLineEdit*>(editor))
+        return line->text();
+    if (const auto* text = qobject_cast<const QTextEdit*>(editor))
+        return text->toPlainText();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(editor))
+        return plain->toPlainText();
+    return {};
+}
+
+QAbstractButton* findNamedButton(QWidget* window) {
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        if (!button->objectName().isEmpty() && button->isVisible() && button->isEnabled() && button->window() == window)
+            return button;
+    }
+    return nullptr;
+}
+
+void clickAsAUser(QWidget* widget, std::optional<QPoint> point) {
+    settle();
+    QWidget* window = widget->window();
+    const QPoint at = widget->mapTo(window, point.value_or(widget->rect().center()));
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+    settle();
+}
+
+} // namespace kestrelon::test

@@ -1,0 +1,135 @@
+// Preloaded into a Qt app that knows nothing of the SDK. Once the app's event loop runs, it runs the one check that
+// KESTRELON_HOST_CHECK names (a GoogleTest filter) against the app's own windows, and ends the app with its verdict:
+// 0 when the check passed or was skipped, 1 otherwise.
+
+#include "harness/Harness.h"
+#include "platform/UserDefaults.h"
+#include "support/Logger.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <iostream>
+#include <unistd.h>
+
+namespace kestrelon::test {
+namespace {
+
+class RecordingLogger : public Logger {
+public:
+    QStringList messages(std::optional<KestrelonLogLevel> level) {
+        const std::lock_guard lock(mutex_);
+        QStringList result;
+        for (const auto& [lineLevel, message] : lines_)
+            if (!level || level == lineLevel)
+                result.append(message);
+        return result;
+    }
+
+    QStringList allowedErrors;
+    QStringList expectedErrors;
+
+private:
+    void write(KestrelonLogLevel level, const QString& message) override {
+        {
+            const std::lock_guard lock(mutex_);
+            lines_.emplace_back(level, message);
+        }
+        Logger::write(level, message);
+    }
+
+    std::mutex mutex_;
+    std::vector<std::pair<KestrelonLogLevel, QString>> lines_;
+};
+
+std::shared_ptr<RecordingLogger> recorder;
+
+// The same rules as for every other test: an error that nobody expected fails the check.
+class ErrorCheck : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo&) override {
+        recorder = std::make_shared<RecordingLogger>();
+        setLogger(recorder);
+        UserDefaults::shared().clear();
+    }
+
+    void OnTestEnd(const testing::TestInfo&) override {
+        settle();
+        const QStringList errors = recorder->messages(KestrelonLogLevel::error);
+        for (const QString& fragment : recorder->expectedErrors)
+            EXPECT_FALSE(errors.filter(fragment).isEmpty()) << "No error was logged with: " << qPrintable(fragment);
+        for (const QString& error : errors) {
+            const auto isPartOfError = [&](const QString& fragment) { return error.contains(fragment); };
+            EXPECT_TRUE(std::ranges::any_of(recorder->allowedErrors, isPartOfError))
+                << "Unexpected error: " << qPrintable(error);
+        }
+    }
+};
+
+// The app's settings and our user defaults go here, and nowhere in the user's home.
+QTemporaryDir* home = nullptr;
+
+void runCheck() {
+    testing::GTEST_FLAG(filter) = qEnvironmentVariable("KESTRELON_HOST_CHECK").toStdString();
+    const int failed = RUN_ALL_TESTS();
+    const int ran = testing::UnitTest::GetInstance()->test_to_run_count();
+    if (ran != 1)
+        std::cerr << "KESTRELON_HOST_CHECK names " << ran << " checks, not one\n";
+    std::cout.flush();
+    std::cerr.flush();
+    home->remove();
+    // The host's own shutdown is no part of the check, and its windows may still be in a state that the check left.
+    ::_exit(failed || ran != 1 ? 1 : 0);
+}
+
+} // namespace
+
+void inject() {
+    if (!qEnvironmentVariableIsSet("KESTRELON_HOST_CHECK"))
+        return;
+    home = new QTemporaryDir;
+    for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
+        qputenv(variable, home->path().toUtf8());
+    std::signal(SIGPIPE, SIG_IGN);
+    int argc = 1;
+    char name[] = "kestrelon-injection";
+    char* argv[] = {name, nullptr};
+    testing::InitGoogleMock(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new ErrorCheck);
+    Clock::freeze();
+    // Runs when the host's event loop first turns, after its main() has shown its windows.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &runCheck, Qt::QueuedConnection);
+}
+
+QStringList loggedMessages() {
+    return recorder->messages({});
+}
+
+QStringList loggedMessages(KestrelonLogLevel level) {
+    return recorder->messages(level);
+}
+
+bool wasLogged(const QString& fragment) {
+    return !loggedMessages().filter(fragment).isEmpty();
+}
+
+void allowError(const QString& fragment) {
+    recorder->allowedErrors.append(fragment);
+}
+
+void expectError(const QString& fragment) {
+    allowError(fragment);
+    recorder->expectedErrors.append(fragment);
+}
+
+} // namespace kestrelon::test
+
+namespace {
+
+void injectChecks() {
+    kestrelon::test::inject();
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(injectChecks)

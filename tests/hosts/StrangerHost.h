@@ -1,0 +1,43 @@
+#pragma once
+
+#include "InjectedSdk.h"
+#include "WidgetTree.h"
+
+#include <QPointer>
+
+// A check inside a host that nobody here wrote. It waits for the host's front window, writes down what the host looks
+// like before the SDK exists, and then makes the SDK.
+namespace kestrelon::test {
+
+class StrangerHost : public testing::Test {
+protected:
+    void SetUp() override;
+
+    // A widget of the front window that the capture holds, found by `accepts`: its path and the widget itself.
+    std::optional<std::pair<QString, QWidget*>> captured(const std::function<bool(QWidget*)>& accepts) const;
+
+    // The one nudge's view, found by the text in it: its window, and its frame in that window.
+    static std::optional<std::pair<QWidget*, QRect>> shownNudge(const QString& text);
+
+    // Saves a picture of the window when KESTRELON_SHOTS names a folder.
+    void savePicture(QWidget* window, const QString& what) const;
+
+    // The host's differences from how it was before the SDK, as lines for a failure message; empty when none.
+    QString changesToTheHost(WidgetTree::Overlay overlay) const;
+    // Fails unless the host's widgets are as they were before the SDK, now and once the SDK is released.
+    void expectTheHostAsItWas();
+
+    QPointer<QWidget> window;
+    QPointer<QWidget> focusBefore;
+    QSize sizeBefore;
+    WidgetTree treeBefore;
+    std::unique_ptr<InjectedSdk> sdk;
+    QList<InjectedSdk::Element> capture;
+};
+
+// "QPushButton \"name\"" or "none".
+QString describe(const QWidget* widget);
+// "10,20 30x40".
+std::string printed(const QRect& rect);
+
+} // namespace kestrelon::test

@@ -1,0 +1,134 @@
+// In each host: the element selector uploads paths that resolve again, a pin on a widget found at run time shows
+// beside it and goes, and the host keeps its keyboard focus, its widgets and its typing.
+
+#include "HostWidgets.h"
+#include "OurViews.h"
+#include "StrangerHost.h"
+#include "harness/NudgeFixtures.h"
+#include "harness/ViewHarness.h"
+#include "platform/host/Views.h"
+#include "targeting/ElementSelectorService.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+
+#include <iostream>
+
+namespace kestrelon::test {
+namespace {
+
+constexpr auto pinText = "Pinned here by a stranger";
+
+class StrangerWindows : public StrangerHost {
+protected:
+    // The capture's first button, else any widget of it: the kind of widget that a pin points at.
+    std::pair<QString, QWidget*> pathTarget() const {
+        const auto button = captured([](QWidget* widget) { return qobject_cast<QAbstractButton*>(widget); });
+        const auto any = button ? button : captured([](QWidget*) { return true; });
+        EXPECT_TRUE(any) << "The capture holds no widget of the front window";
+        return any.value_or(std::pair{QString(), nullptr});
+    }
+
+    // Shows an open pin on the anchor and closes it with a click, as a user would.
+    void pinAndDismiss(const QString& anchor, QWidget* target) {
+        ASSERT_TRUE(target);
+        std::cout << "A pin on " << qPrintable(describe(target)) << " by \"" << qPrintable(anchor) << "\"\n";
+        const QJsonObject pin = pinJson(anchor, {{"isOpenByDefault", true}, {"position", "bottom"}});
+        sdk->show(strangerNudge(2, pin, "A stranger's pin", pinText));
+        const auto shown = shownNudge(pinText);
+        ASSERT_TRUE(shown) << "No pin on " << qPrintable(describe(target)) << " (" << qPrintable(anchor) << ")";
+        savePicture(shown->first, "pin");
+        EXPECT_EQ(shown->first, target->window()) << "The pin is not in its target's window";
+        EXPECT_TRUE(areBeside(shown->second, frameIn(target, shown->first), 24))
+            << "The pin at " << printed(shown->second) << " does not point at its target at "
+            << printed(frameIn(target, shown->first));
+        EXPECT_TRUE(shown->first->rect().contains(shown->second)) << "The pin leaves its window";
+        ASSERT_TRUE(clickOurs("Close"));
+        EXPECT_FALSE(findOurs(pinText)) << "The pin stayed after its close button was clicked";
+        EXPECT_EQ(sdk->story(), QStringList({"Viewed 0", "Dismissed 0"}));
+    }
+};
+
+TEST_F(StrangerWindows, SelectorUploadsPathsThatResolve) {
+    capture = sdk->capture();
+    int ofTheFrontWindow = 0;
+    for (const InjectedSdk::Element& element : capture) {
+        const QWidget* widget = ElementSelectorService::viewForPath(element.path);
+        EXPECT_TRUE(widget) << "Nothing answers to the uploaded path " << qPrintable(element.path);
+        if (!widget)
+            continue;
+        EXPECT_EQ(frameInWindow(widget), element.position) << qPrintable(element.path);
+        ofTheFrontWindow += widget->window() == window;
+    }
+    EXPECT_EQ(ofTheFrontWindow, capture.size()) << "The capture is not all of the front window";
+    std::cout << "The selector uploaded " << capture.size() << " elements of " << qPrintable(describe(window)) << '\n';
+}
+
+TEST_F(StrangerWindows, PinOnANamedButtonShowsAndIsDismissed) {
+    QAbstractButton* button = findNamedButton(window);
+    if (!button)
+        GTEST_SKIP() << "No button of " << qPrintable(describe(window)) << " has an object name";
+    pinAndDismiss(button->objectName(), button);
+}
+
+TEST_F(StrangerWindows, PinOnAPathShowsAndIsDismissed) {
+    capture = sdk->capture();
+    const auto [path, target] = pathTarget();
+    pinAndDismiss(path, target);
+}
+
+TEST_F(StrangerWindows, FocusIsWhereItWas) {
+    ASSERT_TRUE(focusBefore) << "The host starts with no keyboard focus";
+    capture = sdk->capture();
+    EXPECT_EQ(QApplication::focusWidget(), focusBefore)
+        << "After the selector the focus is on " << qPrintable(describe(QApplication::focusWidget())) << ", not on "
+        << qPrintable(describe(focusBefore));
+    const auto [path, target] = pathTarget();
+    pinAndDismiss(path, target);
+    EXPECT_EQ(QApplication::focusWidget(), focusBefore)
+        << "After the pin the focus is on " << qPrintable(describe(QApplication::focusWidget())) << ", not on "
+        << qPrintable(describe(focusBefore));
+}
+
+TEST_F(StrangerWindows, WidgetTreeIsTheSame) {
+    capture = sdk->capture();
+    const auto [path, target] = pathTarget();
+    pinAndDismiss(path, target);
+    expectTheHostAsItWas();
+}
+
+// Each round types a word and pastes one with Ctrl+V into whatever has the focus, as a user who has not clicked
+// elsewhere would, and tells what reached the editor.
+TEST_F(StrangerWindows, TypingWorksBeforeDuringAndAfterANudge) {
+    QWidget* editor = findEditor(window);
+    if (!editor)
+        GTEST_SKIP() << qPrintable(describe(window)) << " has no editor";
+    capture = sdk->capture();
+    const auto [path, target] = pathTarget();
+    ASSERT_TRUE(target);
+    const ViewProbe keyboard(*window);
+    clickAsAUser(editor);
+    keyboard.pressKey(Qt::Key_End, Qt::ControlModifier);
+    QGuiApplication::clipboard()->setText("+pasted");
+    const auto round = [&](const QString& word) {
+        const QString before = textOf(editor);
+        keyboard.type(word);
+        keyboard.pressKey(Qt::Key_V, Qt::ControlModifier);
+        const QString after = textOf(editor);
+        return after.startsWith(before) ? after.sliced(before.size()) : "the editor's text changed to: " + after;
+    };
+
+    QStringList reached{round("before")};
+    const QJsonObject pin = pinJson(path, {{"isOpenByDefault", true}, {"position", "bottom"}});
+    sdk->show(strangerNudge(2, pin, "A stranger's pin", pinText));
+    EXPECT_TRUE(shownNudge(pinText)) << "No pin on " << qPrintable(describe(target));
+    reached << round("during");
+    clickOurs("Close");
+    reached << round("after");
+    EXPECT_EQ(reached, QStringList({"before+pasted", "during+pasted", "after+pasted"}))
+        << "The focus ended on " << qPrintable(describe(QApplication::focusWidget()));
+}
+
+} // namespace
+} // namespace kestrelon::test
