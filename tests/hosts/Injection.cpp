@@ -16,53 +16,41 @@
 namespace kestrelon::test {
 namespace {
 
-class RecordingLogger : public Logger {
+// Keeps the errors that the SDK logs while a check runs, and logs as usual.
+class ErrorRecorder : public Logger {
 public:
-    QStringList messages(std::optional<KestrelonLogLevel> level) {
+    QStringList errors() const {
         const std::lock_guard lock(mutex_);
-        QStringList result;
-        for (const auto& [lineLevel, message] : lines_)
-            if (!level || level == lineLevel)
-                result.append(message);
-        return result;
+        return errors_;
     }
-
-    QStringList allowedErrors;
-    QStringList expectedErrors;
 
 private:
     void write(KestrelonLogLevel level, const QString& message) override {
-        {
+        if (level == KestrelonLogLevel::error) {
             const std::lock_guard lock(mutex_);
-            lines_.emplace_back(level, message);
+            errors_ << message;
         }
         Logger::write(level, message);
     }
 
-    std::mutex mutex_;
-    std::vector<std::pair<KestrelonLogLevel, QString>> lines_;
+    mutable std::mutex mutex_;
+    QStringList errors_;
 };
 
-std::shared_ptr<RecordingLogger> recorder;
+std::shared_ptr<ErrorRecorder> recorder;
 
-// The same rules as for every other test: an error that nobody expected fails the check.
+// As for every other test: an error logged fails the check, since none of these checks expects one.
 class ErrorCheck : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo&) override {
-        recorder = std::make_shared<RecordingLogger>();
+        recorder = std::make_shared<ErrorRecorder>();
         setLogger(recorder);
         UserDefaults::shared().clear();
     }
 
     void OnTestEnd(const testing::TestInfo&) override {
         settle();
-        const QStringList errors = recorder->messages(KestrelonLogLevel::error);
-        for (const QString& fragment : recorder->expectedErrors)
-            EXPECT_FALSE(errors.filter(fragment).isEmpty()) << "No error was logged with: " << qPrintable(fragment);
-        for (const QString& error : errors) {
-            const auto isPartOfError = [&](const QString& fragment) { return error.contains(fragment); };
-            EXPECT_TRUE(std::ranges::any_of(recorder->allowedErrors, isPartOfError))
-                << "Unexpected error: " << qPrintable(error);
-        }
+        for (const QString& error : recorder->errors())
+            ADD_FAILURE() << "The SDK logged an error: " << qPrintable(error);
     }
 };
 
@@ -99,27 +87,6 @@ void inject() {
     Clock::freeze();
     // Runs when the host's event loop first turns, after its main() has shown its windows.
     QMetaObject::invokeMethod(QCoreApplication::instance(), &runCheck, Qt::QueuedConnection);
-}
-
-QStringList loggedMessages() {
-    return recorder->messages({});
-}
-
-QStringList loggedMessages(KestrelonLogLevel level) {
-    return recorder->messages(level);
-}
-
-bool wasLogged(const QString& fragment) {
-    return !loggedMessages().filter(fragment).isEmpty();
-}
-
-void allowError(const QString& fragment) {
-    recorder->allowedErrors.append(fragment);
-}
-
-void expectError(const QString& fragment) {
-    allowError(fragment);
-    recorder->expectedErrors.append(fragment);
 }
 
 } // namespace kestrelon::test
