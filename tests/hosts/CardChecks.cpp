@@ -90,7 +90,7 @@ TEST_P(StrangerCard, TakesItsPlaceAndGivesItBack) {
                        << qPrintable(path) << ")";
     savePicture(shown->first, "card");
     const QRect frame = shown->second;
-    EXPECT_EQ(shown->first, window.data()) << "The card is not in its target's window";
+    EXPECT_EQ(describe(shown->first), describe(window)) << "The card is not in its target's window";
     EXPECT_TRUE(window->rect().contains(frame))
         << "The card at " << printed(frame) << " leaves its window " << printed(window->rect());
     const QRect targetNow = frameInWindow(widget);

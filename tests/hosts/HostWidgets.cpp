@@ -84,12 +84,32 @@ QAbstractButton* findNamedButton(QWidget* window) {
     return nullptr;
 }
 
+QWidget* findNamedWidget(QWidget* window) {
+    if (QAbstractButton* button = findNamedButton(window))
+        return button;
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!widget->objectName().isEmpty() && widget->isVisible() && widget->window() == window)
+            return widget;
+    }
+    return nullptr;
+}
+
 void clickAsAUser(QWidget* widget, std::optional<QPoint> point) {
     settle();
     QWidget* window = widget->window();
     const QPoint at = widget->mapTo(window, point.value_or(widget->rect().center()));
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
     settle();
+}
+
+QString describe(const QWidget* widget) {
+    if (!widget)
+        return "none";
+    return QString("%1 \"%2\"").arg(widget->metaObject()->className(), widget->objectName());
+}
+
+std::string printed(const QRect& rect) {
+    return QString("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height()).toStdString();
 }
 
 } // namespace kestrelon::test

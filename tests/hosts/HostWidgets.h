@@ -21,8 +21,15 @@ QString textOf(const QWidget* editor);
 
 // A visible, enabled button of the window that has an object name, whoever gave it. Null when none has.
 QAbstractButton* findNamedButton(QWidget* window);
+// The same, else any visible widget of the window with an object name.
+QWidget* findNamedWidget(QWidget* window);
 
 // Real mouse events through the widget's window, as the window system sends them; `point` in the widget's coordinates.
 void clickAsAUser(QWidget* widget, std::optional<QPoint> point = {});
+
+// "QPushButton \"name\"" or "none", for messages.
+QString describe(const QWidget* widget);
+// "10,20 30x40".
+std::string printed(const QRect& rect);
 
 } // namespace kestrelon::test

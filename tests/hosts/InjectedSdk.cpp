@@ -1,5 +1,6 @@
 #include "InjectedSdk.h"
 
+#include "HostWidgets.h"
 #include "OurViews.h"
 #include "harness/NudgeFixtures.h"
 #include "platform/BuildSettings.h"
@@ -12,6 +13,7 @@ namespace {
 constexpr auto uploadPath = "/a/upload-mobile-screenshot/";
 constexpr auto camera = "Capture Screen";
 constexpr auto captured = "Screenshot captured successfully! Continue to selecting on the dashboard.";
+constexpr auto beginning = "Beginning screenshot upload";
 
 QRect rect(const QJsonValue& at) {
     return {at["left"].toInt(), at["top"].toInt(), at["width"].toInt(), at["height"].toInt()};
@@ -34,10 +36,17 @@ QList<InjectedSdk::Element> InjectedSdk::capture() const {
     link.setQuery(QUrlQuery{{"uuid", "stranger-capture"}, {"origin", dashboard.origin()}});
     EXPECT_TRUE(sdk.engagement->handleUrl(link));
     settle();
+    const qsizetype earlier = dashboard.requests(uploadPath).size();
+    const qsizetype begun = loggedMessages().count(beginning);
     if (!clickOurs(camera))
         return {};
     advanceClock(3s);
-    const bool uploaded = waitUntil([&] { return !dashboard.requests(uploadPath).isEmpty(); });
+    if (loggedMessages().count(beginning) == begun) {
+        ADD_FAILURE() << "The click on the selector's camera in " << qPrintable(describe(findOurs(camera)->window))
+                      << " started no capture";
+        return {};
+    }
+    const bool uploaded = waitUntil([&] { return dashboard.requests(uploadPath).size() > earlier; });
     EXPECT_TRUE(uploaded) << "The selector uploaded nothing";
     advanceClock(500ms);
     EXPECT_TRUE(waitUntil([] { return !findOurs(camera); })) << "The selector's camera stayed";
@@ -47,7 +56,7 @@ QList<InjectedSdk::Element> InjectedSdk::capture() const {
     if (!uploaded)
         return {};
 
-    const auto request = dashboard.requests(uploadPath).first();
+    const auto request = dashboard.requests(uploadPath).last();
     EXPECT_EQ(request.form["uuid"].content, "stranger-capture");
     QList<Element> elements;
     for (const QJsonValue& element : json(request.form["elements"].content).toArray())

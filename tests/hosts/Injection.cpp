@@ -16,40 +16,43 @@
 namespace kestrelon::test {
 namespace {
 
-// Keeps the errors that the SDK logs while a check runs, and logs as usual.
-class ErrorRecorder : public Logger {
+// Keeps what the SDK logs while a check runs, whatever the level, and logs as usual.
+class LogRecorder : public Logger {
 public:
-    QStringList errors() const {
+    QStringList lines(bool errorsOnly) const {
         const std::lock_guard lock(mutex_);
-        return errors_;
+        return errorsOnly ? errors_ : all_;
     }
 
 private:
     void write(KestrelonLogLevel level, const QString& message) override {
-        if (level == KestrelonLogLevel::error) {
+        {
             const std::lock_guard lock(mutex_);
-            errors_ << message;
+            all_ << message;
+            if (level == KestrelonLogLevel::error)
+                errors_ << message;
         }
         Logger::write(level, message);
     }
 
     mutable std::mutex mutex_;
+    QStringList all_;
     QStringList errors_;
 };
 
-std::shared_ptr<ErrorRecorder> recorder;
+std::shared_ptr<LogRecorder> recorder;
 
 // As for every other test: an error logged fails the check, since none of these checks expects one.
 class ErrorCheck : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo&) override {
-        recorder = std::make_shared<ErrorRecorder>();
+        recorder = std::make_shared<LogRecorder>();
         setLogger(recorder);
         UserDefaults::shared().clear();
     }
 
     void OnTestEnd(const testing::TestInfo&) override {
         settle();
-        for (const QString& error : recorder->errors())
+        for (const QString& error : recorder->lines(true))
             ADD_FAILURE() << "The SDK logged an error: " << qPrintable(error);
     }
 };
@@ -87,6 +90,14 @@ void inject() {
     Clock::freeze();
     // Runs when the host's event loop first turns, after its main() has shown its windows.
     QMetaObject::invokeMethod(QCoreApplication::instance(), &runCheck, Qt::QueuedConnection);
+}
+
+QStringList loggedMessages() {
+    return recorder->lines(false);
+}
+
+bool wasLogged(const QString& fragment) {
+    return !loggedMessages().filter(fragment).isEmpty();
 }
 
 } // namespace kestrelon::test

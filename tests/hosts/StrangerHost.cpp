@@ -19,10 +19,12 @@ void StrangerHost::SetUp() {
     sdk = std::make_unique<InjectedSdk>();
 }
 
-std::optional<std::pair<QString, QWidget*>> StrangerHost::captured(const std::function<bool(QWidget*)>& accepts) const {
+std::optional<std::pair<QString, QWidget*>> StrangerHost::captured(const std::function<bool(QWidget*)>& accepts,
+                                                                   const QWidget* in) const {
+    in = in ? in : window.data();
     for (const InjectedSdk::Element& element : capture) {
         QWidget* widget = ElementSelectorService::viewForPath(element.path);
-        if (widget && widget != window && widget->window() == window && !widget->size().isEmpty() && accepts(widget))
+        if (widget && widget != in && widget->window() == in && !widget->size().isEmpty() && accepts(widget))
             return std::pair{element.path, widget};
     }
     return std::nullopt;
@@ -59,16 +61,6 @@ void StrangerHost::expectTheHostAsItWas() {
     const QString released = changesToTheHost(WidgetTree::Overlay::listed);
     EXPECT_TRUE(released.isEmpty()) << "Once the SDK is released, what differs from before it (- before, + now):\n"
                                     << qPrintable(released);
-}
-
-QString describe(const QWidget* widget) {
-    if (!widget)
-        return "none";
-    return QString("%1 \"%2\"").arg(widget->metaObject()->className(), widget->objectName());
-}
-
-std::string printed(const QRect& rect) {
-    return QString("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height()).toStdString();
 }
 
 } // namespace kestrelon::test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HostWidgets.h"
 #include "InjectedSdk.h"
 #include "WidgetTree.h"
 
@@ -13,8 +14,10 @@ class StrangerHost : public testing::Test {
 protected:
     void SetUp() override;
 
-    // A widget of the front window that the capture holds, found by `accepts`: its path and the widget itself.
-    std::optional<std::pair<QString, QWidget*>> captured(const std::function<bool(QWidget*)>& accepts) const;
+    // A widget of the window (the front window unless another is given) that the capture holds, found by `accepts`:
+    // its path and the widget itself.
+    std::optional<std::pair<QString, QWidget*>> captured(const std::function<bool(QWidget*)>& accepts,
+                                                         const QWidget* in = nullptr) const;
 
     // The one nudge's view, found by the text in it: its window, and its frame in that window.
     static std::optional<std::pair<QWidget*, QRect>> shownNudge(const QString& text);
@@ -34,10 +37,5 @@ protected:
     std::unique_ptr<InjectedSdk> sdk;
     QList<InjectedSdk::Element> capture;
 };
-
-// "QPushButton \"name\"" or "none".
-QString describe(const QWidget* widget);
-// "10,20 30x40".
-std::string printed(const QRect& rect);
 
 } // namespace kestrelon::test

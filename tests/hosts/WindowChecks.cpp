@@ -12,6 +12,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include <iostream>
 
@@ -20,13 +24,19 @@ namespace {
 
 constexpr auto pinText = "Pinned here by a stranger";
 
+void expectFocusOn(const QWidget* expected, const char* when) {
+    if (QApplication::focusWidget() != expected)
+        ADD_FAILURE() << when << " the keyboard focus is on " << qPrintable(describe(QApplication::focusWidget()))
+                      << ", not on " << qPrintable(describe(expected));
+}
+
 class StrangerWindows : public StrangerHost {
 protected:
-    // The capture's first button, else any widget of it: the kind of widget that a pin points at.
-    std::pair<QString, QWidget*> pathTarget() const {
-        const auto button = captured([](QWidget* widget) { return qobject_cast<QAbstractButton*>(widget); });
-        const auto any = button ? button : captured([](QWidget*) { return true; });
-        EXPECT_TRUE(any) << "The capture holds no widget of the front window";
+    // The capture's first button of the window, else any widget of it: the kind of widget that a pin points at.
+    std::pair<QString, QWidget*> pathTarget(const QWidget* in = nullptr) const {
+        const auto button = captured([](QWidget* widget) { return qobject_cast<QAbstractButton*>(widget); }, in);
+        const auto any = button ? button : captured([](QWidget*) { return true; }, in);
+        EXPECT_TRUE(any) << "The capture holds no widget of " << qPrintable(describe(in ? in : window.data()));
         return any.value_or(std::pair{QString(), nullptr});
     }
 
@@ -39,7 +49,7 @@ protected:
         const auto shown = shownNudge(pinText);
         ASSERT_TRUE(shown) << "No pin on " << qPrintable(describe(target)) << " (" << qPrintable(anchor) << ")";
         savePicture(shown->first, "pin");
-        EXPECT_EQ(shown->first, target->window()) << "The pin is not in its target's window";
+        EXPECT_EQ(describe(shown->first), describe(target->window())) << "The pin is not in its target's window";
         EXPECT_TRUE(areBeside(shown->second, frameIn(target, shown->first), 24))
             << "The pin at " << printed(shown->second) << " does not point at its target at "
             << printed(frameIn(target, shown->first));
@@ -48,21 +58,27 @@ protected:
         EXPECT_FALSE(findOurs(pinText)) << "The pin stayed after its close button was clicked";
         EXPECT_EQ(sdk->story(), QStringList({"Viewed 0", "Dismissed 0"}));
     }
+
+    // Every uploaded path answers again, with the frame that was uploaded, in the window that the user had in front.
+    void expectACaptureOf(const QWidget* front) const {
+        int ofTheFrontWindow = 0;
+        for (const InjectedSdk::Element& element : capture) {
+            const QWidget* widget = ElementSelectorService::viewForPath(element.path);
+            EXPECT_TRUE(widget) << "Nothing answers to the uploaded path " << qPrintable(element.path);
+            if (!widget)
+                continue;
+            EXPECT_EQ(frameInWindow(widget), element.position) << qPrintable(element.path);
+            ofTheFrontWindow += widget->window() == front;
+        }
+        EXPECT_EQ(ofTheFrontWindow, capture.size()) << "The capture is not all of " << qPrintable(describe(front));
+        std::cout << "The selector uploaded " << capture.size() << " elements of " << qPrintable(describe(front))
+                  << '\n';
+    }
 };
 
 TEST_F(StrangerWindows, SelectorUploadsPathsThatResolve) {
     capture = sdk->capture();
-    int ofTheFrontWindow = 0;
-    for (const InjectedSdk::Element& element : capture) {
-        const QWidget* widget = ElementSelectorService::viewForPath(element.path);
-        EXPECT_TRUE(widget) << "Nothing answers to the uploaded path " << qPrintable(element.path);
-        if (!widget)
-            continue;
-        EXPECT_EQ(frameInWindow(widget), element.position) << qPrintable(element.path);
-        ofTheFrontWindow += widget->window() == window;
-    }
-    EXPECT_EQ(ofTheFrontWindow, capture.size()) << "The capture is not all of the front window";
-    std::cout << "The selector uploaded " << capture.size() << " elements of " << qPrintable(describe(window)) << '\n';
+    expectACaptureOf(window);
 }
 
 TEST_F(StrangerWindows, PinOnANamedButtonShowsAndIsDismissed) {
@@ -81,14 +97,10 @@ TEST_F(StrangerWindows, PinOnAPathShowsAndIsDismissed) {
 TEST_F(StrangerWindows, FocusIsWhereItWas) {
     ASSERT_TRUE(focusBefore) << "The host starts with no keyboard focus";
     capture = sdk->capture();
-    EXPECT_EQ(QApplication::focusWidget(), focusBefore)
-        << "After the selector the focus is on " << qPrintable(describe(QApplication::focusWidget())) << ", not on "
-        << qPrintable(describe(focusBefore));
+    expectFocusOn(focusBefore, "After the selector");
     const auto [path, target] = pathTarget();
     pinAndDismiss(path, target);
-    EXPECT_EQ(QApplication::focusWidget(), focusBefore)
-        << "After the pin the focus is on " << qPrintable(describe(QApplication::focusWidget())) << ", not on "
-        << qPrintable(describe(focusBefore));
+    expectFocusOn(focusBefore, "After the pin");
 }
 
 TEST_F(StrangerWindows, WidgetTreeIsTheSame) {
@@ -96,6 +108,62 @@ TEST_F(StrangerWindows, WidgetTreeIsTheSame) {
     const auto [path, target] = pathTarget();
     pinAndDismiss(path, target);
     expectTheHostAsItWas();
+}
+
+// The first push button of the front window that opens a modal dialog, run by QDialog::exec(), clicked as a user
+// would; in that dialog, while it is open: the selector, a pin on one of its widgets, and the dialog's focus.
+TEST_F(StrangerWindows, SelectorAndPinWorkInAModalDialog) {
+    capture = sdk->capture();
+    const auto button =
+        captured([](QWidget* widget) { return qobject_cast<QPushButton*>(widget) && widget->isEnabled(); });
+    if (!button)
+        GTEST_SKIP() << qPrintable(describe(window)) << " has no push button";
+    QPointer<QWidget> dialog;
+    bool opened = false;
+    const auto inTheDialog = [&] {
+        dialog = QApplication::activeModalWidget();
+        if (!dialog)
+            return;
+        opened = true;
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        settle();
+        const QPointer<QWidget> focus = QApplication::focusWidget();
+        std::cout << qPrintable(describe(button->second)) << " opened " << qPrintable(describe(dialog)) << '\n';
+        capture = sdk->capture();
+        expectACaptureOf(dialog);
+        // Without a capture, a pin by name still shows whether pins work in the dialog.
+        QWidget* named = findNamedWidget(dialog);
+        const auto [path, target] =
+            capture.isEmpty() && named ? std::pair{named->objectName(), named} : pathTarget(dialog);
+        pinAndDismiss(path, target);
+        expectFocusOn(focus, "In the dialog");
+    };
+    const auto closeTheDialog = [&] {
+        if (dialog)
+            QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape);
+        settle();
+        if (dialog && dialog->isVisible()) {
+            ADD_FAILURE() << "Escape did not close " << qPrintable(describe(dialog));
+            if (auto* modal = qobject_cast<QDialog*>(dialog))
+                modal->reject();
+            else
+                dialog->close();
+        }
+    };
+    settle();
+    QWidget* clicked = button->second;
+    // A click gives the button the focus, which Qt hands back to it when the dialog closes.
+    const QWidget* focusAfter = clicked->focusPolicy() & Qt::ClickFocus ? clicked : QApplication::focusWidget();
+    // The dialog's own event loop runs this, inside the click.
+    QTimer::singleShot(0, [&] {
+        inTheDialog();
+        closeTheDialog();
+    });
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, clicked->mapTo(window, clicked->rect().center()));
+    settle();
+    if (!opened)
+        GTEST_SKIP() << qPrintable(describe(clicked)) << " opens no modal dialog";
+    expectFocusOn(focusAfter, "After the dialog");
 }
 
 // Each round types a word and pastes one with Ctrl+V into whatever has the focus, as a user who has not clicked
