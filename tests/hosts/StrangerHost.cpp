@@ -44,9 +44,12 @@ void StrangerHost::savePicture(QWidget* shown, const QString& what) const {
         return;
     const QString test = QString(testing::UnitTest::GetInstance()->current_test_info()->name()).replace('/', '-');
     const QString name = QCoreApplication::applicationName().replace(' ', '-') + '-' + test + '-' + what + ".png";
-    // What the window shows, from the window system: rendering the widget instead would lay out the host's hidden
-    // pages, which the checks of its widget tree would then see.
-    shown->screen()->grabWindow(shown->winId()).save(QDir(folder).filePath(name));
+    // What the screen shows around the host's windows, from the window system: rendering the widgets instead would
+    // lay out the host's hidden pages, which the checks of its widget tree would then see.
+    QRect area;
+    for (const QWidget* visible : visibleWindows())
+        area |= visible->frameGeometry();
+    shown->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(QDir(folder).filePath(name));
 }
 
 QString StrangerHost::changesToTheHost(WidgetTree::Overlay overlay) const {
