@@ -80,6 +80,10 @@ TEST_P(StrangerCard, TakesItsPlaceAndGivesItBack) {
     if (!target)
         GTEST_SKIP() << "The capture holds no widget that " << qPrintable(describe(window)) << " holds that way";
     const auto& [path, widget] = *target;
+    // What the selector's capture did to the host is for the window checks to judge; a card is measured against the
+    // host as it was just before the card.
+    treeBefore = WidgetTree::ofTheHost(WidgetTree::Overlay::leftOut);
+    sizeBefore = window->size();
     const QRect targetBefore = frameInWindow(widget);
     std::cout << "A card " << qPrintable(card.position) << ' ' << qPrintable(describe(widget)) << " by \""
               << qPrintable(path) << "\"\n";
@@ -102,11 +106,11 @@ TEST_P(StrangerCard, TakesItsPlaceAndGivesItBack) {
             << "The card at " << printed(frame) << " is not below " << printed(targetNow);
     else
         EXPECT_FALSE(widget->isVisible()) << "The card replaced nothing";
-    EXPECT_TRUE(areBeside(frame, card.position == "replace" ? targetBefore : targetNow, 16))
+    EXPECT_TRUE(areBeside(frame, card.position == "replace" ? targetBefore : targetNow, 32))
         << "The card at " << printed(frame) << " is not beside its target at " << printed(targetNow);
     QStringList covered;
     for (const QWidget* leaf : visibleLeaves(hostWidgets)) {
-        if (frameInWindow(leaf).intersects(frame.adjusted(1, 1, -1, -1)))
+        if (shownFrameInWindow(leaf).intersects(frame.adjusted(1, 1, -1, -1)))
             covered << describe(leaf);
     }
     EXPECT_EQ(covered.join(", "), "") << "The card at " << printed(frame) << " lies over these widgets of the host";

@@ -1,6 +1,7 @@
 #include "HostWidgets.h"
 
 #include "harness/Harness.h"
+#include "platform/host/Views.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -92,6 +93,13 @@ QWidget* findNamedWidget(QWidget* window) {
             return widget;
     }
     return nullptr;
+}
+
+QRect shownFrameInWindow(const QWidget* widget) {
+    QRect shown = frameInWindow(widget);
+    for (const QWidget* around = widget->parentWidget(); around && !around->isWindow(); around = around->parentWidget())
+        shown &= frameInWindow(around);
+    return shown;
 }
 
 void clickAsAUser(QWidget* widget, std::optional<QPoint> point) {

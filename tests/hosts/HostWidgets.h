@@ -24,6 +24,10 @@ QAbstractButton* findNamedButton(QWidget* window);
 // The same, else any visible widget of the window with an object name.
 QWidget* findNamedWidget(QWidget* window);
 
+// The part of the widget's frame in its window that the containers around it let show, such as a scroll area's
+// viewport. The window itself clips nothing here, so that a widget outside it shows as such.
+QRect shownFrameInWindow(const QWidget* widget);
+
 // Real mouse events through the widget's window, as the window system sends them; `point` in the widget's coordinates.
 void clickAsAUser(QWidget* widget, std::optional<QPoint> point = {});
 

@@ -2,14 +2,36 @@
 
 #include "HostWidgets.h"
 #include "harness/ViewHarness.h"
+#include "platform/host/Views.h"
 
 namespace kestrelon::test {
+namespace {
 
-std::optional<OurView> findOurs(const QString& name) {
-    for (QWidget* window : visibleWindows()) {
-        const ViewProbe probe(*window);
-        if (probe.has(name))
-            return OurView{window, probe.frame(name).toAlignedRect()};
+// Front to back, as a user sees them.
+QList<HostingView*> visibleHosts(const QWidget* window) {
+    QList<HostingView*> hosts = window->findChildren<HostingView*>();
+    hosts.removeIf([](const HostingView* host) { return !host->isVisible(); });
+    std::ranges::reverse(hosts);
+    return hosts;
+}
+
+} // namespace
+
+std::optional<OurView> findOurs(const QString& name, const HostingView* in) {
+    settle();
+    for (const auto field : {&AccessibilityElement::identifier, &AccessibilityElement::label}) {
+        for (QWidget* window : visibleWindows()) {
+            for (HostingView* host : visibleHosts(window)) {
+                if (in && host != in)
+                    continue;
+                const AccessibilityElements elements = host->accessibilityElements();
+                const auto found = std::ranges::find(elements, name, field);
+                if (found == elements.end())
+                    continue;
+                const QRect frame = found->frame.toAlignedRect().translated(frameInWindow(host).topLeft());
+                return OurView{window, host, frame, frame & shownFrameInWindow(host)};
+            }
+        }
     }
     return std::nullopt;
 }

@@ -12,11 +12,15 @@ namespace kestrelon::test {
 
 struct OurView {
     QPointer<QWidget> window;
-    // In the window's coordinates.
+    QPointer<HostingView> host;
+    // In the window's coordinates, whole.
     QRect frame;
+    // The part of it that shows: see shownFrameInWindow().
+    QRect shownFrame;
 };
 
-std::optional<OurView> findOurs(const QString& name);
+// Searches one hosting view only, when one is given.
+std::optional<OurView> findOurs(const QString& name, const HostingView* in = nullptr);
 
 // A real click on it through its window; false, with a failure, when it is nowhere.
 bool clickOurs(const QString& name);

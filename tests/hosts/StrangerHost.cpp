@@ -34,8 +34,8 @@ std::optional<std::pair<QWidget*, QRect>> StrangerHost::shownNudge(const QString
     const auto found = findOurs(text);
     if (!found)
         return std::nullopt;
-    const auto whole = findOurs("nudgeView");
-    return std::pair{found->window.data(), whole && whole->window == found->window ? whole->frame : found->frame};
+    const auto whole = findOurs("nudgeView", found->host);
+    return std::pair{found->window.data(), (whole ? whole : found)->shownFrame};
 }
 
 void StrangerHost::savePicture(QWidget* shown, const QString& what) const {

@@ -19,7 +19,7 @@ protected:
     std::optional<std::pair<QString, QWidget*>> captured(const std::function<bool(QWidget*)>& accepts,
                                                          const QWidget* in = nullptr) const;
 
-    // The one nudge's view, found by the text in it: its window, and its frame in that window.
+    // The nudge's view, found by the text in it: its window, and the part of it that shows, in that window.
     static std::optional<std::pair<QWidget*, QRect>> shownNudge(const QString& text);
 
     // Saves a picture of the window when KESTRELON_SHOTS names a folder.
