@@ -91,7 +91,7 @@ TEST_P(StrangerCard, TakesItsPlaceAndGivesItBack) {
     sdk->show(strangerNudge(3, cardJson(path, card.position), "A stranger's card", cardText));
     const auto shown = shownNudge(cardText);
     ASSERT_TRUE(shown) << "No card " << qPrintable(card.position) << ' ' << qPrintable(describe(widget)) << " ("
-                       << qPrintable(path) << ")";
+                       << qPrintable(path) << "); the integration heard: " << qPrintable(sdk->story().join(", "));
     savePicture(shown->first, "card");
     const QRect frame = shown->second;
     EXPECT_EQ(describe(shown->first), describe(window)) << "The card is not in its target's window";
