@@ -25,6 +25,13 @@ bool isWritableEditor(const QWidget* widget) {
     return false;
 }
 
+// Shown in the window, with a name that no other widget of the window has, so that the name finds it alone.
+bool isNamedOnce(const QWidget* widget, QWidget* window) {
+    const QString name = widget->objectName();
+    return !name.isEmpty() && widget->isVisible() && widget->window() == window &&
+           window->findChildren<QWidget*>(name).size() == 1;
+}
+
 } // namespace
 
 QWidgetList visibleWindows() {
@@ -79,7 +86,7 @@ QString textOf(const QWidget* editor) {
 
 QAbstractButton* findNamedButton(QWidget* window) {
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
-        if (!button->objectName().isEmpty() && button->isVisible() && button->isEnabled() && button->window() == window)
+        if (button->isEnabled() && isNamedOnce(button, window))
             return button;
     }
     return nullptr;
@@ -89,7 +96,7 @@ QWidget* findNamedWidget(QWidget* window) {
     if (QAbstractButton* button = findNamedButton(window))
         return button;
     for (QWidget* widget : window->findChildren<QWidget*>()) {
-        if (!widget->objectName().isEmpty() && widget->isVisible() && widget->window() == window)
+        if (isNamedOnce(widget, window))
             return widget;
     }
     return nullptr;

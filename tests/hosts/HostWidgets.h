@@ -19,9 +19,10 @@ QWidget* frontWindow();
 QWidget* findEditor(QWidget* window);
 QString textOf(const QWidget* editor);
 
-// A visible, enabled button of the window that has an object name, whoever gave it. Null when none has.
+// A visible, enabled button of the window with an object name, whoever gave it, that no other widget of the window
+// has. Null when there is none.
 QAbstractButton* findNamedButton(QWidget* window);
-// The same, else any visible widget of the window with an object name.
+// The same, else any visible widget of the window with such a name.
 QWidget* findNamedWidget(QWidget* window);
 
 // The part of the widget's frame in its window that the containers around it let show, such as a scroll area's
