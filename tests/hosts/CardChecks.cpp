@@ -64,8 +64,12 @@ QWidgetList visibleLeaves(const QList<QPointer<QWidget>>& widgets) {
     return leaves;
 }
 
+QString nameOf(Holder holder) {
+    return holder == Holder::centralWidget ? "central" : holder == Holder::gridCell ? "grid" : "form";
+}
+
 void PrintTo(const CardCase& card, std::ostream* out) {
-    *out << static_cast<int>(card.holder) << ' ' << qPrintable(card.position);
+    *out << qPrintable(card.position) << ' ' << qPrintable(nameOf(card.holder));
 }
 
 class StrangerCard : public StrangerHost, public testing::WithParamInterface<CardCase> {};
@@ -123,10 +127,8 @@ TEST_P(StrangerCard, TakesItsPlaceAndGivesItBack) {
 }
 
 std::string caseName(const testing::TestParamInfo<CardCase>& info) {
-    const QString holder = info.param.holder == Holder::centralWidget ? "central"
-                           : info.param.holder == Holder::gridCell    ? "grid"
-                                                                      : "form";
-    return (holder + info.param.position.front().toUpper() + info.param.position.sliced(1)).toStdString();
+    const QString& position = info.param.position;
+    return (nameOf(info.param.holder) + position.front().toUpper() + position.sliced(1)).toStdString();
 }
 
 std::vector<CardCase> allCases() {
