@@ -14,6 +14,7 @@ void EngagementWindowManager::showDebugToolbar() {
         return logger()->warn("Unable to show debug toolbar, unable to get root view controller from active window");
     if (elementSelectorViewController_)
         hideElementSelector();
+    bringOverlayToFrontWindow();
     if (debugOverlayViewController_)
         return logger()->debug("Debug toolbar already visible — skipping duplicate show");
     debugOverlayViewController_ = tools_.makeDebugOverlay();
@@ -44,6 +45,7 @@ void EngagementWindowManager::showElementSelector(const QString& mobileScreensho
     if (debugOverlayViewController_)
         engagement_.stopDebugSession();
     logger()->log("Showing element selector");
+    bringOverlayToFrontWindow();
     elementSelectorViewController_ = tools_.makeElementSelector(mobileScreenshotUUID, origin);
     window_->present(*elementSelectorViewController_);
     elementSelectorViewController_->showButton();

@@ -5,6 +5,7 @@
 #include "platform/host/PassThroughView.h"
 #include "platform/host/Scenes.h"
 #include "platform/host/Screen.h"
+#include "platform/host/ViewController.h"
 #include "platform/host/Views.h"
 
 #include <QDialog>
@@ -172,6 +173,15 @@ TEST(Keyboard, IsMeasuredAgainstAWindowAndDismissedOnlyFromTextInputs) {
     EXPECT_EQ(firstResponder(host.homePage), host.primaryButton);
     firstTextInput(&host)->setFocus();
     EXPECT_EQ(firstResponder(host.homePage), host.nameField);
+    resignFirstResponder();
+    EXPECT_EQ(firstResponder(&host), host.nameField);
+
+    // Only an editor of ours gives the focus up.
+    auto* ours = new QWidget(host.homePage);
+    markAsHostingRoot(ours);
+    auto* editor = new QLineEdit(ours);
+    ours->show();
+    editor->setFocus();
     resignFirstResponder();
     EXPECT_EQ(firstResponder(&host), nullptr);
 }
