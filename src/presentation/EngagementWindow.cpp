@@ -31,7 +31,8 @@ EngagementWindow::~EngagementWindow() {
 }
 
 void EngagementWindow::moveTo(QWidget* window) {
-    const QPointer<QWidget> focused = QApplication::focusWidget();
+    // The dialog that we follow has often taken the focus by now, but its window remembers where it was.
+    const QPointer<QWidget> focused = hostWindow_ ? hostWindow_->focusWidget() : QApplication::focusWidget();
     const bool hasFocus = focused && isDescendant(focused, this);
     hostWindow_ = window;
     attachTo(window, level_);
