@@ -62,6 +62,10 @@ void EngagementWindowManager::renderCarousel(const NudgeRenderRequest& request) 
 // A fresh record in place of the variant's old one, with the dimming that goes beneath its view: in the target's
 // window for a pin or a tooltip, else in the front window.
 EngagementWindowManager::ActiveNudgeView& EngagementWindowManager::activate(const NudgeRenderRequest& request) {
+    // A nudge that only moves on to its next step, or is drawn again, stays where the user has it.
+    const ActiveNudgeView* earlier = find(request.nudge.variantId);
+    const bool isShownInFront = earlier && earlier->viewController && !earlier->anchorWindow &&
+                                !earlier->renderRequest->formFactor().is<CardFormFactor>();
     takeDown(request.nudge);
     ActiveNudgeView& entry = activeNudgeViews_[request.nudge.variantId];
     entry.renderRequest = request;
@@ -71,7 +75,7 @@ EngagementWindowManager::ActiveNudgeView& EngagementWindowManager::activate(cons
         QWidget* window = windowOf(target) ? windowOf(target) : window_->hostWindow();
         entry.anchorWindow = std::make_unique<EngagementWindow>(window_->windowScene(), window, OverlayLevel::anchored);
         updateAnchorWindows();
-    } else if (!formFactor.is<CardFormFactor>()) {
+    } else if (!formFactor.is<CardFormFactor>() && !isShownInFront) {
         bringOverlayToFrontWindow();
     }
     addBackgroundView(entry);

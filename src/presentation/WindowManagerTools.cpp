@@ -14,9 +14,9 @@ void EngagementWindowManager::showDebugToolbar() {
         return logger()->warn("Unable to show debug toolbar, unable to get root view controller from active window");
     if (elementSelectorViewController_)
         hideElementSelector();
-    bringOverlayToFrontWindow();
     if (debugOverlayViewController_)
         return logger()->debug("Debug toolbar already visible — skipping duplicate show");
+    bringOverlayToFrontWindow();
     debugOverlayViewController_ = tools_.makeDebugOverlay();
     window_->present(*debugOverlayViewController_);
     setDebugLogsCapturing(true);

@@ -11,9 +11,11 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QUrlQuery>
@@ -91,6 +93,13 @@ protected:
 
     LoopbackServer dashboard;
 };
+
+// Under a real display, what the window system shows of the window: its own pixels, ours among them.
+void saveScreenGrab(QWidget& window, const QString& name) {
+    const QString folder = qEnvironmentVariable("KESTRELON_SHOTS");
+    if (!folder.isEmpty() && QGuiApplication::platformName() == "xcb")
+        window.screen()->grabWindow(window.winId()).save(QDir(folder).filePath(name + "-screen.png"));
+}
 
 bool showsAnswer(const ViewProbe& probe, const QString& text) {
     return std::ranges::any_of(probe.elements(), [&](const AccessibilityElement& element) {
@@ -219,6 +228,28 @@ TEST_F(Windows, TheSelectorKeepsItsCountdownIntoAWindowModalDialogAndCapturesIt)
     EXPECT_THAT(views, Contains(dialog->findChild<QLineEdit*>("dialogField")));
 }
 
+TEST_F(Windows, TheDebugSheetFollowsItsButtonIntoADialogThatDeletesItselfAndBack) {
+    start({step("Hi", popoverJson(), {markdownJson("Hello")})}, {{"triggerConfig", json(R"({"type": "none"})")}});
+    EXPECT_TRUE(sdk.engagement->handleUrl(QUrl("ksn-app://qv/preview/1")));
+    advanceClock(1s);
+    tap(debugButton);
+    ASSERT_TRUE(screen.has("Close Preview"));
+
+    QPointer<QDialog> dialog = makeDialog(host.get());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    settle();
+    EXPECT_TRUE(ViewProbe(*dialog).has("Close Preview"));
+    EXPECT_TRUE(ViewProbe(*dialog).has(debugButton));
+    dialog->close();
+    ASSERT_TRUE(waitUntil([&] { return !dialog; }));
+    settle();
+    tap("Close Preview");
+    EXPECT_FALSE(screen.has("Close Preview"));
+    EXPECT_FALSE(screen.has(debugButton));
+}
+
 // Anchored nudges in their target's window
 
 TEST_F(Windows, APinOnAWindowModalDialogsButtonPointsAtItThereAndThePinBehindWaits) {
@@ -237,6 +268,7 @@ TEST_F(Windows, APinOnAWindowModalDialogsButtonPointsAtItThereAndThePinBehindWai
     advanceClock(1s);
     const ViewProbe inDialog(*dialog);
     inDialog.savePng("windows-pin-on-dialog-button");
+    saveScreenGrab(*dialog, "windows-pin-on-dialog-button");
     const auto* button = dialog->findChild<QPushButton*>("dialogButton");
     const auto placeOnButton = [&] {
         const QRectF pin = inDialog.frame("Got it");
@@ -328,6 +360,7 @@ TEST_F(Windows, APinOnAFloatingDocksButtonFollowsTheDockAndItsDocking) {
     ASSERT_EQ(windowOfVariant(1), dock);
     const ViewProbe inDock(*dock);
     inDock.savePng("windows-pin-on-floating-dock");
+    saveScreenGrab(*dock, "windows-pin-on-floating-dock");
     const auto* brush = dock->findChild<QPushButton*>("brush");
     const QPointF offset = inDock.frame("Brush").topLeft() - QPointF(frameInWindow(brush).topLeft());
 
