@@ -160,7 +160,8 @@ TEST_F(Windows, AnApplicationModalDialogOpenFromTheStartHoldsTheSurveyTheToolsAn
     openSelector();
     inDialog.click(camera);
     advanceClock(3s);
-    ASSERT_TRUE(waitUntil([&] { return !dashboard.requests(uploadPath).isEmpty(); }));
+    // The toast comes once the answer is in.
+    ASSERT_TRUE(waitUntil([&] { return !inDialog.has(camera); }));
     advanceClock(500ms);
     EXPECT_TRUE(inDialog.has(uploaded));
     const QWidgetList views = uploadedViews();
@@ -219,7 +220,8 @@ TEST_F(Windows, TheSelectorKeepsItsCountdownIntoAWindowModalDialogAndCapturesIt)
     ASSERT_TRUE(inDialog.has(camera));
     EXPECT_FALSE(dashboard.requests(uploadPath).size());
     advanceClock(2s);
-    ASSERT_TRUE(waitUntil([&] { return !dashboard.requests(uploadPath).isEmpty(); }));
+    // The toast comes once the answer is in.
+    ASSERT_TRUE(waitUntil([&] { return !inDialog.has(camera); }));
     advanceClock(500ms);
     EXPECT_TRUE(inDialog.has(uploaded));
     const QWidgetList views = uploadedViews();
@@ -401,9 +403,8 @@ TEST_F(Windows, TheFocusReturnsToTheHostWhenTheSelectorsCameraHasTakenIt) {
     openSelector();
     screen.click(camera);
     advanceClock(4s);
-    ASSERT_TRUE(waitUntil([&] { return !dashboard.requests(uploadPath).isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !screen.has(camera); }));
     advanceClock(500ms);
-    EXPECT_FALSE(screen.has(camera));
     screen.type("x");
     EXPECT_EQ(host->nameField->text(), "x");
 }
