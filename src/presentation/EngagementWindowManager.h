@@ -32,6 +32,7 @@ public:
         // A pin's or a tooltip's own layer, in its target's window; all else lies in the front window's overlay. It
         // goes last, for it holds the views of the rest.
         std::unique_ptr<EngagementWindow> anchorWindow;
+        Subscription anchorWindowDeletion;
 
         // A step or a carousel has these two; a card in a declared anchor has `frameCard` in their place.
         std::unique_ptr<NudgeHostingController> viewController;
@@ -139,6 +140,7 @@ private:
     // An anchored nudge lies in its target's window, and hides while a modal dialog blocks that window.
     void followTargetWindow(ActiveNudgeView& entry, QWidget* target);
     void updateAnchorWindows();
+    void hostIsDeletingAnchorWindow(qint64 variantId);
     // The front window's overlay first, then those of anchored nudges.
     QList<EngagementWindow*> overlays() const;
     void hostIsDeletingWindow();
@@ -171,6 +173,8 @@ private:
 
     // That of a pin lies in the pin's layer, which stays until its background has gone.
     std::unique_ptr<EngagementWindow> lingeringBackgroundLayer_;
+    Subscription lingeringLayerDeletion_;
+    Subscription anchorRecovery_;
     std::unique_ptr<NudgeBackgroundView> lingeringBackgroundView_;
     Subscription backgroundRemoval_;
     // The host's own setting, kept while a modal nudge overrides it.

@@ -63,6 +63,11 @@ void EngagementWindowManager::letBackgroundLinger(ActiveNudgeView& entry) {
     removeLingeringBackground();
     lingeringBackgroundView_ = std::move(entry.backgroundView);
     lingeringBackgroundLayer_ = std::move(entry.anchorWindow);
+    if (lingeringBackgroundLayer_)
+        lingeringLayerDeletion_ = lingeringBackgroundLayer_->willBeDeleted.connect([this] {
+            std::ignore = lingeringBackgroundView_.release();
+            std::ignore = lingeringBackgroundLayer_.release();
+        });
     lingeringBackgroundView_->setTapAction({});
     backgroundRemoval_ = MainQueue::after(backgroundRemovalDelay, [this] { removeLingeringBackground(); });
 }
@@ -70,6 +75,7 @@ void EngagementWindowManager::letBackgroundLinger(ActiveNudgeView& entry) {
 void EngagementWindowManager::removeLingeringBackground() {
     backgroundRemoval_.cancel();
     lingeringBackgroundView_.reset();
+    lingeringLayerDeletion_.cancel();
     lingeringBackgroundLayer_.reset();
     updateDimming();
 }

@@ -74,6 +74,8 @@ EngagementWindowManager::ActiveNudgeView& EngagementWindowManager::activate(cons
         const QWidget* target = ElementSelectorService::viewForPath(formFactor.anchor().value_or(QString()));
         QWidget* window = windowOf(target) ? windowOf(target) : window_->hostWindow();
         entry.anchorWindow = std::make_unique<EngagementWindow>(window_->windowScene(), window, OverlayLevel::anchored);
+        entry.anchorWindowDeletion = entry.anchorWindow->willBeDeleted.connect(
+            [this, id = request.nudge.variantId] { hostIsDeletingAnchorWindow(id); });
         updateAnchorWindows();
     } else if (!formFactor.is<CardFormFactor>() && !isShownInFront) {
         bringOverlayToFrontWindow();

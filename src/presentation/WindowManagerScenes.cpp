@@ -79,6 +79,23 @@ void EngagementWindowManager::followTargetWindow(ActiveNudgeView& entry, QWidget
     updateAnchorWindows();
 }
 
+// The host deletes the children of the window that holds a pin's layer, and with them the pin's own views. The pin
+// comes back on the next turn, in a new layer.
+void EngagementWindowManager::hostIsDeletingAnchorWindow(qint64 variantId) {
+    ActiveNudgeView* entry = find(variantId);
+    if (!entry)
+        return;
+    std::ignore = entry->anchorWindow.release();
+    discard(entry->backgroundView.release());
+    updateDimming();
+    anchorRecovery_ = MainQueue::after(0s, [this, variantId] {
+        if (const NudgeViewController* controller = nudgeViewController(variantId);
+            controller && !controller->isRetired())
+            renderInWindow(controller->currentRequest(),
+                           textAnimatingNudgeVariantId_ == variantId ? closeTypingGate(variantId) : Task());
+    });
+}
+
 void EngagementWindowManager::updateAnchorWindows() {
     for (auto& [id, entry] : activeNudgeViews_)
         if (EngagementWindow* layer = entry.anchorWindow.get())
@@ -112,9 +129,11 @@ void EngagementWindowManager::hostIsDeletingWindow() {
     debugOverlayViewController_.reset();
     elementSelectorViewController_.reset();
     discard(lingeringBackgroundView_.release());
+    lingeringLayerDeletion_.cancel();
     discard(lingeringBackgroundLayer_.release());
     for (auto& [variantId, entry] : activeNudgeViews_) {
         discard(entry.backgroundView.release());
+        entry.anchorWindowDeletion.cancel();
         discard(entry.anchorWindow.release());
     }
     updateDimming();

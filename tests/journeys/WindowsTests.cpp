@@ -317,6 +317,22 @@ TEST_F(Windows, APinInAModelessDialogGoesWithItAndComesBackWithIt) {
     EXPECT_EQ(windowOfVariant(1), dialog);
 }
 
+TEST_F(Windows, APinOutlivesTheHostDeletingAllChildrenOfItsDialog) {
+    QDialog* dialog = makeDialog(host.get(), "finder");
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    start({step("Find", openPin("finderButton", {{"isShowingMask", true}}), {markdownJson("Search here")})});
+    advanceClock(1s);
+    ASSERT_TRUE(ViewProbe(*dialog).has("Search here"));
+
+    qDeleteAll(dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+    dialog->layout()->addWidget(named<QPushButton>("finderButton", "Find again"));
+    settle();
+    advanceClock(2s);
+    EXPECT_TRUE(ViewProbe(*dialog).has("Search here"));
+    EXPECT_EQ(windowOfVariant(1), dialog);
+}
+
 TEST_F(Windows, ATooltipOnAWizardPageOpensFromItsMarkerThere) {
     QWizard wizard(host.get());
     auto* first = new QWizardPage;

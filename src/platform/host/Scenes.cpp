@@ -130,7 +130,8 @@ QWidget* frontWindow(const QWidget* scene) {
 }
 
 QWidget* frontWindowFor(QWidget* current, const QWidget* scene) {
-    const bool mustLeave = !current || !current->isVisible() || isBlockedByModal(current);
+    // A floating dock that is put back stops being a window.
+    const bool mustLeave = !current || !current->isWindow() || !current->isVisible() || isBlockedByModal(current);
     return mustLeave ? frontWindow(scene) : current;
 }
 

@@ -34,8 +34,8 @@ bool isBlockedByModal(const QWidget* window);
 // pop-ups. Without a scene, that of the scene in front. Null when no scene is connected.
 QWidget* frontWindow(const QWidget* scene = nullptr);
 
-// The window for what lies in `current` and belongs to no widget there: the same, unless it has gone, is hidden or is
-// blocked by a modal dialog, and then the scene's front window.
+// The window for what lies in `current` and belongs to no widget there: the same, unless it has gone, is hidden, is no
+// window any more or is blocked by a modal dialog, and then the scene's front window.
 QWidget* frontWindowFor(QWidget* current, const QWidget* scene);
 
 // Pop-ups lie above dialogs and tool windows, and those above the scene's own window, which is at 0.
