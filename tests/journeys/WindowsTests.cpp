@@ -326,7 +326,11 @@ TEST_F(Windows, APinOutlivesTheHostDeletingAllChildrenOfItsDialog) {
     ASSERT_TRUE(ViewProbe(*dialog).has("Search here"));
 
     qDeleteAll(dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
-    dialog->layout()->addWidget(named<QPushButton>("finderButton", "Find again"));
+    auto* again = named<QPushButton>("finderButton", "Find again");
+    dialog->layout()->addWidget(again);
+    // At once, or the masked pin would rightly give up on a target that is nowhere to be seen.
+    again->show();
+    dialog->layout()->activate();
     settle();
     advanceClock(2s);
     EXPECT_TRUE(ViewProbe(*dialog).has("Search here"));
