@@ -317,6 +317,38 @@ TEST_F(Windows, APinInAModelessDialogGoesWithItAndComesBackWithIt) {
     EXPECT_EQ(windowOfVariant(1), dialog);
 }
 
+TEST_F(Windows, ANewNudgeAppearsInTheWindowThatTheUserLastActivated) {
+    const auto onDemand = [](int id, const QJsonObject& formFactor) {
+        return nudgeJson(
+            {step(QString::number(id), formFactor, {buttonJson("OK")})},
+            {{"variantId", id}, {"flagKey", QString::number(id)}, {"triggerConfig", json(R"({"type": "none"})")}});
+    };
+    sdk.serve({onDemand(1, popoverJson()), onDemand(2, bannerJson("top")), onDemand(3, modalJson())});
+    sdk.boot();
+    QDialog* dialog = makeDialog(host.get(), "finder");
+    showAndActivate(*dialog);
+    sdk.engagement->show("1");
+    advanceClock(1s);
+    EXPECT_EQ(windowOfVariant(1), dialog);
+
+    showAndActivate(*host);
+    sdk.engagement->show("2");
+    advanceClock(1s);
+    EXPECT_EQ(windowOfVariant(2), host.get());
+    EXPECT_EQ(windowOfVariant(1), host.get()) << "What is not tied to a widget stays together";
+
+    // A modal in a small window fits that window.
+    dialog->resize(300, 260);
+    showAndActivate(*dialog);
+    sdk.engagement->show("3");
+    advanceClock(1s);
+    ASSERT_EQ(windowOfVariant(3), dialog);
+    ViewProbe(*dialog).savePng("windows-modal-in-small-dialog");
+    const QRectF modal = ViewProbe(*dialog).frame("3");
+    EXPECT_GE(modal.left(), 0);
+    EXPECT_LE(modal.right(), dialog->width());
+}
+
 TEST_F(Windows, APinOutlivesTheHostDeletingAllChildrenOfItsDialog) {
     QDialog* dialog = makeDialog(host.get(), "finder");
     dialog->show();
