@@ -349,6 +349,21 @@ TEST_F(Windows, ANewNudgeAppearsInTheWindowThatTheUserLastActivated) {
     EXPECT_LE(modal.right(), dialog->width());
 }
 
+TEST_F(Windows, TheSelectorCapturesAModelessDialogThatTheUserActivatedAndItsPathsResolve) {
+    sdk.boot();
+    QDialog* dialog = makeDialog(host.get(), "finder");
+    showAndActivate(*dialog);
+    openSelector();
+    const ViewProbe inDialog(*dialog);
+    inDialog.click(camera);
+    advanceClock(3s);
+    ASSERT_TRUE(waitUntil([&] { return !inDialog.has(camera); }));
+    const QWidgetList views = uploadedViews();
+    ASSERT_FALSE(views.isEmpty());
+    EXPECT_EQ(views.first(), dialog);
+    EXPECT_THAT(views, Contains(dialog->findChild<QPushButton*>("finderButton")));
+}
+
 TEST_F(Windows, APinOutlivesTheHostDeletingAllChildrenOfItsDialog) {
     QDialog* dialog = makeDialog(host.get(), "finder");
     dialog->show();
