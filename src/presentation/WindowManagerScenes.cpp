@@ -35,6 +35,7 @@ EngagementWindow* EngagementWindowManager::activeWindow() {
         return window_.get();
     if (window_ && sceneState(window_->windowScene()) == SceneState::foregroundActive) {
         logger()->log("Existing window has an active scene, using existing window");
+        followFrontWindow();
         return window_.get();
     }
     QWidget* scene = foregroundScene();
@@ -69,7 +70,6 @@ void EngagementWindowManager::moveOverlay(QWidget* window) {
     updateAccessibilityModality(false);
     window_->moveTo(window);
     updateDimming();
-    updateAllNudgePositions();
 }
 
 void EngagementWindowManager::followTargetWindow(ActiveNudgeView& entry, QWidget* target) {
