@@ -95,6 +95,47 @@ TEST(Scenes, TheMostRecentlyActiveOneIsInFront) {
     EXPECT_FALSE(isApplicationActive());
 }
 
+TEST(Scenes, AModalDialogBlocksWhatQtBlocksAndIsTheFrontWindow) {
+    hostEvents();
+    HostApp host;
+    HostApp other;
+    QDialog tool(&host);
+    showAndActivate(tool);
+    showAndActivate(host);
+    EXPECT_EQ(frontWindow(&host), &host);
+    showAndActivate(tool);
+    EXPECT_EQ(frontWindow(&host), &tool) << "The window that the user last activated";
+
+    // Window-modal: the parent's family, its other dialogs included, but not another scene.
+    QDialog sheet(&host);
+    sheet.setWindowModality(Qt::WindowModal);
+    showAndActivate(sheet);
+    QDialog inner(&sheet);
+    showAndActivate(inner);
+    EXPECT_TRUE(isBlockedByModal(&host));
+    EXPECT_TRUE(isBlockedByModal(&tool));
+    EXPECT_FALSE(isBlockedByModal(&sheet));
+    EXPECT_FALSE(isBlockedByModal(&inner));
+    EXPECT_FALSE(isBlockedByModal(&other));
+    EXPECT_EQ(frontWindow(&host), &sheet);
+    EXPECT_EQ(frontWindowFor(&host, &host), &sheet);
+    EXPECT_EQ(frontWindowFor(&inner, &host), &inner);
+
+    // Application-modal on top: everything outside it.
+    QDialog alert(&sheet);
+    alert.setWindowModality(Qt::ApplicationModal);
+    showAndActivate(alert);
+    EXPECT_TRUE(isBlockedByModal(&other));
+    EXPECT_TRUE(isBlockedByModal(&sheet));
+    EXPECT_EQ(frontWindow(&host), &alert);
+
+    alert.hide();
+    sheet.hide();
+    settle();
+    EXPECT_FALSE(isBlockedByModal(&host));
+    EXPECT_EQ(frontWindowFor(&sheet, &host), keyWindow(&host));
+}
+
 TEST(Scenes, AParentlessModalDialogIsASceneOnlyWhenAlone) {
     QDialog dialog;
     dialog.setModal(true);
