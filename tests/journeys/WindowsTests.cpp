@@ -9,7 +9,9 @@
 #include "presentation/NudgeViewController.h"
 #include "targeting/ElementSelectorService.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QDir>
 #include <QDockWidget>
@@ -448,6 +450,9 @@ TEST_F(Windows, APinOnAFloatingDocksButtonFollowsTheDockAndItsDocking) {
 // The focus
 
 TEST_F(Windows, AHostEditorKeepsItsKeysWhileANudgeIsClickedAndAfterItGoes) {
+    int windowPastes = 0;
+    QObject::connect(host->addAction("Paste shape", QKeySequence::Paste), &QAction::triggered, [&] { ++windowPastes; });
+    QGuiApplication::clipboard()->setText("ove");
     host->nameField->setFocus();
     screen.type("Ad");
     start({step("Hi", popoverJson(), {markdownJson("Welcome"), buttonJson("Next")}),
@@ -457,9 +462,9 @@ TEST_F(Windows, AHostEditorKeepsItsKeysWhileANudgeIsClickedAndAfterItGoes) {
     screen.type(" L");
     screen.pressKey(Qt::Key_V, Qt::ControlModifier);
     tap("Done");
-    screen.type("ovelace");
-    EXPECT_EQ(host->nameField->text().left(5), "Ada L");
-    EXPECT_TRUE(host->nameField->text().endsWith("ovelace"));
+    screen.type("lace");
+    EXPECT_EQ(host->nameField->text(), "Ada Lovelace");
+    EXPECT_EQ(windowPastes, 0);
     EXPECT_EQ(QApplication::focusWidget(), host->nameField);
     EXPECT_THAT(story(), Contains("Completed 1"));
 }
