@@ -254,6 +254,35 @@ TEST_F(Windows, TheDebugSheetFollowsItsButtonIntoADialogThatDeletesItselfAndBack
     EXPECT_FALSE(screen.has(debugButton));
 }
 
+TEST_F(Windows, ACarouselKeepsItsPageAndAnswerInADialogAndBack) {
+    start({step("One", modalJson(), {markdownJson("First page")}),
+           step("Two", modalJson(), {shortTextJson("name"), buttonJson("Finish")})},
+          {{"isCarousel", true}});
+    screen.drag({195, 600}, {75, 600});
+    advanceClock(1s);
+    tap("Your answer");
+    screen.type("Ada");
+    if (screen.has("Done"))
+        tap("Done");
+    const auto carouselWindow = [&] {
+        const auto& views = sdk.windowManager().activeNudgeViews();
+        return views.contains(1) ? windowOf(views.at(1).viewController->view()) : nullptr;
+    };
+
+    QDialog* dialog = makeDialog(host.get());
+    dialog->resize(420, 700);
+    execDialog(*dialog, [&] {
+        EXPECT_EQ(carouselWindow(), dialog);
+        const ViewProbe inDialog(*dialog);
+        EXPECT_TRUE(inDialog.has("Two"));
+        EXPECT_TRUE(showsAnswer(inDialog, "Ada"));
+    });
+    EXPECT_EQ(carouselWindow(), host.get());
+    EXPECT_TRUE(showsAnswer(screen, "Ada"));
+    tap("Finish");
+    EXPECT_THAT(story(), ElementsAre("Viewed 0", "Viewed 1", "Answered name=Ada", "Completed 1"));
+}
+
 // Anchored nudges in their target's window
 
 TEST_F(Windows, APinOnAWindowModalDialogsButtonPointsAtItThereAndThePinBehindWaits) {
