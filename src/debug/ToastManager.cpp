@@ -2,10 +2,11 @@
 
 #include "debug/ToastView.h"
 #include "platform/MainQueue.h"
+#include "platform/host/HostEvents.h"
 #include "platform/host/PassThroughView.h"
+#include "platform/host/Scenes.h"
 #include "platform/host/ScreenReader.h"
 #include "platform/host/Views.h"
-#include "targeting/TargetLookup.h"
 #include "ui/Animated.h"
 #include "ui/HostingView.h"
 
@@ -64,9 +65,11 @@ void ToastManager::show(const QString& message, DebugStatus status, double durat
 }
 
 void ToastManager::presentToast(const QString& message, DebugStatus status, double duration) {
-    QWidget* window = activeWindow();
+    QWidget* window = frontWindow();
     if (!window)
         return;
+    if (!windowChanges_)
+        windowChanges_ = hostEvents().windowChanged.connect([this](WindowEvent, QWidget*) { followFrontWindow(); });
     Toast& toast = *activeToasts_.emplace_back(std::make_shared<Toast>());
     const auto dismiss = [this, &toast] { dismissToast(toast); };
     toast.card->setRootView(ToastView{message, status, dismiss});
@@ -107,6 +110,15 @@ void ToastManager::restackToasts() {
     }
     if (!frames_)
         frames_ = MainQueue::every(animationFrameInterval, [this] { advanceToasts(); });
+}
+
+void ToastManager::followFrontWindow() {
+    for (const auto& toast : activeToasts_) {
+        QWidget* window = toast->window();
+        QWidget* front = window ? frontWindowFor(window, sceneOf(window)) : nullptr;
+        if (front && front != window)
+            toast->layer->attachTo(front, OverlayLevel::toast);
+    }
 }
 
 void ToastManager::advanceToasts() {

@@ -8,7 +8,8 @@
 
 namespace kestrelon {
 
-// The short messages at the top of the host's window. The newest is the lowest.
+// The short messages at the top of the host's front window, which follow it into a modal dialog and back. The newest
+// is the lowest.
 class ToastManager {
 public:
     static ToastManager& shared();
@@ -25,9 +26,11 @@ private:
     void dismissToast(Toast& toast);
     void restackToasts();
     void advanceToasts();
+    void followFrontWindow();
 
     std::vector<std::shared_ptr<Toast>> activeToasts_;
     Subscription frames_;
+    Subscription windowChanges_;
 };
 
 } // namespace kestrelon

@@ -3,6 +3,8 @@
 #include "platform/host/ViewController.h"
 #include "platform/host/Views.h"
 
+#include <QApplication>
+
 namespace kestrelon {
 namespace {
 
@@ -17,15 +19,26 @@ public:
 
 } // namespace
 
-EngagementWindow::EngagementWindow(QWidget* scene)
-    : scene_(scene), rootViewController_(std::make_unique<EngagementRootViewController>()) {
+EngagementWindow::EngagementWindow(QWidget* scene, QWidget* window, OverlayLevel level)
+    : scene_(scene), level_(level), rootViewController_(std::make_unique<EngagementRootViewController>()) {
     addSubview(&rootView());
-    attachTo(scene);
+    moveTo(window ? window : scene);
 }
 
 EngagementWindow::~EngagementWindow() {
     willBeDeleted.notify();
     detach();
+}
+
+void EngagementWindow::moveTo(QWidget* window) {
+    // The dialog that we follow has often taken the focus by now, but its window remembers where it was.
+    const QPointer<QWidget> focused = hostWindow_ ? hostWindow_->focusWidget() : QApplication::focusWidget();
+    const bool hasFocus = focused && isDescendant(focused, this);
+    hostWindow_ = window;
+    attachTo(window, level_);
+    // Qt takes the focus from a widget that changes windows.
+    if (hasFocus && focused && focused->isVisible())
+        focused->setFocus(Qt::OtherFocusReason);
 }
 
 PassThroughView& EngagementWindow::rootView() const {

@@ -8,17 +8,24 @@ namespace kestrelon {
 
 class ViewController;
 
-// The layer over one scene's window in which nudges and tools are drawn. A click that lands on none of them goes
+// The layer over one window of a scene in which nudges and tools are drawn. A click that lands on none of them goes
 // through to the host.
 class EngagementWindow final : public PassThroughView {
     Q_OBJECT
 
 public:
-    explicit EngagementWindow(QWidget* scene);
+    // Over `window`, one of the scene's windows; over the scene's own window without one.
+    explicit EngagementWindow(QWidget* scene, QWidget* window = nullptr, OverlayLevel level = OverlayLevel::nudges);
     ~EngagementWindow() override;
 
     // Null once the host has deleted its window.
     QWidget* windowScene() const { return scene_; }
+    // The host's window that the layer lies in. Null once the host has deleted it.
+    QWidget* hostWindow() const { return hostWindow_; }
+
+    // Takes all that the layer holds, in the state it is in, into another window. Our editor that has the focus keeps
+    // it there.
+    void moveTo(QWidget* window);
 
     PassThroughView& rootView() const;
 
@@ -30,6 +37,8 @@ public:
 
 private:
     QPointer<QWidget> scene_;
+    QPointer<QWidget> hostWindow_;
+    OverlayLevel level_;
     std::unique_ptr<ViewController> rootViewController_;
 };
 

@@ -29,6 +29,11 @@ public:
         ActiveNudgeView();
         ~ActiveNudgeView();
 
+        // A pin's or a tooltip's own layer, in its target's window; all else lies in the front window's overlay. It
+        // goes last, for it holds the views of the rest.
+        std::unique_ptr<EngagementWindow> anchorWindow;
+        Subscription anchorWindowDeletion;
+
         // A step or a carousel has these two; a card in a declared anchor has `frameCard` in their place.
         std::unique_ptr<NudgeHostingController> viewController;
         std::optional<NudgeRenderRequest> renderRequest;
@@ -92,7 +97,7 @@ private:
     void renderInWindow(const NudgeRenderRequest& request, const Task& onAnimationsComplete);
     void renderCarousel(const NudgeRenderRequest& request);
     ActiveNudgeView& activate(const NudgeRenderRequest& request);
-    void attachNudgeViewController(NudgeViewController& controller);
+    void attachNudgeViewController(ActiveNudgeView& entry, NudgeViewController& controller);
     void finishHosting(ActiveNudgeView& entry);
     void dismissHostedNudge(const Nudge& nudge, bool fromCloseStep);
     void takeDown(const Nudge& nudge);
@@ -114,6 +119,7 @@ private:
 
     // Dimming
 
+    EngagementWindow& layerOf(ActiveNudgeView& entry) const;
     void addBackgroundView(ActiveNudgeView& entry);
     void dimAroundTarget(ActiveNudgeView& entry, const QWidget* target);
     void pinToggled(ActiveNudgeView& entry, bool isOpen);
@@ -126,6 +132,17 @@ private:
     // Windows, scenes and tools
 
     void setWindow(std::unique_ptr<EngagementWindow> window);
+    // Takes the overlay into the front window when a modal dialog opens over it or its window closes.
+    void followFrontWindow();
+    void moveOverlay(QWidget* window);
+    // Where a new unanchored nudge or a tool appears.
+    void bringOverlayToFrontWindow();
+    // An anchored nudge lies in its target's window, and hides while a modal dialog blocks that window.
+    void followTargetWindow(ActiveNudgeView& entry, QWidget* target);
+    void updateAnchorWindows();
+    void hostIsDeletingAnchorWindow(qint64 variantId);
+    // The front window's overlay first, then those of anchored nudges.
+    QList<EngagementWindow*> overlays() const;
     void hostIsDeletingWindow();
     void detachActiveNudgeViews();
     bool isWaiting(qint64 variantId) const;
@@ -154,6 +171,10 @@ private:
     QList<NudgeRenderRequest> pendingNudgeRenders_;
     QList<NudgeRenderRequest> rendersAwaitingWindow_;
 
+    // That of a pin lies in the pin's layer, which stays until its background has gone.
+    std::unique_ptr<EngagementWindow> lingeringBackgroundLayer_;
+    Subscription lingeringLayerDeletion_;
+    Subscription anchorRecovery_;
     std::unique_ptr<NudgeBackgroundView> lingeringBackgroundView_;
     Subscription backgroundRemoval_;
     // The host's own setting, kept while a modal nudge overrides it.

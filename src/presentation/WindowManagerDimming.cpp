@@ -34,7 +34,7 @@ void EngagementWindowManager::addBackgroundView(ActiveNudgeView& entry) {
     background.isPinOpen = !request.isManuallyHidden.value_or(false);
     if (modal ? modal->canClickOutsideToClose : pin->canClickOutsideToClose)
         background.setTapAction([this, nudge = request.nudge] { engagement_.dismissNudge(nudge); });
-    window_->rootView().addSubview(&background, PassThroughView::Sizing::fillsLayer);
+    layerOf(entry).rootView().addSubview(&background, PassThroughView::Sizing::fillsLayer);
     if (QWidget* target = pin ? ElementSelectorService::viewForPath(pin->anchor) : nullptr) {
         background.hasTargetAppeared = isVisuallyVisible(target);
         applyCutoutMask(&background, target);
@@ -60,7 +60,14 @@ void EngagementWindowManager::pinToggled(ActiveNudgeView& entry, bool isOpen) {
 void EngagementWindowManager::letBackgroundLinger(ActiveNudgeView& entry) {
     if (!entry.backgroundView)
         return;
+    removeLingeringBackground();
     lingeringBackgroundView_ = std::move(entry.backgroundView);
+    lingeringBackgroundLayer_ = std::move(entry.anchorWindow);
+    if (lingeringBackgroundLayer_)
+        lingeringLayerDeletion_ = lingeringBackgroundLayer_->willBeDeleted.connect([this] {
+            std::ignore = lingeringBackgroundView_.release();
+            std::ignore = lingeringBackgroundLayer_.release();
+        });
     lingeringBackgroundView_->setTapAction({});
     backgroundRemoval_ = MainQueue::after(backgroundRemovalDelay, [this] { removeLingeringBackground(); });
 }
@@ -68,29 +75,35 @@ void EngagementWindowManager::letBackgroundLinger(ActiveNudgeView& entry) {
 void EngagementWindowManager::removeLingeringBackground() {
     backgroundRemoval_.cancel();
     lingeringBackgroundView_.reset();
+    lingeringLayerDeletion_.cancel();
+    lingeringBackgroundLayer_.reset();
     updateDimming();
 }
 
-// Every variant keeps its own background, but only the frontmost one shows: two would dim twice.
+// Every variant keeps its own background, but only the frontmost one in each window shows: two would dim twice.
 void EngagementWindowManager::updateDimming() {
     if (!window_)
         return;
-    const QWidgetList views = window_->rootView().subviews();
-    bool isDimmed = false;
+    QHash<const QWidget*, bool> isDimmed;
     bool isModal = false;
-    for (auto view = views.rbegin(); view != views.rend(); ++view) {
-        auto* background = dynamic_cast<NudgeBackgroundView*>(*view);
-        if (!background)
-            continue;
-        background->setVisible(background->wantsToDim() && !isDimmed);
-        isDimmed |= background->wantsToDim();
-        isModal |= background->wantsToDim() && background != lingeringBackgroundView_.get();
+    for (const EngagementWindow* layer : overlays()) {
+        const QWidgetList views = layer->rootView().subviews();
+        bool& isWindowDimmed = isDimmed[layer->hostWindow()];
+        for (auto view = views.rbegin(); view != views.rend(); ++view) {
+            auto* background = dynamic_cast<NudgeBackgroundView*>(*view);
+            if (!background)
+                continue;
+            background->setVisible(background->wantsToDim() && !isWindowDimmed);
+            isWindowDimmed |= background->wantsToDim();
+            isModal |= background->wantsToDim() && background != lingeringBackgroundView_.get() &&
+                       layer->hostWindow() == window_->hostWindow();
+        }
     }
     updateAccessibilityModality(isModal);
 }
 
 void EngagementWindowManager::updateAccessibilityModality(bool isModal) {
-    QWidget* host = window_->windowScene();
+    QWidget* host = window_->hostWindow();
     if (isModal == hostAccessibilityElementsHidden_.has_value())
         return;
     const bool isHidden = hostAccessibilityElementsHidden_.value_or(true);

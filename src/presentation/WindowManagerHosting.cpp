@@ -4,6 +4,7 @@
 
 #include "platform/host/Scenes.h"
 #include "platform/host/ScreenReader.h"
+#include "platform/host/Views.h"
 #include "presentation/EngagementWindow.h"
 #include "presentation/NudgeBackgroundView.h"
 #include "presentation/NudgeViewController.h"
@@ -38,7 +39,7 @@ void EngagementWindowManager::renderInWindow(const NudgeRenderRequest& request, 
     controller->onTargetFound = [this, &entry](QWidget* target) { followTarget(entry, target); };
     controller->onToggle = [this, &entry](bool isOpen) { pinToggled(entry, isOpen); };
 
-    attachNudgeViewController(*controller);
+    attachNudgeViewController(entry, *controller);
     if (QWidget* target = controller->findTarget())
         track(entry, target);
     if (hostAccessibilityElementsHidden_.has_value())
@@ -58,18 +59,38 @@ void EngagementWindowManager::renderCarousel(const NudgeRenderRequest& request) 
     finishHosting(entry);
 }
 
-// A fresh record in place of the variant's old one, with the dimming that goes beneath its view.
+// A fresh record in place of the variant's old one, with the dimming that goes beneath its view: in the target's
+// window for a pin or a tooltip, else in the front window.
 EngagementWindowManager::ActiveNudgeView& EngagementWindowManager::activate(const NudgeRenderRequest& request) {
+    // A nudge that only moves on to its next step, or is drawn again, stays where the user has it.
+    const ActiveNudgeView* earlier = find(request.nudge.variantId);
+    const bool isShownInFront = earlier && earlier->viewController && !earlier->anchorWindow &&
+                                !earlier->renderRequest->formFactor().is<CardFormFactor>();
     takeDown(request.nudge);
     ActiveNudgeView& entry = activeNudgeViews_[request.nudge.variantId];
     entry.renderRequest = request;
+    const FormFactor& formFactor = request.formFactor();
+    if (formFactor.is<PinFormFactor>() || formFactor.is<TooltipFormFactor>()) {
+        const QWidget* target = ElementSelectorService::viewForPath(formFactor.anchor().value_or(QString()));
+        QWidget* window = windowOf(target) ? windowOf(target) : window_->hostWindow();
+        entry.anchorWindow = std::make_unique<EngagementWindow>(window_->windowScene(), window, OverlayLevel::anchored);
+        entry.anchorWindowDeletion = entry.anchorWindow->willBeDeleted.connect(
+            [this, id = request.nudge.variantId] { hostIsDeletingAnchorWindow(id); });
+        updateAnchorWindows();
+    } else if (!formFactor.is<CardFormFactor>() && !isShownInFront) {
+        bringOverlayToFrontWindow();
+    }
     addBackgroundView(entry);
     return entry;
 }
 
-void EngagementWindowManager::attachNudgeViewController(NudgeViewController& controller) {
+EngagementWindow& EngagementWindowManager::layerOf(ActiveNudgeView& entry) const {
+    return entry.anchorWindow ? *entry.anchorWindow : *window_;
+}
+
+void EngagementWindowManager::attachNudgeViewController(ActiveNudgeView& entry, NudgeViewController& controller) {
     if (!controller.formFactor().is<CardFormFactor>())
-        return window_->present(controller);
+        return layerOf(entry).present(controller);
     if (ViewController* owner = ElementSelectorService::owningViewController(controller.findTarget()))
         owner->addChild(&controller);
     else
@@ -170,6 +191,7 @@ void EngagementWindowManager::reposition(qint64 variantId) {
 }
 
 void EngagementWindowManager::followTarget(ActiveNudgeView& entry, QWidget* target) {
+    followTargetWindow(entry, target);
     // The target may have come late, or taken the place of the one that was tracked.
     if (entry.trackedTarget != target)
         track(entry, target);

@@ -35,6 +35,7 @@ EngagementWindow* EngagementWindowManager::activeWindow() {
         return window_.get();
     if (window_ && sceneState(window_->windowScene()) == SceneState::foregroundActive) {
         logger()->log("Existing window has an active scene, using existing window");
+        followFrontWindow();
         return window_.get();
     }
     QWidget* scene = foregroundScene();
@@ -44,9 +45,61 @@ EngagementWindow* EngagementWindowManager::activeWindow() {
     }
     if (!window_ || window_->windowScene() != scene) {
         logger()->log("Recreating Engagement Window for active scene");
-        setWindow(std::make_unique<EngagementWindow>(scene));
+        setWindow(std::make_unique<EngagementWindow>(scene, frontWindow(scene)));
     }
+    followFrontWindow();
     return window_.get();
+}
+
+void EngagementWindowManager::followFrontWindow() {
+    if (!window_ || isChangingWindow_)
+        return;
+    if (QWidget* front = frontWindowFor(window_->hostWindow(), window_->windowScene());
+        front && front != window_->hostWindow())
+        moveOverlay(front);
+}
+
+void EngagementWindowManager::bringOverlayToFrontWindow() {
+    if (QWidget* front = frontWindow(window_->windowScene()); front && front != window_->hostWindow())
+        moveOverlay(front);
+}
+
+// The nudges, their dimming and the tools go along as they are: answers, typed text, the focus and running countdowns.
+void EngagementWindowManager::moveOverlay(QWidget* window) {
+    logger()->log(QString("Moving Engagement Window into %1").arg(typeName(window)));
+    updateAccessibilityModality(false);
+    window_->moveTo(window);
+    updateDimming();
+}
+
+void EngagementWindowManager::followTargetWindow(ActiveNudgeView& entry, QWidget* target) {
+    QWidget* window = windowOf(target);
+    if (entry.anchorWindow && window && entry.anchorWindow->hostWindow() != window)
+        entry.anchorWindow->moveTo(window);
+    updateAnchorWindows();
+}
+
+// The host deletes the children of the window that holds a pin's layer, and with them the pin's own views. The pin
+// comes back on the next turn, in a new layer.
+void EngagementWindowManager::hostIsDeletingAnchorWindow(qint64 variantId) {
+    ActiveNudgeView* entry = find(variantId);
+    if (!entry)
+        return;
+    std::ignore = entry->anchorWindow.release();
+    discard(entry->backgroundView.release());
+    updateDimming();
+    anchorRecovery_ = MainQueue::after(0s, [this, variantId] {
+        if (const NudgeViewController* controller = nudgeViewController(variantId);
+            controller && !controller->isRetired())
+            renderInWindow(controller->currentRequest(),
+                           textAnimatingNudgeVariantId_ == variantId ? closeTypingGate(variantId) : Task());
+    });
+}
+
+void EngagementWindowManager::updateAnchorWindows() {
+    for (auto& [id, entry] : activeNudgeViews_)
+        if (EngagementWindow* layer = entry.anchorWindow.get())
+            layer->setVisible(layer->hostWindow() && !isBlockedByModal(layer->hostWindow()));
 }
 
 void EngagementWindowManager::setWindow(std::unique_ptr<EngagementWindow> window) {
@@ -76,8 +129,13 @@ void EngagementWindowManager::hostIsDeletingWindow() {
     debugOverlayViewController_.reset();
     elementSelectorViewController_.reset();
     discard(lingeringBackgroundView_.release());
-    for (auto& [variantId, entry] : activeNudgeViews_)
+    lingeringLayerDeletion_.cancel();
+    discard(lingeringBackgroundLayer_.release());
+    for (auto& [variantId, entry] : activeNudgeViews_) {
         discard(entry.backgroundView.release());
+        entry.anchorWindowDeletion.cancel();
+        discard(entry.anchorWindow.release());
+    }
     updateDimming();
 
     std::ignore = window_.release();
@@ -122,8 +180,11 @@ bool EngagementWindowManager::needsWindow() const {
 
 void EngagementWindowManager::observeWindowNotifications() {
     observers_.push_back(hostEvents().windowChanged.connect([this](WindowEvent, const QWidget* window) {
-        if (!window || !isInOverlay(window))
-            updateAllNudgePositions();
+        if (window && isInOverlay(window))
+            return;
+        followFrontWindow();
+        updateAnchorWindows();
+        updateAllNudgePositions();
     }));
     observers_.push_back(hostEvents().tapped.connect([this](const Tap& tap) { handleWindowTap(tap); }));
 }
@@ -142,14 +203,28 @@ void EngagementWindowManager::observeSceneNotifications() {
     }));
 }
 
+QList<EngagementWindow*> EngagementWindowManager::overlays() const {
+    QList<EngagementWindow*> layers{window_.get()};
+    for (const auto& [id, entry] : activeNudgeViews_)
+        layers.append(entry.anchorWindow.get());
+    layers.append(lingeringBackgroundLayer_.get());
+    layers.removeAll(nullptr);
+    return layers;
+}
+
 void EngagementWindowManager::handleWindowTap(const Tap& tap) {
-    if (!tap.isInOverlay || !window_ || !tap.window || tap.window != window_->windowScene() ||
-        !engagement_.didInjectGlobalTapGesture())
+    if (!tap.isInOverlay || !window_ || !tap.window || !engagement_.didInjectGlobalTapGesture())
         return;
     // By now the editing layout may have moved the input away from the place where it was tapped.
     if (isInsideTextInput(tap.view))
         return;
-    engagement_.dismissKeyboardIfNeeded(tap.location, window_.get());
+    EngagementWindow* layer = nullptr;
+    for (EngagementWindow* candidate : overlays())
+        if (candidate->hostWindow() == tap.window && (!layer || candidate->hitTest(tap.location)))
+            layer = candidate;
+    if (!layer)
+        return;
+    engagement_.dismissKeyboardIfNeeded(tap.location, layer);
     if (tap.window)
         CardEmbedKeyboardDismiss::resignIfTapOutsideTextInput(tap.window, tap.location);
 }

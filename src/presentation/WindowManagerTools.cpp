@@ -16,6 +16,7 @@ void EngagementWindowManager::showDebugToolbar() {
         hideElementSelector();
     if (debugOverlayViewController_)
         return logger()->debug("Debug toolbar already visible — skipping duplicate show");
+    bringOverlayToFrontWindow();
     debugOverlayViewController_ = tools_.makeDebugOverlay();
     window_->present(*debugOverlayViewController_);
     setDebugLogsCapturing(true);
@@ -44,6 +45,7 @@ void EngagementWindowManager::showElementSelector(const QString& mobileScreensho
     if (debugOverlayViewController_)
         engagement_.stopDebugSession();
     logger()->log("Showing element selector");
+    bringOverlayToFrontWindow();
     elementSelectorViewController_ = tools_.makeElementSelector(mobileScreenshotUUID, origin);
     window_->present(*elementSelectorViewController_);
     elementSelectorViewController_->showButton();

@@ -1,10 +1,10 @@
 #include "selector/CapturedElement.h"
 
 #include "platform/host/Controls.h"
+#include "platform/host/Scenes.h"
 #include "platform/host/Views.h"
 #include "support/JsonText.h"
 #include "targeting/ElementSelectorService.h"
-#include "targeting/TargetLookup.h"
 
 namespace kestrelon {
 namespace {
@@ -55,7 +55,7 @@ QString encode(const CapturedElement& element) {
 } // namespace
 
 std::optional<QList<CapturedElement>> captureVisibleElements() {
-    const QWidget* window = activeWindow();
+    const QWidget* window = frontWindow();
     if (!window)
         return std::nullopt;
     QList<CapturedElement> elements;

@@ -4,11 +4,11 @@
 #include "platform/Http.h"
 #include "platform/MainQueue.h"
 #include "platform/RunLoop.h"
+#include "platform/host/Scenes.h"
 #include "platform/host/Screen.h"
 #include "selector/CapturedElement.h"
 #include "selector/MultipartFormBody.h"
 #include "support/Utf8.h"
-#include "targeting/TargetLookup.h"
 
 #include <kestrelon/KestrelonLogger.h>
 
@@ -33,7 +33,7 @@ std::optional<Capture> captureScreen() {
         return std::nullopt;
     };
     logger()->log("Capturing visibile elements on screen");
-    QWidget* window = activeWindow();
+    QWidget* window = frontWindow();
     if (!window)
         return fail("Failed to perform capture, could not find active window");
     const QImage image = snapshot(window);

@@ -98,6 +98,10 @@ QWidget* viewForPath(const QString& selector, QWidget* window) {
     for (const ViewController* screen = viewControllerOf(active); screen; screen = screen->presentedViewController())
         if (QWidget* view = followExactPath(screen->view(), components))
             return window ? matchView(window, components) : view;
+    // A path captured in a floating dock or a modeless dialog starts at that window.
+    for (QWidget* other : allSceneWindows())
+        if (QWidget* view = other->isVisible() ? followExactPath(other, components) : nullptr)
+            return window ? matchView(window, components) : view;
     if (active && hasSimilarNavigationPath(active, path))
         return matchView(window ? window : active, components);
     logger()->debug(QString("Element path is no longer valid for current screen state"));

@@ -4,6 +4,8 @@
 #include "platform/host/ScreenReader.h"
 #include "platform/host/Views.h"
 
+#include <QApplication>
+
 namespace kestrelon {
 
 ModalView::ModalView(QWidget& presenter) {
@@ -13,11 +15,25 @@ ModalView::ModalView(QWidget& presenter) {
     setTag(this, nudgeContainerTag);
     layer->addSubview(this, PassThroughView::Sizing::fillsLayer);
     connect(&presenter, &QObject::destroyed, this, &ModalView::takeDown);
+    presenter.installEventFilter(this);
     if (!hostWindow)
         return;
     layer->attachTo(hostWindow, OverlayLevel::sheet);
     trapFocus();
     postScreenChanged(this);
+}
+
+bool ModalView::eventFilter(QObject* watched, QEvent* event) {
+    auto* layer = static_cast<PassThroughView*>(layer_.data());
+    QWidget* window = event->type() == QEvent::ParentChange ? windowOf(static_cast<QWidget*>(watched)) : nullptr;
+    if (layer && window && window != windowOf(this)) {
+        const bool hadFocus = isAncestorOf(QApplication::focusWidget()) || hasFocus();
+        QPointer<QWidget> focused = QApplication::focusWidget();
+        layer->attachTo(window, OverlayLevel::sheet);
+        if (hadFocus && focused)
+            focused->setFocus(Qt::OtherFocusReason);
+    }
+    return HostingView::eventFilter(watched, event);
 }
 
 void ModalView::takeDown() {

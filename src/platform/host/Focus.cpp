@@ -2,6 +2,8 @@
 
 #include "platform/host/Controls.h"
 #include "platform/host/HostHooks.h"
+#include "platform/host/Overlay.h"
+#include "platform/host/ViewController.h"
 #include "platform/host/Views.h"
 
 #include <QApplication>
@@ -20,8 +22,16 @@ QWidget* firstResponder(const QWidget* view) {
     return isDescendant(focused, view) ? focused : nullptr;
 }
 
+// Our views: the overlay's, and those that we put into the host's layouts, which all host declarative content.
+bool isOurs(const QWidget* view) {
+    for (; view; view = view->isWindow() ? nullptr : view->parentWidget())
+        if (isMarkedAsOverlay(view) || isMarkedAsHostingRoot(view))
+            return true;
+    return false;
+}
+
 void resignFirstResponder() {
-    if (QWidget* focused = QApplication::focusWidget(); isInsideTextInput(focused))
+    if (QWidget* focused = QApplication::focusWidget(); isInsideTextInput(focused) && isOurs(focused))
         focused->clearFocus();
     QGuiApplication::inputMethod()->hide();
 }

@@ -9,7 +9,8 @@ namespace kestrelon {
 // The widget that has the keyboard focus, if it is `view` or lies inside it.
 QWidget* firstResponder(const QWidget* view);
 
-// Takes the focus from the text input that has it, wherever that is, and hides the on-screen keyboard.
+// Hides the on-screen keyboard, and takes the focus from our own text input if one has it. A host's editor keeps its
+// focus: the user put it there.
 void resignFirstResponder();
 
 // A text field or text view, or a class named like one.

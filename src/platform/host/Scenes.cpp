@@ -28,6 +28,34 @@ bool needsScene(const QWidget* window) {
     return isPopup(window) || window->isModal();
 }
 
+QWidget* parentWindow(const QWidget* window) {
+    return windowOf(window->parentWidget());
+}
+
+bool isInFamilyOf(const QWidget* window, const QWidget* ancestor) {
+    for (; window; window = parentWindow(window))
+        if (window == ancestor)
+            return true;
+    return false;
+}
+
+// The newest first, for a window inside a newer modal dialog is free of any older one.
+QWidgetList openModalWindows() {
+    QWidgetList modals = history().inOrderOfShowing();
+    modals.removeIf([](const QWidget* window) { return !window->isVisible() || !window->isModal(); });
+    std::ranges::reverse(modals);
+    return modals;
+}
+
+bool blocks(const QWidget* modal, const QWidget* window) {
+    if (modal->windowModality() == Qt::ApplicationModal)
+        return true;
+    for (const QWidget* blocked = window; blocked; blocked = parentWindow(blocked))
+        if (isInFamilyOf(modal, blocked))
+            return true;
+    return false;
+}
+
 } // namespace
 
 QWidgetList connectedScenes() {
@@ -75,6 +103,36 @@ QWidget* keyWindow(const QWidget* scene) {
         if (sceneOf(window) == scene)
             return window;
     return nullptr;
+}
+
+bool isBlockedByModal(const QWidget* window) {
+    for (const QWidget* modal : openModalWindows()) {
+        if (isInFamilyOf(window, modal))
+            return false;
+        if (blocks(modal, window))
+            return true;
+    }
+    return false;
+}
+
+QWidget* frontWindow(const QWidget* scene) {
+    if (!scene)
+        scene = connectedScenes().value(0);
+    if (!scene)
+        return nullptr;
+    for (QWidget* modal : openModalWindows())
+        if (sceneOf(modal) == scene && !isBlockedByModal(modal))
+            return modal;
+    for (QWidget* window : history().visibleByActivation())
+        if (!isPopup(window) && sceneOf(window) == scene && !isBlockedByModal(window))
+            return window;
+    return const_cast<QWidget*>(scene);
+}
+
+QWidget* frontWindowFor(QWidget* current, const QWidget* scene) {
+    // A floating dock that is put back stops being a window.
+    const bool mustLeave = !current || !current->isWindow() || !current->isVisible() || isBlockedByModal(current);
+    return mustLeave ? frontWindow(scene) : current;
 }
 
 int windowLevel(const QWidget* window) {

@@ -18,7 +18,7 @@ constexpr int lowestRegularHeight = 500;
 
 QWidget* screenWindow(const QWidget* view) {
     QWidget* window = windowOf(view);
-    return window ? window : connectedScenes().value(0);
+    return window ? window : frontWindow();
 }
 
 SizeClass sizeClass(int length, int leastRegular) {

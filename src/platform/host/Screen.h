@@ -6,8 +6,8 @@
 class QImage;
 class QWidget;
 
-// The "screen" is a scene's window, not the monitor. Where a view is optional, none (or a detached one) means the scene
-// in front. HostEvents tells of changes.
+// The "screen" is the window that holds the view, not the monitor. Where a view is optional, none (or a detached one)
+// means the front window of the scene in front, where new nudges go. HostEvents tells of changes.
 namespace kestrelon {
 
 enum class SizeClass { compact, regular };

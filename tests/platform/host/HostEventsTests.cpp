@@ -5,6 +5,7 @@
 #include "platform/host/PassThroughView.h"
 #include "platform/host/Scenes.h"
 #include "platform/host/Screen.h"
+#include "platform/host/ViewController.h"
 #include "platform/host/Views.h"
 
 #include <QDialog>
@@ -94,6 +95,47 @@ TEST(Scenes, TheMostRecentlyActiveOneIsInFront) {
     EXPECT_FALSE(isApplicationActive());
 }
 
+TEST(Scenes, AModalDialogBlocksWhatQtBlocksAndIsTheFrontWindow) {
+    hostEvents();
+    HostApp host;
+    HostApp other;
+    QDialog tool(&host);
+    showAndActivate(tool);
+    showAndActivate(host);
+    EXPECT_EQ(frontWindow(&host), &host);
+    showAndActivate(tool);
+    EXPECT_EQ(frontWindow(&host), &tool) << "The window that the user last activated";
+
+    // Window-modal: the parent's family, its other dialogs included, but not another scene.
+    QDialog sheet(&host);
+    sheet.setWindowModality(Qt::WindowModal);
+    showAndActivate(sheet);
+    QDialog inner(&sheet);
+    showAndActivate(inner);
+    EXPECT_TRUE(isBlockedByModal(&host));
+    EXPECT_TRUE(isBlockedByModal(&tool));
+    EXPECT_FALSE(isBlockedByModal(&sheet));
+    EXPECT_FALSE(isBlockedByModal(&inner));
+    EXPECT_FALSE(isBlockedByModal(&other));
+    EXPECT_EQ(frontWindow(&host), &sheet);
+    EXPECT_EQ(frontWindowFor(&host, &host), &sheet);
+    EXPECT_EQ(frontWindowFor(&inner, &host), &inner);
+
+    // Application-modal on top: everything outside it.
+    QDialog alert(&sheet);
+    alert.setWindowModality(Qt::ApplicationModal);
+    showAndActivate(alert);
+    EXPECT_TRUE(isBlockedByModal(&other));
+    EXPECT_TRUE(isBlockedByModal(&sheet));
+    EXPECT_EQ(frontWindow(&host), &alert);
+
+    alert.hide();
+    sheet.hide();
+    settle();
+    EXPECT_FALSE(isBlockedByModal(&host));
+    EXPECT_EQ(frontWindowFor(&sheet, &host), keyWindow(&host));
+}
+
 TEST(Scenes, AParentlessModalDialogIsASceneOnlyWhenAlone) {
     QDialog dialog;
     dialog.setModal(true);
@@ -172,6 +214,15 @@ TEST(Keyboard, IsMeasuredAgainstAWindowAndDismissedOnlyFromTextInputs) {
     EXPECT_EQ(firstResponder(host.homePage), host.primaryButton);
     firstTextInput(&host)->setFocus();
     EXPECT_EQ(firstResponder(host.homePage), host.nameField);
+    resignFirstResponder();
+    EXPECT_EQ(firstResponder(&host), host.nameField);
+
+    // Only an editor of ours gives the focus up.
+    auto* ours = new QWidget(host.homePage);
+    markAsHostingRoot(ours);
+    auto* editor = new QLineEdit(ours);
+    ours->show();
+    editor->setFocus();
     resignFirstResponder();
     EXPECT_EQ(firstResponder(&host), nullptr);
 }

@@ -1,0 +1,514 @@
+// A desktop app is many windows: nudges and tools go where the user can reach them, and the focus stays the user's.
+
+#include "Journey.h"
+
+#include "debug/ToastManager.h"
+#include "platform/BuildSettings.h"
+#include "platform/host/Views.h"
+#include "presentation/EngagementWindowManager.h"
+#include "presentation/NudgeViewController.h"
+#include "targeting/ElementSelectorService.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QDir>
+#include <QDockWidget>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QUrlQuery>
+#include <QVBoxLayout>
+#include <QWizard>
+
+namespace kestrelon::test {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+
+constexpr char debugButton[] = "Debug menu";
+constexpr char camera[] = "Capture Screen";
+constexpr char uploadPath[] = "/a/upload-mobile-screenshot/";
+constexpr char uploaded[] = "Screenshot captured successfully! Continue to selecting on the dashboard.";
+
+template <class Widget, class... Arguments>
+Widget* named(const QString& name, Arguments&&... arguments) {
+    auto* widget = new Widget(std::forward<Arguments>(arguments)...);
+    widget->setObjectName(name);
+    return widget;
+}
+
+// A small dialog of the host with a field and a button, as a "New form" dialog is.
+QDialog* makeDialog(QWidget* parent, const QString& prefix = "dialog") {
+    auto* dialog = named<QDialog>(prefix, parent);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addWidget(named<QLineEdit>(prefix + "Field"));
+    layout->addWidget(named<QPushButton>(prefix + "Button", "Create"));
+    dialog->resize(360, 480);
+    return dialog;
+}
+
+class Windows : public Journey {
+protected:
+    Windows() {
+        buildSettings().trustedOrigins = {dashboard.origin()};
+        dashboard.respond(uploadPath, {});
+    }
+
+    // Toasts belong to the process, so none may be left for the next test.
+    ~Windows() override { advanceClock(5s); }
+
+    QWidget* windowOfVariant(qint64 variantId) const {
+        const NudgeViewController* controller = sdk.windowManager().nudgeViewController(variantId);
+        return controller && controller->view() ? windowOf(controller->view()) : nullptr;
+    }
+
+    void openSelector() const {
+        QUrl link("ksn-app://qv/element-selector");
+        link.setQuery(QUrlQuery{{"uuid", "capture-1"}, {"origin", dashboard.origin()}});
+        EXPECT_TRUE(sdk.engagement->handleUrl(link));
+        settle();
+    }
+
+    // The paths of the uploaded elements, each of which must resolve again to the view at its place.
+    QWidgetList uploadedViews() const {
+        QWidgetList views;
+        const auto requests = dashboard.requests(uploadPath);
+        if (requests.isEmpty())
+            return views;
+        for (const QJsonValue& element : json(requests.last().form["elements"].content).toArray()) {
+            QWidget* view = ElementSelectorService::viewForPath(element["viewPathIdentifier"].toString());
+            EXPECT_TRUE(view) << element["viewPathIdentifier"].toString().toStdString();
+            const QJsonValue at = element["position"];
+            if (view) {
+                EXPECT_EQ(frameInWindow(view),
+                          QRect(at["left"].toInt(), at["top"].toInt(), at["width"].toInt(), at["height"].toInt()));
+            }
+            views << view;
+        }
+        return views;
+    }
+
+    LoopbackServer dashboard;
+};
+
+// Under a real display, what the window system shows of the window: its own pixels, ours among them.
+void saveScreenGrab(QWidget& window, const QString& name) {
+    const QString folder = qEnvironmentVariable("KESTRELON_SHOTS");
+    if (!folder.isEmpty() && QGuiApplication::platformName() == "xcb")
+        window.screen()->grabWindow(window.winId()).save(QDir(folder).filePath(name + "-screen.png"));
+}
+
+bool showsAnswer(const ViewProbe& probe, const QString& text) {
+    return std::ranges::any_of(probe.elements(), [&](const AccessibilityElement& element) {
+        return element.label == "Your answer" && element.value == text;
+    });
+}
+
+// Runs `whileOpen` inside the dialog's own event loop, which a timer starts as a host's slot would, and closes the
+// dialog afterwards unless `whileOpen` has.
+void execDialog(QDialog& dialog, const std::function<void()>& whileOpen) {
+    bool hasReturned = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        QTimer::singleShot(0, &dialog, [&] {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            settle();
+            whileOpen();
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        dialog.exec();
+        hasReturned = true;
+    });
+    EXPECT_TRUE(waitUntil([&] { return hasReturned; }));
+    settle();
+}
+
+// Modal dialogs
+
+TEST_F(Windows, AnApplicationModalDialogOpenFromTheStartHoldsTheSurveyTheToolsAndTheCapture) {
+    QDialog* dialog = makeDialog(host.get());
+    dialog->setWindowModality(Qt::ApplicationModal);
+    showAndActivate(*dialog);
+    const ViewProbe inDialog(*dialog);
+
+    start({step("Why", modalJson(), {shortTextJson("why"), buttonJson("Send")})});
+    EXPECT_EQ(windowOfVariant(1), dialog);
+    EXPECT_LE(inDialog.frame("Why").right(), dialog->width());
+    inDialog.click("Your answer");
+    inDialog.type("Too slow");
+    if (inDialog.has("Done"))
+        inDialog.click("Done");
+    advanceClock(1s);
+    inDialog.click("Send");
+    advanceClock(1s);
+    EXPECT_THAT(story(), ElementsAre("Viewed 0", "Answered why=Too slow", "Completed 0"));
+    EXPECT_FALSE(inDialog.has("Why"));
+
+    EXPECT_TRUE(sdk.engagement->handleUrl(QUrl("ksn-app://qv/preview/1")));
+    advanceClock(1s);
+    inDialog.click(debugButton);
+    advanceClock(1s);
+    inDialog.savePng("windows-debug-sheet-in-dialog");
+    ASSERT_TRUE(inDialog.has("Close Preview"));
+    inDialog.click("Close Preview");
+    advanceClock(1s);
+    EXPECT_FALSE(inDialog.has(debugButton));
+
+    openSelector();
+    inDialog.click(camera);
+    advanceClock(3s);
+    // The toast comes once the answer is in.
+    ASSERT_TRUE(waitUntil([&] { return !inDialog.has(camera); }));
+    advanceClock(500ms);
+    EXPECT_TRUE(inDialog.has(uploaded));
+    const QWidgetList views = uploadedViews();
+    ASSERT_FALSE(views.isEmpty());
+    EXPECT_EQ(views.first(), dialog);
+    EXPECT_THAT(views, Contains(dialog->findChild<QPushButton*>("dialogButton")));
+    EXPECT_FALSE(views.contains(host->primaryButton));
+}
+
+TEST_F(Windows, NudgesAndToolsMoveIntoADialogThatExecRunsWithTheirStateAndBack) {
+    host->nameField->setFocus();
+    start({step("Why", modalJson(), {shortTextJson("why"), buttonJson("Send")}),
+           step("Thanks", bannerJson("bottom"), {markdownJson("Noted")})});
+    EXPECT_TRUE(sdk.engagement->handleUrl(QUrl("ksn-app://qv/preview/1")));
+    advanceClock(1s);
+    screen.click("Your answer");
+    screen.type("Half a th");
+    ToastManager::shared().show("Saved", DebugStatus::success, 30);
+    settle();
+
+    QDialog* dialog = makeDialog(host.get());
+    execDialog(*dialog, [&] {
+        const ViewProbe inDialog(*dialog);
+        EXPECT_EQ(windowOfVariant(1), dialog);
+        EXPECT_TRUE(inDialog.has(debugButton));
+        EXPECT_TRUE(inDialog.has("Saved"));
+        EXPECT_TRUE(showsAnswer(inDialog, "Half a th"));
+        // The nudge's own editor kept the focus, so the keys go on where they went.
+        inDialog.type("ought");
+        inDialog.savePng("windows-modal-in-exec-dialog");
+        EXPECT_LE(inDialog.frame("Why").width(), dialog->width());
+    });
+    EXPECT_EQ(windowOfVariant(1), host.get());
+    EXPECT_TRUE(screen.has(debugButton));
+    EXPECT_TRUE(screen.has("Saved"));
+    EXPECT_TRUE(showsAnswer(screen, "Half a thought"));
+    if (screen.has("Done"))
+        tap("Done");
+    tap("Send");
+    EXPECT_THAT(story(), Contains("Answered why=Half a thought"));
+    EXPECT_EQ(windowOfVariant(1), host.get());
+    EXPECT_TRUE(screen.has("Noted"));
+}
+
+TEST_F(Windows, TheSelectorKeepsItsCountdownIntoAWindowModalDialogAndCapturesIt) {
+    sdk.boot();
+    openSelector();
+    screen.click(camera);
+    advanceClock(1s);
+
+    QDialog* dialog = makeDialog(host.get());
+    dialog->open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    settle();
+    const ViewProbe inDialog(*dialog);
+    ASSERT_TRUE(inDialog.has(camera));
+    EXPECT_FALSE(dashboard.requests(uploadPath).size());
+    advanceClock(2s);
+    // The toast comes once the answer is in.
+    ASSERT_TRUE(waitUntil([&] { return !inDialog.has(camera); }));
+    advanceClock(500ms);
+    EXPECT_TRUE(inDialog.has(uploaded));
+    const QWidgetList views = uploadedViews();
+    ASSERT_FALSE(views.isEmpty());
+    EXPECT_EQ(views.first(), dialog);
+    EXPECT_THAT(views, Contains(dialog->findChild<QLineEdit*>("dialogField")));
+}
+
+TEST_F(Windows, TheDebugSheetFollowsItsButtonIntoADialogThatDeletesItselfAndBack) {
+    start({step("Hi", popoverJson(), {markdownJson("Hello")})}, {{"triggerConfig", json(R"({"type": "none"})")}});
+    EXPECT_TRUE(sdk.engagement->handleUrl(QUrl("ksn-app://qv/preview/1")));
+    advanceClock(1s);
+    tap(debugButton);
+    ASSERT_TRUE(screen.has("Close Preview"));
+
+    QPointer<QDialog> dialog = makeDialog(host.get());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    settle();
+    EXPECT_TRUE(ViewProbe(*dialog).has("Close Preview"));
+    EXPECT_TRUE(ViewProbe(*dialog).has(debugButton));
+    dialog->close();
+    ASSERT_TRUE(waitUntil([&] { return !dialog; }));
+    settle();
+    tap("Close Preview");
+    EXPECT_FALSE(screen.has("Close Preview"));
+    EXPECT_FALSE(screen.has(debugButton));
+}
+
+TEST_F(Windows, ACarouselKeepsItsPageAndAnswerInADialogAndBack) {
+    start({step("One", modalJson(), {markdownJson("First page")}),
+           step("Two", modalJson(), {shortTextJson("name"), buttonJson("Finish")})},
+          {{"isCarousel", true}});
+    screen.drag({195, 600}, {75, 600});
+    advanceClock(1s);
+    tap("Your answer");
+    screen.type("Ada");
+    if (screen.has("Done"))
+        tap("Done");
+    const auto carouselWindow = [&] {
+        const auto& views = sdk.windowManager().activeNudgeViews();
+        return views.contains(1) ? windowOf(views.at(1).viewController->view()) : nullptr;
+    };
+
+    QDialog* dialog = makeDialog(host.get());
+    dialog->resize(420, 700);
+    execDialog(*dialog, [&] {
+        EXPECT_EQ(carouselWindow(), dialog);
+        const ViewProbe inDialog(*dialog);
+        EXPECT_TRUE(inDialog.has("Two"));
+        EXPECT_TRUE(showsAnswer(inDialog, "Ada"));
+    });
+    EXPECT_EQ(carouselWindow(), host.get());
+    EXPECT_TRUE(showsAnswer(screen, "Ada"));
+    tap("Finish");
+    EXPECT_THAT(story(), ElementsAre("Viewed 0", "Viewed 1", "Answered name=Ada", "Completed 1"));
+}
+
+// Anchored nudges in their target's window
+
+TEST_F(Windows, APinOnAWindowModalDialogsButtonPointsAtItThereAndThePinBehindWaits) {
+    start({step("Main", openPin("primaryButton"), {markdownJson("Behind")})});
+    QDialog* dialog = makeDialog(host.get());
+    dialog->open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    settle();
+    EXPECT_FALSE(screen.has("Behind")) << "A window that a modal dialog blocks shows nothing of ours";
+
+    sdk.serve({nudgeJson({step("Main", openPin("primaryButton"), {markdownJson("Behind")})}),
+               nudgeJson({step("Create", openPin("dialogButton"), {buttonJson("Got it")})},
+                         {{"variantId", 2}, {"flagKey", "create"}})});
+    sdk.engagement->refresh();
+    ASSERT_TRUE(waitUntil([&] { return windowOfVariant(2) == dialog; }));
+    advanceClock(1s);
+    const ViewProbe inDialog(*dialog);
+    inDialog.savePng("windows-pin-on-dialog-button");
+    saveScreenGrab(*dialog, "windows-pin-on-dialog-button");
+    const auto* button = dialog->findChild<QPushButton*>("dialogButton");
+    const auto placeOnButton = [&] {
+        const QRectF pin = inDialog.frame("Got it");
+        return QPointF(pin.center().x() - frameInWindow(button).center().x(),
+                       pin.top() - frameInWindow(button).bottom());
+    };
+    const QPointF place = placeOnButton();
+    EXPECT_GT(place.y(), 0) << "Below its target";
+    EXPECT_LT(std::abs(place.x()), 2) << "And centred on it";
+
+    dialog->move(dialog->pos() + QPoint(30, 20));
+    dialog->resize(400, 520);
+    settle();
+    advanceClock(1s);
+    EXPECT_EQ(placeOnButton(), place);
+    inDialog.click("Got it");
+    advanceClock(1s);
+    EXPECT_FALSE(inDialog.has("Create"));
+
+    dialog->accept();
+    settle();
+    advanceClock(1s);
+    EXPECT_TRUE(screen.has("Behind"));
+}
+
+TEST_F(Windows, APinInAModelessDialogGoesWithItAndComesBackWithIt) {
+    QDialog* dialog = makeDialog(host.get(), "finder");
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    start({step("Find", openPin("finderButton"), {markdownJson("Search here")})});
+    advanceClock(1s);
+    EXPECT_EQ(windowOfVariant(1), dialog);
+    EXPECT_TRUE(ViewProbe(*dialog).has("Search here"));
+
+    dialog->hide();
+    settle();
+    advanceClock(2s);
+    EXPECT_FALSE(ViewProbe(*dialog).has("Search here"));
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    settle();
+    advanceClock(2s);
+    EXPECT_TRUE(ViewProbe(*dialog).has("Search here"));
+    EXPECT_EQ(windowOfVariant(1), dialog);
+}
+
+TEST_F(Windows, ANewNudgeAppearsInTheWindowThatTheUserLastActivated) {
+    const auto onDemand = [](int id, const QJsonObject& formFactor) {
+        return nudgeJson(
+            {step(QString::number(id), formFactor, {buttonJson("OK")})},
+            {{"variantId", id}, {"flagKey", QString::number(id)}, {"triggerConfig", json(R"({"type": "none"})")}});
+    };
+    sdk.serve({onDemand(1, popoverJson()), onDemand(2, bannerJson("top")), onDemand(3, modalJson())});
+    sdk.boot();
+    QDialog* dialog = makeDialog(host.get(), "finder");
+    showAndActivate(*dialog);
+    sdk.engagement->show("1");
+    advanceClock(1s);
+    EXPECT_EQ(windowOfVariant(1), dialog);
+
+    showAndActivate(*host);
+    sdk.engagement->show("2");
+    advanceClock(1s);
+    EXPECT_EQ(windowOfVariant(2), host.get());
+    EXPECT_EQ(windowOfVariant(1), host.get()) << "What is not tied to a widget stays together";
+
+    // A modal in a small window fits that window.
+    dialog->resize(300, 260);
+    showAndActivate(*dialog);
+    sdk.engagement->show("3");
+    advanceClock(1s);
+    ASSERT_EQ(windowOfVariant(3), dialog);
+    ViewProbe(*dialog).savePng("windows-modal-in-small-dialog");
+    const QRectF modal = ViewProbe(*dialog).frame("3");
+    EXPECT_GE(modal.left(), 0);
+    EXPECT_LE(modal.right(), dialog->width());
+}
+
+TEST_F(Windows, TheSelectorCapturesAModelessDialogThatTheUserActivatedAndItsPathsResolve) {
+    sdk.boot();
+    QDialog* dialog = makeDialog(host.get(), "finder");
+    showAndActivate(*dialog);
+    openSelector();
+    const ViewProbe inDialog(*dialog);
+    inDialog.click(camera);
+    advanceClock(3s);
+    ASSERT_TRUE(waitUntil([&] { return !inDialog.has(camera); }));
+    const QWidgetList views = uploadedViews();
+    ASSERT_FALSE(views.isEmpty());
+    EXPECT_EQ(views.first(), dialog);
+    EXPECT_THAT(views, Contains(dialog->findChild<QPushButton*>("finderButton")));
+}
+
+TEST_F(Windows, APinOutlivesTheHostDeletingAllChildrenOfItsDialog) {
+    QDialog* dialog = makeDialog(host.get(), "finder");
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    start({step("Find", openPin("finderButton", {{"isShowingMask", true}}), {markdownJson("Search here")})});
+    advanceClock(1s);
+    ASSERT_TRUE(ViewProbe(*dialog).has("Search here"));
+
+    qDeleteAll(dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+    auto* again = named<QPushButton>("finderButton", "Find again");
+    dialog->layout()->addWidget(again);
+    // At once, or the masked pin would rightly give up on a target that is nowhere to be seen.
+    again->show();
+    dialog->layout()->activate();
+    settle();
+    advanceClock(2s);
+    EXPECT_TRUE(ViewProbe(*dialog).has("Search here"));
+    EXPECT_EQ(windowOfVariant(1), dialog);
+}
+
+TEST_F(Windows, ATooltipOnAWizardPageOpensFromItsMarkerThere) {
+    QWizard wizard(host.get());
+    auto* first = new QWizardPage;
+    (new QVBoxLayout(first))->addWidget(named<QLineEdit>("className"));
+    auto* second = new QWizardPage;
+    (new QVBoxLayout(second))->addWidget(named<QPushButton>("generate", "Generate"));
+    wizard.addPage(first);
+    wizard.addPage(second);
+    wizard.resize(500, 400);
+    showAndActivate(wizard);
+    start({step("Generate", markedTooltip("generate"), {markdownJson("Writes the files")})});
+    const ViewProbe inWizard(wizard);
+    advanceClock(1s);
+    EXPECT_FALSE(inWizard.has(marker)) << "Its page is not shown yet";
+
+    wizard.next();
+    settle();
+    advanceClock(2s);
+    ASSERT_TRUE(inWizard.has(marker));
+    inWizard.click(marker);
+    advanceClock(1s);
+    EXPECT_TRUE(inWizard.has("Writes the files"));
+    EXPECT_EQ(windowOfVariant(1), &wizard);
+}
+
+TEST_F(Windows, APinOnAFloatingDocksButtonFollowsTheDockAndItsDocking) {
+    auto* dock = named<QDockWidget>("tools", "Tools", host.get());
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    layout->addWidget(named<QPushButton>("brush", "Brush"));
+    layout->addStretch();
+    dock->setWidget(content);
+    host->addDockWidget(Qt::LeftDockWidgetArea, dock);
+    dock->setFloating(true);
+    dock->resize(260, 320);
+    dock->move(host->pos() + QPoint(40, 120));
+    dock->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dock));
+    settle();
+
+    start({step("Brush", openPin("brush"), {markdownJson("Paint with it")})});
+    advanceClock(1s);
+    ASSERT_EQ(windowOfVariant(1), dock);
+    const ViewProbe inDock(*dock);
+    inDock.savePng("windows-pin-on-floating-dock");
+    saveScreenGrab(*dock, "windows-pin-on-floating-dock");
+    const auto* brush = dock->findChild<QPushButton*>("brush");
+    const QPointF offset = inDock.frame("Brush").topLeft() - QPointF(frameInWindow(brush).topLeft());
+
+    dock->move(dock->pos() + QPoint(50, 10));
+    settle();
+    advanceClock(1s);
+    EXPECT_EQ(inDock.frame("Brush").topLeft() - QPointF(frameInWindow(brush).topLeft()), offset);
+
+    dock->setFloating(false);
+    settle();
+    advanceClock(2s);
+    EXPECT_EQ(windowOfVariant(1), host.get());
+    EXPECT_TRUE(screen.has("Paint with it"));
+}
+
+// The focus
+
+TEST_F(Windows, AHostEditorKeepsItsKeysWhileANudgeIsClickedAndAfterItGoes) {
+    int windowPastes = 0;
+    QObject::connect(host->addAction("Paste shape", QKeySequence::Paste), &QAction::triggered, [&] { ++windowPastes; });
+    QGuiApplication::clipboard()->setText("ove");
+    host->nameField->setFocus();
+    screen.type("Ad");
+    start({step("Hi", popoverJson(), {markdownJson("Welcome"), buttonJson("Next")}),
+           step("More", popoverJson(), {buttonJson("Done", "step_forward")})});
+    screen.type("a");
+    tap("Next");
+    screen.type(" L");
+    screen.pressKey(Qt::Key_V, Qt::ControlModifier);
+    tap("Done");
+    screen.type("lace");
+    EXPECT_EQ(host->nameField->text(), "Ada Lovelace");
+    EXPECT_EQ(windowPastes, 0);
+    EXPECT_EQ(QApplication::focusWidget(), host->nameField);
+    EXPECT_THAT(story(), Contains("Completed 1"));
+}
+
+TEST_F(Windows, TheFocusReturnsToTheHostWhenTheSelectorsCameraHasTakenIt) {
+    sdk.boot();
+    host->nameField->setFocus();
+    openSelector();
+    screen.click(camera);
+    advanceClock(4s);
+    ASSERT_TRUE(waitUntil([&] { return !screen.has(camera); }));
+    advanceClock(500ms);
+    screen.type("x");
+    EXPECT_EQ(host->nameField->text(), "x");
+}
+
+} // namespace
+} // namespace kestrelon::test
