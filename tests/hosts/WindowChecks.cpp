@@ -163,6 +163,13 @@ TEST_F(StrangerWindows, SelectorAndPinWorkInAModalDialog) {
     settle();
     if (!opened)
         GTEST_SKIP() << qPrintable(describe(clicked)) << " opens no modal dialog";
+    // Without a window manager nothing activates the window again when the dialog goes; one would, and Qt then
+    // gives the focus to the window's own focus widget.
+    if (!QApplication::activeWindow()) {
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        settle();
+    }
     expectFocusOn(focusAfter, "After the dialog");
 }
 
