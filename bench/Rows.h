@@ -35,5 +35,6 @@ Row memoryRow();
 QString describeIdling();
 QString describeGrowth();
 QString describeFlood();
+QString describeLooping();
 
 } // namespace kestrelon::bench
