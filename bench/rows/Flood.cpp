@@ -82,7 +82,7 @@ QString describeFlood() {
     isFlooding = false;
     threads.clear();
 
-    const std::weak_ptr<KestrelonEngagementImpl> facade = sdk;
+    const std::weak_ptr<KestrelonEngagementImpl> facade = sdk->weak_from_this();
     const double releaseMs = timeOf([&] { sdk.reset(); }) / 1000;
     QElapsedTimer untilGone;
     untilGone.start();

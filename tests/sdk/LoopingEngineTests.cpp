@@ -56,7 +56,7 @@ protected:
 TEST_F(LoopingEngine, EveryCallReturnsWithItsEmptyAnswer) {
     const ScopedBundle bundle(loopingBundle);
     auto sdk = timed("make", [] { return KestrelonEngagementImpl::make({"key"}, {}, DevelopmentPlatform::ios()); });
-    const std::weak_ptr<KestrelonEngagementImpl> facade = sdk;
+    const std::weak_ptr<KestrelonEngagementImpl> facade = sdk->weak_from_this();
 
     EXPECT_THAT(timed("list", [&] { return sdk->list(); }), IsEmpty());
     EXPECT_THAT(timed("getAllLumivo", [&] { return sdk->getAllLumivo(); }), IsEmpty());
