@@ -187,6 +187,7 @@ private:
     std::atomic<bool> hasForwardedEvent_ = false;
     std::atomic<bool> hasTrackedLumivoEvent_ = false;
     std::atomic<int> enqueuedCount_ = 0;
+    std::atomic<bool> isRepositionPosted_ = false;
     ContextManager contextManager_;
     // Orders boot, shutdown, enable and disable.
     RunLoop queue_{"KestrelonEngagement"};
@@ -200,6 +201,7 @@ private:
     mutable std::mutex mutex_;
     Router router_;
     QMap<QString, QString> userDeviceProperties_;
+    Subscription restingReposition_;
 
     // On the queue.
     std::optional<KestrelonBootOptions> lastBootOptions_;
