@@ -107,6 +107,15 @@ TEST_F(EngineHost, EndsAnyScriptThatRunsTooLongAndServesTheNextCall) {
     EXPECT_EQ(eval("for (let i = 0; i < 1e5; ++i) {}; 'a fresh limit'"), "a fresh limit");
 }
 
+TEST_F(EngineHost, JobsThatQueueJobsForEverLeaveTheEngineToItsOtherWork) {
+    const ScopedTimeLimit limit(100ms);
+    start({}, bundleSource + "window.rounds = 0; (function spin() { ++rounds; Promise.resolve().then(spin); })()");
+    EXPECT_EQ(eval("6 * 7"), "42");
+    EXPECT_NE(eval("rounds"), "1");
+    // It would spin on at the end of the test.
+    host.reset();
+}
+
 TEST_F(EngineHost, RunsWaitingCallsInlineAndPostedOnesLaterInOrder) {
     host->performSync([this](JSContext&) {
         EXPECT_TRUE(host->isEngineThread());

@@ -108,13 +108,17 @@ JSValue JSContext::makeObject() {
 }
 
 // A failed job does not end the drain: the thread is about to sleep, and nothing would wake it for the others.
-void JSContext::drainPendingJobs() {
-    for (bool isDone = false; !isDone;) {
+bool JSContext::drainPendingJobs() {
+    const auto deadline = core_->deadlineFromNow();
+    for (;;) {
         const JSContextWrapper::Piece piece(*core_);
         ::JSContext* jobContext = nullptr;
-        isDone = JS_ExecutePendingJob(core_->runtime(), &jobContext) == 0;
+        if (JS_ExecutePendingJob(core_->runtime(), &jobContext) == 0)
+            return true;
         if (const auto exception = core_->takeException())
             logger()->error(*exception);
+        if (core_->isPast(deadline))
+            return false;
     }
 }
 

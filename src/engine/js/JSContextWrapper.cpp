@@ -64,7 +64,7 @@ void JSValueHandle::release() {
 
 JSContextWrapper::Piece::Piece(JSContextWrapper& owner) : owner_(owner) {
     if (owner_.pieceDepth_++ == 0)
-        owner_.deadline_ = RealClock::now() + owner_.timeLimit_;
+        owner_.deadline_ = owner_.deadlineFromNow();
 }
 
 JSContextWrapper::Piece::~Piece() {
@@ -77,11 +77,19 @@ JSContextWrapper::JSContextWrapper(::JSContext* context)
     JS_SetInterruptHandler(runtime(), interruptIfOverdue, this);
 }
 
+JSContextWrapper::RealClock::time_point JSContextWrapper::deadlineFromNow() const {
+    return RealClock::now() + timeLimit_;
+}
+
+bool JSContextWrapper::isPast(RealClock::time_point deadline) const {
+    return RealClock::now() >= deadline;
+}
+
 // QuickJS asks now and then while a script runs, also in the middle of a regular expression. Once a piece is being
 // ended, every script of it is, even one that a native function starts while the error passes through.
 int JSContextWrapper::interruptIfOverdue(::JSContext*, void* opaque) {
     auto& self = *static_cast<JSContextWrapper*>(opaque);
-    if (self.pieceDepth_ == 0 || (!self.isEnding_ && RealClock::now() < self.deadline_))
+    if (self.pieceDepth_ == 0 || (!self.isEnding_ && !self.isPast(self.deadline_)))
         return 0;
     if (!std::exchange(self.isEnding_, true))
         logger()->error(QString("Ended a script of the engine that ran for longer than %1 ms")

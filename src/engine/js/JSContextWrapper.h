@@ -51,6 +51,10 @@ public:
     ::JSContext* context() const { return context_; }
     ::JSRuntime* runtime() const { return JS_GetRuntime(context_); }
 
+    // When a piece that began now would have to end.
+    std::chrono::steady_clock::time_point deadlineFromNow() const;
+    bool isPast(std::chrono::steady_clock::time_point deadline) const;
+
     // For a fresh result, and for a value that the engine only lends.
     JSValue adopt(::JSValue value);
     JSValue retain(::JSValue value);
