@@ -34,5 +34,7 @@ Row memoryRow();
 // What has no floor. Each returns a sentence with its figures.
 QString describeIdling();
 QString describeGrowth();
+QString describeFlood();
+QString describeLooping();
 
 } // namespace kestrelon::bench

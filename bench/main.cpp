@@ -16,7 +16,8 @@ std::vector<Row> rows() {
 }
 
 std::map<QString, QString (*)()> checks() {
-    return {{"idle", describeIdling}, {"growth", describeGrowth}};
+    return {
+        {"idle", describeIdling}, {"growth", describeGrowth}, {"flood", describeFlood}, {"looping", describeLooping}};
 }
 
 struct Report {

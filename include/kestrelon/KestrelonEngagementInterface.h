@@ -14,8 +14,10 @@ namespace kestrelon {
 /// All that a host can ask of the SDK apart from booting it, which an analytics client does by itself.
 ///
 /// Every call may be made from any thread, also before boot and after shutdown. The calls of one thread take effect in
-/// their order, also those that return at once. Failures are logged, never thrown.
-/// Releasing the last pointer ends the SDK's threads; its views go with the main thread's next turn.
+/// their order, also those that return at once. Failures are logged, never thrown. A call that returns at once waits
+/// only while a thousand others are still on their way to the engine, which ends any of its scripts that runs too long.
+/// Releasing the last pointer waits for nothing: what was asked before still reaches the engine, in order, and then the
+/// SDK's threads end; its views go with the main thread's next turn.
 class KESTRELON_EXPORT KestrelonEngagementPlugin {
 public:
     /// Navigates to the screen that a link with the operation "router" names. Called on the main thread.

@@ -34,7 +34,7 @@ void EngineThread::start(const Block& setUp) {
     loop_.runAndWait([&] {
         js_ = std::move(unstarted_);
         if (js_)
-            setUp(*js_);
+            js_->runPiece([&] { setUp(*js_); });
         else
             logger()->error("Unable to create the JavaScript engine");
     });
@@ -59,9 +59,11 @@ void EngineThread::performAsync(Block block) {
     loop_.post([self = shared_from_this(), block = std::move(block)] { self->run(block); });
 }
 
+// A block is one piece of the engine's work, so that a host's call that evaluates and calls several times still waits
+// no longer than one time limit.
 void EngineThread::run(const Block& block) {
     if (js_)
-        block(*js_);
+        js_->runPiece([&] { block(*js_); });
 }
 
 } // namespace kestrelon

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <chrono>
+
 namespace kestrelon {
 
 // The values of cmake/Settings.cmake.
@@ -12,6 +14,8 @@ struct BuildSettings {
     QStringList trustedOrigins;
     QString bugReportRecipient;
     QString docsUrl;
+    // How long one evaluation, promise job or timer callback of the engine may run before it is ended.
+    std::chrono::milliseconds engineTimeLimit;
 };
 
 // Only tests write to it, to point the SDK at their own server.

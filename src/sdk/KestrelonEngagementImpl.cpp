@@ -3,6 +3,7 @@
 #include "core/Clients.h"
 #include "debug/overlay/DebugOverlayViewController.h"
 #include "platform/MainQueue.h"
+#include "platform/Quitting.h"
 #include "presentation/EngagementWindowManager.h"
 #include "sdk/KestrelonEngagementPluginImpl.h"
 #include "selector/ElementSelectorViewController.h"
@@ -37,6 +38,17 @@ void warnOfPreviousCrash(std::shared_ptr<CoreDiagnostics> diagnostics) {
         if (diagnostics->didLastRunCrash())
             logger()->warn("Detected a previous crash.");
     });
+}
+
+// Facades that the host has let go of, and whose threads are still finishing what was asked of them.
+struct Releasing {
+    std::mutex mutex;
+    std::vector<KestrelonEngagementImpl*> facades;
+};
+
+Releasing& releasing() {
+    static auto& instance = *new Releasing;
+    return instance;
 }
 
 } // namespace
@@ -81,15 +93,38 @@ void KestrelonEngagementImpl::start() {
     }));
 }
 
-// The views never go at once: the host may have let go from inside one of their callbacks.
-// The reference is handed over whole, so that the facade is destroyed on the main thread.
+// Nothing here waits, whichever thread lets go. What the host asked for before still reaches the engine in order: first
+// the queue's backlog, then whatever the views send as they go, such as an answer still being typed, and the engine
+// stops last, on the queue's thread. The views go in a task of their own, as the host may have let go from inside one
+// of their callbacks, and the facade is destroyed on the main thread, since it holds widgets.
 void KestrelonEngagementImpl::release(std::shared_ptr<KestrelonEngagementImpl> self) {
     self->isReleased_ = true;
-    if (!self->isOnOwnThread())
-        self->stopThreads();
-    MainQueue::post([self = std::move(self)] {
-        self->stopThreads();
-        self->tearDownViews();
+    if (isQuitting()) {
+        // Nothing runs on the main thread any more, and our threads use Qt: they have to end now.
+        if (!self->isOnOwnThread())
+            self->stopThreads();
+        return MainQueue::post([self = std::move(self)] { self->tearDownViews(); });
+    }
+    static std::once_flag watchingForQuit;
+    std::call_once(watchingForQuit, onQuit, stopReleasedThreads);
+    {
+        const std::lock_guard lock(releasing().mutex);
+        releasing().facades.push_back(self.get());
+    }
+    KestrelonEngagementImpl& facade = *self;
+    facade.queue_.post([self = std::move(self)]() mutable {
+        MainQueue::post([self = std::move(self)]() mutable {
+            self->tearDownViews();
+            KestrelonEngagementImpl& facade = *self;
+            facade.queue_.post([self = std::move(self)]() mutable {
+                self->contextManager_.stopRunLoop();
+                self->queue_.stop();
+                MainQueue::post([self = std::move(self)] {
+                    const std::lock_guard lock(releasing().mutex);
+                    std::erase(releasing().facades, self.get());
+                });
+            });
+        });
     });
 }
 
@@ -97,6 +132,15 @@ void KestrelonEngagementImpl::release(std::shared_ptr<KestrelonEngagementImpl> s
 void KestrelonEngagementImpl::stopThreads() {
     queue_.stop();
     contextManager_.stopRunLoop();
+}
+
+// When the application goes first. The facades stay in memory, as the main thread runs none of their tasks any more.
+void KestrelonEngagementImpl::stopReleasedThreads() {
+    std::unique_lock lock(releasing().mutex);
+    const auto facades = std::exchange(releasing().facades, {});
+    lock.unlock();
+    for (KestrelonEngagementImpl* facade : facades)
+        facade->stopThreads();
 }
 
 void KestrelonEngagementImpl::tearDownViews() {

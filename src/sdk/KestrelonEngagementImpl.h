@@ -12,14 +12,16 @@
 #include <kestrelon/KestrelonEngagementInterface.h>
 
 #include <atomic>
+#include <condition_variable>
 
 namespace kestrelon {
 
 // The facade: turns the host's calls, the user's taps and the host's events into calls of the engine, and the
 // engine's requests into views. Each group of operations below names the file that holds it.
 //
-// The host's pointer is a handle. Dropping its last copy, on any thread, ends the facade's threads; the object itself
-// lives on until the main thread has taken the views down, so that views can hold it by plain reference.
+// The host's pointer is a handle. Dropping its last copy, on any thread, waits for nothing: the facade's threads finish
+// what was asked before and end, and the object itself lives on until the main thread has taken the views down and
+// the threads have ended, so that views can hold it by plain reference.
 class KestrelonEngagementImpl final : public KestrelonEngagement,
                                       public DebugEngagement,
                                       public EngineDelegate,
@@ -27,6 +29,8 @@ class KestrelonEngagementImpl final : public KestrelonEngagement,
                                       public std::enable_shared_from_this<KestrelonEngagementImpl> {
 public:
     using Router = KestrelonEngagement::Router;
+    // How many calls that need not wait may be on their way to the engine. Beyond that, a caller waits for room.
+    static constexpr int backlogLimit = 1000;
     using KestrelonEngagement::boot;
     using KestrelonEngagement::reset;
     using KestrelonEngagement::show;
@@ -133,6 +137,7 @@ private:
     void start();
     static void release(std::shared_ptr<KestrelonEngagementImpl> self);
     void stopThreads();
+    static void stopReleasedThreads();
     void tearDownViews();
     bool isOnOwnThread() const;
 
@@ -140,8 +145,13 @@ private:
     Task whileHeld(Task task);
 
     // EngineCalls.cpp. None of these overtakes an earlier call that is still on the queue.
-    void enqueue(Task task);
+    class BacklogSlot;
+    void enqueue(Task task, std::shared_ptr<BacklogSlot> slot = nullptr);
     void awaitTurn();
+    // Waits while the engine has too many posted calls before it. Held by the call until it has run or is dropped.
+    std::shared_ptr<BacklogSlot> takeBacklogSlot();
+    // Once the host has let go, the main thread waits for nothing: what still has to reach the engine is posted.
+    bool isTearingDown() const;
     // Both skip a snippet whose arguments could not be encoded. Only the first waits for the engine.
     void evaluate(const std::optional<QString>& snippet);
     void post(const std::optional<QString>& snippet, PostCompletion completion = {});
@@ -177,14 +187,21 @@ private:
     std::atomic<bool> hasForwardedEvent_ = false;
     std::atomic<bool> hasTrackedLumivoEvent_ = false;
     std::atomic<int> enqueuedCount_ = 0;
+    std::atomic<bool> isRepositionPosted_ = false;
     ContextManager contextManager_;
     // Orders boot, shutdown, enable and disable.
     RunLoop queue_{"KestrelonEngagement"};
+
+    // Under their own mutex: the number of posted calls that have not yet run on the engine.
+    std::mutex backlogMutex_;
+    std::condition_variable hasBacklogRoom_;
+    int backlog_ = 0;
 
     // Under the mutex.
     mutable std::mutex mutex_;
     Router router_;
     QMap<QString, QString> userDeviceProperties_;
+    Subscription restingReposition_;
 
     // On the queue.
     std::optional<KestrelonBootOptions> lastBootOptions_;

@@ -32,10 +32,17 @@ void KestrelonEngagementImpl::screen(const QString& screenName) {
     if (!snippet)
         return logger()->error("Failed to serialize location JSON");
 
-    const Task reposition = whileHeld([this] { updateAllNudgePositions(); });
-    post(snippet, [reposition](const auto&) { MainQueue::post(reposition); });
-    // Once more when the host's transition has come to rest.
-    MainQueue::after(1s, reposition).detach();
+    // A reposition that has yet to run serves every screen before it, so a burst of screens asks for one.
+    post(snippet, [this](const auto&) {
+        if (!isRepositionPosted_.exchange(true))
+            MainQueue::post(whileHeld([this] {
+                isRepositionPosted_ = false;
+                updateAllNudgePositions();
+            }));
+    });
+    // Once more when the host's transition has come to rest, which a later screen puts off.
+    const std::lock_guard lock(mutex_);
+    restingReposition_ = MainQueue::after(1s, whileHeld([this] { updateAllNudgePositions(); }));
 }
 
 void KestrelonEngagementImpl::closeAll() {

@@ -4,6 +4,7 @@
 #include "engine/js/JSContext.h"
 #include "harness/LoopbackServer.h"
 #include "harness/NudgeFixtures.h"
+#include "harness/ScopedTimeLimit.h"
 #include "platform/TaskQueue.h"
 
 #include <QDir>
@@ -73,6 +74,46 @@ TEST_F(EngineHost, SurvivesEndlessRecursionThroughNativeCode) {
     expectAll({{"again()", "<thrown>"},
                {"const key = { toString: () => sessionStorage.getItem(key) }; sessionStorage.getItem(key)", "null"},
                {"JSON.parse('['.repeat(1e6))", "<thrown>"}});
+}
+
+// The real time that a script may take is a build setting; a tenth of a second keeps this test short.
+TEST_F(EngineHost, EndsAnyScriptThatRunsTooLongAndServesTheNextCall) {
+    const ScopedTimeLimit limit(100ms);
+    expectError("Ended a script of the engine that ran for longer than 100 ms");
+    allowError("InternalError: interrupted");
+    allowError("unable to convert key or value to string");
+    start({}, bundleSource + "engagement.init = () => { for (;;) {} }; for (;;) {}");
+    EXPECT_EQ(eval("typeof initArguments"), "undefined");
+
+    expectAll(
+        {{"for (;;) {}", "<thrown>"},
+         {"try { for (;;) {} } catch { 'caught' } finally { 'cleaned up' }", "<thrown>"},
+         {R"(/^([a-zA-Z]+\/?)*\d$/.test("Settings/Notifications/Advanced/Sounds"))", "<thrown>"},
+         {"const spin = { toString() { for (;;) {} } }; sessionStorage.setItem('key', spin)", "undefined"},
+         {"Promise.resolve().then(() => { for (;;) {} }); seen.push('job'); 'posted'", "posted"},
+         {"setTimeout(() => { for (;;) {} }, 0); setTimeout(() => seen.push('timer'), 0); 'scheduled'", "scheduled"}});
+    settle();
+    EXPECT_EQ(eval("seen.join()"), "job,timer");
+    const auto errors = loggedMessages(KestrelonLogLevel::error).filter("Ended a script");
+    EXPECT_EQ(errors.size(), 7);
+
+    // A host's call gets the limit once: when one of its scripts has been ended, the others end as soon as they loop.
+    QStringList outcomes;
+    host->performSync([&](JSContext& js) {
+        for (const QString script : {"for (;;) {}", "for (let i = 0; i < 1e9; ++i) {}; 'finished'", "6 * 7"})
+            outcomes << js.evaluateScript(script).toString().value_or("<thrown>");
+    });
+    EXPECT_EQ(outcomes, (QStringList{"<thrown>", "<thrown>", "42"}));
+    EXPECT_EQ(eval("for (let i = 0; i < 1e5; ++i) {}; 'a fresh limit'"), "a fresh limit");
+}
+
+TEST_F(EngineHost, JobsThatQueueJobsForEverLeaveTheEngineToItsOtherWork) {
+    const ScopedTimeLimit limit(100ms);
+    start({}, bundleSource + "window.rounds = 0; (function spin() { ++rounds; Promise.resolve().then(spin); })()");
+    EXPECT_EQ(eval("6 * 7"), "42");
+    EXPECT_NE(eval("rounds"), "1");
+    // It would spin on at the end of the test.
+    host.reset();
 }
 
 TEST_F(EngineHost, RunsWaitingCallsInlineAndPostedOnesLaterInOrder) {

@@ -103,6 +103,16 @@ TEST_F(Survey, AnAnswerThatIsStillBeingTypedSurvivesARefreshANewThemeAndAShutdow
     EXPECT_THAT(story(), ElementsAre("Viewed 0", "Answered why=one two three four"));
 }
 
+TEST_F(Survey, AnAnswerThatIsStillBeingTypedReachesTheEngineWhenTheSdkGoesRightAfterAShutdown) {
+    start({step("Why", modalJson(), {shortTextJson("why"), buttonJson("Send")})});
+    screen.click("Your answer");
+    typeOverTime("last words");
+    sdk.engagement->shutdown();
+    sdk.engagement.reset();
+    EXPECT_TRUE(waitUntil([&] { return story().contains("Answered why=last words"); }));
+    EXPECT_THAT(story(), ElementsAre("Viewed 0", "Answered why=last words"));
+}
+
 struct Setting {
     std::string name;
     QJsonObject formFactor;

@@ -64,15 +64,22 @@ TEST_F(PublicCalls, AnEventRightAfterAScreenMeetsThatScreen) {
                                          "engagement.forwardEvent({})"));
 }
 
+// A burst of screens as well: the engine sees each, and the nudges move once at once and once when it has ended.
 TEST_F(PublicCalls, AScreenRepositionsNudgesAtOnceAndASecondLater) {
     advanceClock(1s);
     const auto repositionings = [] { return loggedMessages().filter("#updateAllNudgePositions()").size(); };
-    const auto before = repositionings();
-    sdk->screen("Cart");
-    advanceClock(999ms);
-    EXPECT_EQ(repositionings(), before + 1);
-    advanceClock(1ms);
-    EXPECT_EQ(repositionings(), before + 2);
+    for (const int count : {1, 50}) {
+        const auto before = repositionings();
+        for (int index = 0; index < count; ++index)
+            sdk->screen("Cart");
+        // The engine takes them all in before the main thread gets to its first reposition.
+        sdk->contextManager().performSync([](JSContext&) {});
+        EXPECT_EQ(takeCalls().filter("setLocation").size(), count);
+        advanceClock(999ms);
+        EXPECT_EQ(repositionings(), before + 1);
+        advanceClock(1ms);
+        EXPECT_EQ(repositionings(), before + 2);
+    }
 }
 
 TEST_F(PublicCalls, PropertiesThatJsonCannotCarryAreSentAsAnEmptyObject) {

@@ -68,6 +68,7 @@ JSContext::Evaluation JSContext::evaluateScriptWithError(const QString& script, 
 }
 
 JSContext::Evaluation JSContext::evaluateUtf8(const QByteArray& source, bool isModule) {
+    const JSContextWrapper::Piece piece(*core_);
     JSValue value = core_->adopt(JS_Eval(core_->context(), source.constData(), source.size(), scriptName,
                                          isModule ? JS_EVAL_TYPE_MODULE : JS_EVAL_TYPE_GLOBAL));
     auto exception = core_->takeException();
@@ -81,6 +82,7 @@ JSContext::Evaluation JSContext::evaluateUtf8(const QByteArray& source, bool isM
 JSValue JSContext::call(const JSValue& function, const std::vector<JSValue>& arguments, const JSValue& self) {
     std::vector<::JSValue> argv(arguments.size());
     std::ranges::transform(arguments, argv.begin(), cValueOf);
+    const JSContextWrapper::Piece piece(*core_);
     JSValue result = core_->adopt(
         JS_Call(core_->context(), cValueOf(function), cValueOf(self), static_cast<int>(argv.size()), argv.data()));
     if (const auto exception = core_->takeException())
@@ -106,11 +108,23 @@ JSValue JSContext::makeObject() {
 }
 
 // A failed job does not end the drain: the thread is about to sleep, and nothing would wake it for the others.
-void JSContext::drainPendingJobs() {
-    ::JSContext* jobContext = nullptr;
-    while (JS_ExecutePendingJob(core_->runtime(), &jobContext) != 0)
+bool JSContext::drainPendingJobs() {
+    const auto deadline = core_->deadlineFromNow();
+    for (;;) {
+        const JSContextWrapper::Piece piece(*core_);
+        ::JSContext* jobContext = nullptr;
+        if (JS_ExecutePendingJob(core_->runtime(), &jobContext) == 0)
+            return true;
         if (const auto exception = core_->takeException())
             logger()->error(*exception);
+        if (core_->isPast(deadline))
+            return false;
+    }
+}
+
+void JSContext::runPiece(const std::function<void()>& work) {
+    const JSContextWrapper::Piece piece(*core_);
+    work();
 }
 
 } // namespace kestrelon

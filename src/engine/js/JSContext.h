@@ -36,8 +36,14 @@ public:
     JSValue toJSValue(const ConvertibleWithJavascript& value);
     JSValue makeObject();
 
-    // Runs promise reactions until none is left. The run loop does so after each of its tasks.
-    void drainPendingJobs();
+    // Runs promise reactions until none is left, each as a piece of its own. The run loop does so after each task.
+    // False when some are left because the drain has taken as long as one piece may: jobs that keep queueing jobs
+    // would otherwise keep the engine from all other work.
+    bool drainPendingJobs();
+
+    // The work is one piece of the engine's: what it evaluates and calls shares one time limit. Any other work with
+    // the context outside such a piece gets a limit of its own for each evaluation and call.
+    void runPiece(const std::function<void()>& work);
 
     JSContextWrapper& core() { return *core_; }
 

@@ -1,5 +1,9 @@
 #include "engine/js/JSContextWrapper.h"
 
+#include "platform/BuildSettings.h"
+
+#include <kestrelon/KestrelonLogger.h>
+
 #include <quickjs-libc.h>
 
 #include <mutex>
@@ -58,6 +62,41 @@ void JSValueHandle::release() {
     }
 }
 
+JSContextWrapper::Piece::Piece(JSContextWrapper& owner) : owner_(owner) {
+    if (owner_.pieceDepth_++ == 0)
+        owner_.deadline_ = owner_.deadlineFromNow();
+}
+
+JSContextWrapper::Piece::~Piece() {
+    if (--owner_.pieceDepth_ == 0)
+        owner_.isEnding_ = false;
+}
+
+JSContextWrapper::JSContextWrapper(::JSContext* context)
+    : context_(context), timeLimit_(buildSettings().engineTimeLimit) {
+    JS_SetInterruptHandler(runtime(), interruptIfOverdue, this);
+}
+
+JSContextWrapper::RealClock::time_point JSContextWrapper::deadlineFromNow() const {
+    return RealClock::now() + timeLimit_;
+}
+
+bool JSContextWrapper::isPast(RealClock::time_point deadline) const {
+    return RealClock::now() >= deadline;
+}
+
+// QuickJS asks now and then while a script runs, also in the middle of a regular expression. Once a piece is being
+// ended, every script of it is, even one that a native function starts while the error passes through.
+int JSContextWrapper::interruptIfOverdue(::JSContext*, void* opaque) {
+    auto& self = *static_cast<JSContextWrapper*>(opaque);
+    if (self.pieceDepth_ == 0 || (!self.isEnding_ && !self.isPast(self.deadline_)))
+        return 0;
+    if (!std::exchange(self.isEnding_, true))
+        logger()->error(QString("Ended a script of the engine that ran for longer than %1 ms")
+                            .arg(std::chrono::duration_cast<std::chrono::milliseconds>(self.timeLimit_).count()));
+    return 1;
+}
+
 std::unique_ptr<JSContextWrapper> JSContextWrapper::make() {
     ::JSRuntime* runtime = makeRuntime();
     if (!runtime)
@@ -69,6 +108,7 @@ std::unique_ptr<JSContextWrapper> JSContextWrapper::make() {
 }
 
 JSContextWrapper::~JSContextWrapper() {
+    JS_SetInterruptHandler(runtime(), nullptr, nullptr);
     // QuickJS aborts if a value is still referenced when its runtime goes.
     while (!handles_.empty())
         (*handles_.begin())->release();

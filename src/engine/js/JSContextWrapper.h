@@ -4,6 +4,7 @@
 
 #include <quickjs.h>
 
+#include <chrono>
 #include <unordered_set>
 
 // The meeting place with QuickJS's C interface, for this folder's own sources. `::JSValue`, `::JSContext` and
@@ -28,6 +29,20 @@ struct JSValueHandle {
 // Owns a QuickJS runtime and its one context.
 class JSContextWrapper {
 public:
+    // One piece of the engine's work: an evaluation, a call from native code, a promise job or a timer's callback. A
+    // script that runs for longer than the time limit of the build settings is ended by an error that it cannot catch,
+    // and so is everything else that runs until the piece is over. A piece begun inside another shares its time, so
+    // that a host's call gets the limit once, whatever it evaluates and calls meanwhile.
+    class Piece {
+    public:
+        explicit Piece(JSContextWrapper& owner);
+        ~Piece();
+        Q_DISABLE_COPY_MOVE(Piece)
+
+    private:
+        JSContextWrapper& owner_;
+    };
+
     // Null when memory is exhausted. The stack limit is measured on the calling thread.
     static std::unique_ptr<JSContextWrapper> make();
     ~JSContextWrapper();
@@ -35,6 +50,10 @@ public:
 
     ::JSContext* context() const { return context_; }
     ::JSRuntime* runtime() const { return JS_GetRuntime(context_); }
+
+    // When a piece that began now would have to end.
+    std::chrono::steady_clock::time_point deadlineFromNow() const;
+    bool isPast(std::chrono::steady_clock::time_point deadline) const;
 
     // For a fresh result, and for a value that the engine only lends.
     JSValue adopt(::JSValue value);
@@ -47,10 +66,19 @@ public:
 private:
     friend JSValueHandle;
 
-    explicit JSContextWrapper(::JSContext* context) : context_(context) {}
+    using RealClock = std::chrono::steady_clock;
+
+    explicit JSContextWrapper(::JSContext* context);
+    static int interruptIfOverdue(::JSContext* context, void* opaque);
 
     ::JSContext* const context_;
     std::unordered_set<JSValueHandle*> handles_;
+
+    // Real time, not the SDK's clock: a test's frozen clock must not let a script run for ever.
+    const RealClock::duration timeLimit_;
+    RealClock::time_point deadline_;
+    int pieceDepth_ = 0;
+    bool isEnding_ = false;
 };
 
 // Lent for as long as the wrapper lives.

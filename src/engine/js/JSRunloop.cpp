@@ -6,7 +6,11 @@
 namespace kestrelon {
 
 JSRunloop::JSRunloop(JSContext& context, RunLoop& loop) : context_(context), loop_(loop) {
-    loop_.setAfterEachTask([this] { context_.drainPendingJobs(); });
+    // The jobs that are left over come after the tasks that are waiting, by way of a task of their own.
+    loop_.setAfterEachTask([this] {
+        if (!context_.drainPendingJobs())
+            loop_.post([] {});
+    });
 
     const auto install = [&](const QString& name, int argc, JSFunction::Block block) {
         context.globalObject().setProperty(name, JSFunction(context, name, argc, std::move(block)));
