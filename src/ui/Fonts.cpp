@@ -76,6 +76,8 @@ QList<int> faceWeights(const QString& family, bool isItalic) {
     QList<int> slanted;
     for (const QString& style : QFontDatabase::styles(family)) {
         const int weight = QFontDatabase::weight(family, style);
+        if (weight <= 0)
+            continue;
         all.append(weight);
         if (QFontDatabase::italic(family, style) == isItalic)
             slanted.append(weight);
