@@ -968,7 +968,7 @@ function publishSimulationContext() {
 
 const TARGET_GAP = 14; // room for the 12-point arrow
 const SCREEN_MARGIN = 8;
-const ARROW_INSET = 22; // keeps the arrow's centre clear of the rounded corners
+const ARROW_INSET = 22; // keeps a straight arrow clear of the rounded corners
 
 /** The sides to try, in order, for each position that may be asked for. */
 const SIDE_ORDERS = {
@@ -1011,17 +1011,35 @@ function alignedOrigin({ before, after, start, end, size }, alignment) {
     return alignment === after ? end - size : (start + end - size) / 2;
 }
 
-/** The arrow point is the origin of the pointer's frame along the nudge's edge; the native side moves an exact 0. */
-function arrowOffset({ start, end, size, arrowHalf }, origin) {
+/**
+ * Along the target, as aligned and on screen. Where the screen's margin then keeps the arrow from the target's centre,
+ * as beside a small target near the screen's side, the nudge goes into the margin as far as the arrow needs.
+ */
+function alongTarget(cross, alignment) {
+    const { start, end, size, min, max } = cross;
+    const kept = keepOnScreen(alignedOrigin(cross, alignment), cross);
+    const centre = (start + end) / 2;
     const inset = Math.min(ARROW_INSET, size / 2);
-    return Math.round(clamp((start + end) / 2 - origin, inset, size - inset) - arrowHalf) || 1;
+    const reaching = clamp(kept, centre + inset - size, centre - inset);
+    const lowest = kept <= min + SCREEN_MARGIN ? Math.min(min, kept) : kept;
+    const highest = kept >= max - SCREEN_MARGIN - size ? Math.max(max - size, kept) : kept;
+    return Math.round(clamp(reaching, lowest, highest));
+}
+
+/**
+ * The arrow point is the origin of the pointer's frame along the nudge's edge; the native side moves an exact 0. The
+ * middle of that frame is the arrow's tip, which points at the target's centre wherever the nudge's edge reaches it. Near
+ * a corner the native side slants the arrow, so that its base stays off the rounded corner.
+ */
+function arrowOffset({ start, end, size, arrowHalf }, origin) {
+    return Math.round(clamp((start + end) / 2 - origin, 0, size) - arrowHalf) || 1;
 }
 
 async function position(target, nudge, screen, askedSide, alignment) {
     const axes = axesOf(target, nudge, screen);
     const { side, main, cross } = chooseSide(askedSide, axes);
     const beside = side === main.before ? main.start - TARGET_GAP - main.size : main.end + TARGET_GAP;
-    const along = keepOnScreen(alignedOrigin(cross, alignment), cross);
+    const along = alongTarget(cross, alignment);
     return {
         [main.at]: keepOnScreen(beside, main),
         [cross.at]: along,

@@ -1,6 +1,7 @@
 #include "observation/WindowMonitor.h"
 
 #include "platform/host/HostEvents.h"
+#include "platform/host/Overlay.h"
 #include "platform/host/ViewController.h"
 
 #include <kestrelon/KestrelonLogger.h>
@@ -27,7 +28,8 @@ QString eventName(WindowEvent event) {
 void WindowMonitor::startMonitoring(Delegate delegate) {
     subscription_ =
         hostEvents().windowChanged.connect([delegate = std::move(delegate)](WindowEvent event, const QWidget* window) {
-            if (!window)
+            // Our own layers report themselves as windows, but the user has gone nowhere.
+            if (!window || isInOverlay(window))
                 return;
             const ViewController* root = viewControllerOf(window);
             const QString screen = root ? screenName(*root) : "UIWindow";

@@ -8,7 +8,7 @@ namespace kestrelon {
 
 class ViewController;
 
-// Reports every window that comes, goes, or gains or loses the focus, the overlay included.
+// Reports every window of the host's that comes, goes, or gains or loses the focus. The overlay is none of them.
 class WindowMonitor {
 public:
     using Delegate = std::function<void(const QString& event, const QString& screenName)>;

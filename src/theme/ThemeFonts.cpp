@@ -64,8 +64,10 @@ void registerCustomFonts(const QString& name, const QString& extension) {
 
 QFont resolveFont(const std::optional<QString>& family, double weight, double size) {
     QFont font = systemFont(std::clamp(size, 1.0, maxFontSize), fontWeight(weight));
-    if (const QString installed = cachedFamily(family.value_or(QString())); !installed.isEmpty())
+    if (const QString installed = cachedFamily(family.value_or(QString())); !installed.isEmpty()) {
         font.setFamilies({installed});
+        font = withMatchingWeight(font, fontWeight(weight));
+    }
     return withTextFallbacks(font);
 }
 

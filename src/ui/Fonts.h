@@ -17,6 +17,11 @@ QFont systemFont(double size, QFont::Weight weight = QFont::Normal, FontDesign d
 QFont systemFont(TextStyle style);
 QFont systemFont(TextStyle style, QFont::Weight weight, FontDesign design = FontDesign::standard);
 
+// The font with the weight of the face of its first family that CSS would take for `weight`. Qt takes the nearest face
+// too, but settles a tie between a lighter and a heavier one by the order of its font database, which depends on what
+// the process has drawn before: a semibold text could come out medium or bold. Any thread.
+QFont withMatchingWeight(QFont font, QFont::Weight weight);
+
 // The font as every view draws it: with colour emojis, and laid out alike at every pixel ratio.
 QFont withTextFallbacks(QFont font);
 

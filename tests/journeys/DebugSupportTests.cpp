@@ -245,6 +245,25 @@ TEST_F(DebugSupport, TypedTextIsLostOnlyAfterAQuestion) {
     EXPECT_FALSE(screen.has("RESOURCES"));
 }
 
+TEST_F(DebugSupport, OnlyTheHostsOwnWindowsAreLoggedAsItsViewHierarchy) {
+    const auto messages = [] {
+        QStringList all;
+        for (const auto& entry : ViewHierarchyLogsBuffer::shared().entries.get())
+            all << entry.message;
+        return all;
+    };
+    openForm();
+    fillIn({"a"});
+    tap({"Back"});
+    ASSERT_TRUE(screen.has("Cancel"));
+    tap({"Cancel", "Back", "Close"});
+    EXPECT_THAT(messages().filter("Uiwindow"), IsEmpty());
+
+    host.openDialog();
+    settle();
+    EXPECT_THAT(messages(), Contains("View hierarchy updated: Qdialog"));
+}
+
 TEST_F(DebugSupport, TheApiKeyIsInNoLogLineAndNoAttachmentEvenAtDebugLevel) {
     const StandInMailClient client;
     allowError("");

@@ -112,6 +112,26 @@ TEST_F(MonitorTest, AWindowChangeIsNavigationAndIsWrittenForTesters) {
     setDebugLogsCapturing(false);
 }
 
+TEST_F(MonitorTest, OurOwnLayersAreNoNavigation) {
+    startAndRest();
+    setDebugLogsCapturing(true);
+    PassThroughView layer;
+    PassThroughView sheet;
+    layer.attachTo(&host);
+    sheet.attachTo(&host, OverlayLevel::sheet);
+    sheet.hide();
+    sheet.show();
+    layer.detach();
+    EXPECT_THAT(reportsWithin(1s), testing::Not(testing::Contains("navigation")));
+    EXPECT_THAT(loggedMessages().filter("Window Changed"), IsEmpty());
+    EXPECT_THAT(ViewHierarchyLogsBuffer::shared().entries.get(), IsEmpty());
+
+    // The host's own window still is.
+    host.openDialog();
+    EXPECT_THAT(reportsWithin(0s), testing::Contains("navigation"));
+    setDebugLogsCapturing(false);
+}
+
 TEST_F(MonitorTest, PausesInTheBackgroundAndCatchesUpAfterwards) {
     startAndRest();
     host.homeLayout->setSpacing(20);

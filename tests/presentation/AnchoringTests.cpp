@@ -5,10 +5,15 @@
 #include "presentation/markers/PointerView.h"
 
 #include <QBoxLayout>
+#include <QDockWidget>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSizeGrip>
+#include <QStatusBar>
 #include <QTabWidget>
+#include <QToolBar>
 
 namespace kestrelon::test {
 namespace {
@@ -64,6 +69,48 @@ TEST_F(Anchoring, TheEngineIsAskedOnceForTheSameInputsAndItsAnswerIsApplied) {
     EXPECT_EQ(frameOf(1).topLeft(), QPoint(12, 300));
     // An unknown placement is "top", and a missing arrow is at the origin.
     EXPECT_EQ(controller(1)->pointerView()->frame().topLeft(), QPointF(24, frameOf(1).bottom()));
+}
+
+// Small targets close to the window's side, in the host's own Qt widgets.
+TEST_F(Anchoring, AnArrowPointsAtTheCentreOfASmallTargetByTheWindowsSide) {
+    host->setStatusBar(new QStatusBar);
+    host->statusBar()->findChild<QSizeGrip*>()->setObjectName("sizeGrip");
+    auto* dock = new QDockWidget("Layers");
+    dock->setWidget(new QLabel("Sea, hills and trails"));
+    host->addDockWidget(Qt::RightDockWidgetArea, dock);
+    for (int index = 0; index < 20; ++index)
+        host->toolBar->addAction(QString("Action %1").arg(index));
+    settle();
+
+    const std::pair<const char*, const char*> pins[]{{"sizeGrip", "auto"},
+                                                     {"sizeGrip", "left"},
+                                                     {"qt_dockwidget_closebutton", "bottom"},
+                                                     {"qt_dockwidget_floatbutton", "bottom"},
+                                                     {"qt_toolbar_ext_button", "auto"},
+                                                     {"primaryButton", "right"}};
+    for (const auto& [anchor, position] : pins) {
+        const auto* target = host->findChild<QWidget*>(anchor);
+        ASSERT_TRUE(target && target->isVisible()) << anchor;
+        const Nudge pin =
+            show(1, openPin(anchor, {{"position", position}, {"pointer", QJsonObject{{"type", "arrow"}}}}));
+        ASSERT_TRUE(isShown(1)) << anchor;
+        const QRectF arrow = controller(1)->pointerView()->frame();
+        const QPointF centre = QRectF(frameInWindow(target)).center();
+        const QRect nudge = frameOf(1);
+        // The tip is the middle of the arrow's far edge, and points at the target.
+        const bool isAboveOrBelow = arrow.top() >= nudge.bottom() - 1 || arrow.bottom() <= nudge.top() + 1;
+        const QPointF towardsTarget = isAboveOrBelow ? QPointF(0, centre.y() < nudge.top() ? -1 : 1)
+                                                     : QPointF(centre.x() < nudge.left() ? -1 : 1, 0);
+        const QPointF tip = arrow.center() + QPointF(6 * towardsTarget.x(), 6 * towardsTarget.y());
+        if (isAboveOrBelow)
+            EXPECT_NEAR(tip.x(), centre.x(), 1) << anchor << ' ' << position;
+        else
+            EXPECT_NEAR(tip.y(), centre.y(), 1) << anchor << ' ' << position;
+        EXPECT_TRUE(QRectF(host->rect()).contains(tip)) << anchor << ' ' << position;
+        EXPECT_EQ(screen.pixel(tip - 2 * towardsTarget), QColor(Qt::white)) << anchor << ' ' << position;
+        screen.savePng(QString("pin-arrow-%1-%2").arg(anchor, position));
+        closeStep(pin);
+    }
 }
 
 TEST_F(Anchoring, NothingShowsWhenTheEngineFailsOrFindsNoRoom) {

@@ -137,5 +137,23 @@ TEST_F(Markers, AnArrowPointsAtTheTargetAndOnlyABeaconAnswersATap) {
     EXPECT_EQ(taps, 1);
 }
 
+// Its tip is where the engine put it, even at the nudge's corner; its base stays on the straight part of the edge.
+TEST_F(Markers, AnArrowAtTheNudgesCornerSlantsAndKeepsItsBaseOffTheRoundedCorner) {
+    look.cornerRadius = 10;
+    const QRectF nudge(100, 300, 250, 100);
+    const std::tuple<Placement, QPointF, QPointF, QPointF> arrows[]{
+        // Placement, arrow point, a point 3 from the tip towards the base, a point that a straight arrow would cover.
+        {Placement::top, {-8, 0}, {108, 408}, {102, 402}},
+        {Placement::bottom, {234, 0}, {341, 292}, {348, 299}},
+        {Placement::right, {0, 88}, {92, 390}, {98, 398}},
+    };
+    for (const auto& [placement, arrow, nearTip, besideCorner] : arrows) {
+        auto view = std::make_unique<PointerView>(layer, nullptr, Pointer::arrow, look, [] {});
+        view->updatePosition({.x = 100, .y = 300, .placement = placement, .arrow = arrow}, nudge);
+        EXPECT_EQ(screen.pixel(nearTip), QColor(Qt::blue)) << static_cast<int>(placement);
+        EXPECT_NE(screen.pixel(besideCorner), QColor(Qt::blue)) << static_cast<int>(placement);
+    }
+}
+
 } // namespace
 } // namespace kestrelon::test

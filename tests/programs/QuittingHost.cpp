@@ -1,5 +1,6 @@
 // A host that quits at the worst moment: a survey is up, its picture and a refresh are on their way, and another thread
-// keeps forwarding events.
+// keeps forwarding events. Built with KESTRELON_QUITS_IN_BROWSER, it has web views, and the in-app browser shows a page
+// when it quits.
 // Usage: quitting_host SERVER_URL WAY
 
 #include <kestrelon/KestrelonEngagement.h>
@@ -8,6 +9,13 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
+#ifdef KESTRELON_QUITS_IN_BROWSER
+#include <kestrelon/KestrelonWeb.h>
+
+#include <QAccessible>
+#include <QWebEngineView>
+#endif
+
 #include <thread>
 
 using namespace kestrelon;
@@ -15,14 +23,48 @@ using Sdk = std::shared_ptr<KestrelonEngagement>;
 
 namespace {
 
+void waitUntil(const std::function<bool()>& condition) {
+    while (!condition())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+#ifdef KESTRELON_QUITS_IN_BROWSER
+// As a screen reader would.
+bool press(QAccessibleInterface* element, const QString& name) {
+    if (!element)
+        return false;
+    if (element->text(QAccessible::Name) == name && element->actionInterface()) {
+        element->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        return true;
+    }
+    for (int index = 0; index < element->childCount(); ++index)
+        if (press(element->child(index), name))
+            return true;
+    return false;
+}
+
+// Until the page has been read: its title is "Pricing".
+void openInAppBrowser(QWidget& window) {
+    QTimer poll;
+    poll.start(50);
+    waitUntil([&] { return press(QAccessible::queryAccessibleInterface(&window), "Read more"); });
+    waitUntil([&] {
+        const auto* page = window.findChild<QWebEngineView*>();
+        return page && page->title() == "Pricing";
+    });
+}
+#endif
+
 Sdk runUntilBusy(QWidget& window) {
     window.resize(390, 844);
     window.show();
     const Sdk sdk = KestrelonEngagementFactory::make("key", {{.serverUrl = QApplication::arguments().at(1)}});
     sdk->boot("user");
     sdk->show("welcome");
-    while (!window.findChild<QPlainTextEdit*>())
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    waitUntil([&] { return window.findChild<QPlainTextEdit*>() != nullptr; });
+#ifdef KESTRELON_QUITS_IN_BROWSER
+    openInAppBrowser(window);
+#endif
     window.grab();
     sdk->refresh();
     sdk->screen("Goodbye");
@@ -92,6 +134,9 @@ void callExit(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef KESTRELON_QUITS_IN_BROWSER
+    enableWebViews();
+#endif
     const std::map<std::string, void (*)(int, char**)> ways{
         {"releaseFirst", releaseFirst},         {"releaseAfterTheApplication", releaseAfterTheApplication},
         {"releaseAfterMain", releaseAfterMain}, {"neverRelease", neverRelease},

@@ -10,13 +10,51 @@ namespace {
 
 using namespace test;
 
-QJsonObject answer(const QString& text) {
-    return {{"type", "string"}, {"blockId", "q"}, {"value", text}, {"stringResponse", text}};
+QJsonObject answer(const QString& text, const QString& blockId = "q") {
+    return {{"type", "string"}, {"blockId", blockId}, {"value", text}, {"stringResponse", text}};
 }
 
 void paste(const SurveyScreen& screen, const QString& text) {
     QApplication::clipboard()->setText(text);
     screen.pressKey(Qt::Key_V, Qt::ControlModifier);
+}
+
+// How many pixels inside an input show its text or its prompt, its caret and its box aside.
+int inkInside(const SurveyScreen& screen, size_t index) {
+    const AccessibilityElement input = screen.input(index);
+    const QRect inner = input.frame.toRect().adjusted(4, 4, -4, -4);
+    QRect caret = input.widget->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    caret = QRect(input.widget->mapTo(&screen.window(), caret.topLeft()), caret.size()).adjusted(-3, 0, 3, 0);
+
+    const QImage image = screen.screenshot();
+    const QColor fill = image.pixelColor(inner.bottomRight());
+    int ink = 0;
+    for (int y = inner.top(); y <= inner.bottom(); ++y)
+        for (int x = inner.left(); x <= inner.right(); ++x)
+            ink += !caret.contains(x, y) && std::abs(image.pixelColor(x, y).lightness() - fill.lightness()) > 24;
+    return ink;
+}
+
+TEST(TextAnswer, TheLongAnswerTakesItsPromptAwayAsItTakesTheFocusAndTheShortOneLeavesItThere) {
+    const SurveyScreen screen({shortTextJson("short"), longTextJson("long")});
+    constexpr int prompt = 100; // "Your answer" has several hundred pixels of ink; the caret is left out.
+    EXPECT_GT(inkInside(screen, 0), prompt);
+    EXPECT_GT(inkInside(screen, 1), prompt);
+
+    screen.clickInput(1);
+    ASSERT_TRUE(screen.input(1).widget->hasFocus());
+    screen.savePng("long-answer-focused");
+    EXPECT_EQ(inkInside(screen, 1), 0);
+    screen.type("a");
+    screen.pressKey(Qt::Key_Backspace);
+    EXPECT_EQ(inkInside(screen, 1), 0);
+    EXPECT_EQ(screen.lastAnswer(), answer("", "long"));
+
+    screen.clickInput(0);
+    ASSERT_TRUE(screen.input(0).widget->hasFocus());
+    screen.savePng("short-answer-focused");
+    EXPECT_GT(inkInside(screen, 0), prompt);
+    EXPECT_GT(inkInside(screen, 1), prompt);
 }
 
 TEST(TextAnswer, EveryEditIsAnAnswerAndAStoredOneComesBack) {

@@ -3,9 +3,11 @@
 #include "theme/Colors.h"
 #include "theme/ThemeFonts.h"
 #include "theme/ThemeValues.h"
+#include "ui/Fonts.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QPainter>
 
 namespace kestrelon {
 namespace {
@@ -128,6 +130,23 @@ TEST(ThemeFonts, AFamilyThatIsNotInstalledFallsBackToRoboto) {
 
     registerCustomFonts("Lobster", "otf");
     EXPECT_TRUE(wasLogged("Couldn't find font file: Lobster.otf"));
+}
+
+// A weight between two faces takes the one that CSS would, whatever the host has drawn before.
+TEST(ThemeFonts, ASemiboldTextIsBoldInRobotoEvenAfterTheHostHasDrawnOtherFaces) {
+    QImage canvas(200, 50, QImage::Format_ARGB32);
+    QPainter painter(&canvas);
+    for (const int weight : {QFont::Normal, QFont::Medium, QFont::Light, QFont::Black}) {
+        QFont font("Roboto");
+        font.setWeight(QFont::Weight(weight));
+        painter.setFont(font);
+        painter.drawText(10, 30, "Drawn by the host");
+    }
+    painter.end();
+    // Roboto has no faces of 600 and 800.
+    for (const auto& [css, face] : {std::pair<double, QString>{600, "Bold"}, {800, "Black"}, {500, "Medium"}})
+        EXPECT_EQ(QFontInfo(resolveFont({}, css, 17)).styleName(), face) << css;
+    EXPECT_EQ(QFontInfo(systemFont(16, QFont::DemiBold)).styleName(), QString("Bold"));
 }
 
 } // namespace

@@ -19,6 +19,7 @@ public:
     struct Props {
         QColor color;
         double degrees = 0;
+        QPointF baseShift;
 
         bool operator==(const Props&) const = default;
     };
@@ -35,8 +36,10 @@ private:
     void paint(QPainter& painter) override {
         const QRectF box = frame().translated(-frame().center());
         const QTransform turn = QTransform().rotate(props_.degrees);
+        const QPointF shift = props_.baseShift;
         QPainterPath edges;
-        edges.addPolygon(turn.map(QPolygonF({box.topLeft(), {0, box.bottom()}, box.topRight()})));
+        edges.addPolygon(QPolygonF(
+            {turn.map(box.topLeft()) + shift, turn.map(QPointF(0, box.bottom())), turn.map(box.topRight()) + shift}));
         edges.translate(frame().center());
         const QPainterPath rim =
             QPainterPathStroker(QPen(props_.color, edgeWidth, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin))
@@ -56,8 +59,8 @@ private:
 
 } // namespace
 
-View ArrowView(const QColor& color, double degrees) {
-    return makeView<ArrowNode>({color, degrees});
+View ArrowView(const QColor& color, double degrees, QPointF baseShift) {
+    return makeView<ArrowNode>({color, degrees, baseShift});
 }
 
 } // namespace kestrelon

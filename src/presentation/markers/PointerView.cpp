@@ -53,7 +53,7 @@ const QWidget* viewInFrontOf(const QWidget* view, const PassThroughView& contain
 PointerView::PointerView(PassThroughView& container, const QWidget* nudgeView, Pointer pointer, const NudgeTheme& theme,
                          const Task& onTap)
     : Ornament(container, viewInFrontOf(nudgeView, container), pointer == Pointer::beacon ? onTap : Task()),
-      pointer_(pointer), arrowColor_(theme.backgroundPrimaryColor) {
+      pointer_(pointer), arrowColor_(theme.backgroundPrimaryColor), cornerRadius_(std::max(0.0, theme.cornerRadius)) {
     if (pointer == Pointer::arrow) {
         // The frame does not turn with the arrow, so on every side these leave one point of it on the nudge.
         size_ = {24, 12};
@@ -66,9 +66,28 @@ PointerView::PointerView(PassThroughView& container, const QWidget* nudgeView, P
 }
 
 void PointerView::updatePosition(const NudgeAnchoredPosition& position, const QRectF& contentFrame) {
+    const QRectF frame = computeFrame(position, contentFrame);
     if (pointer_ == Pointer::arrow)
-        setContent(ArrowView(arrowColor_, 90 * static_cast<int>(seatOf(position).side)), arrowOverhang);
-    setFrame(computeFrame(position, contentFrame));
+        setContent(ArrowView(arrowColor_, 90 * static_cast<int>(seatOf(position).side),
+                             arrowBaseShift(position, frame, contentFrame)),
+                   arrowOverhang);
+    setFrame(frame);
+}
+
+// The tip points where the engine said, which may be at the nudge's very corner when the target is; the base stays on
+// the straight part of the nudge's edge, where it meets the nudge without a gap.
+QPointF PointerView::arrowBaseShift(const NudgeAnchoredPosition& position, const QRectF& frame,
+                                    const QRectF& contentFrame) const {
+    const Side side = seatOf(position).side;
+    const bool isEdgeLevel = side == Side::top || side == Side::bottom;
+    const double tip = isEdgeLevel ? frame.center().x() : frame.center().y();
+    const double start = isEdgeLevel ? contentFrame.left() : contentFrame.top();
+    const double end = isEdgeLevel ? contentFrame.right() : contentFrame.bottom();
+    const double clearance = cornerRadius_ + size_.width() / 2;
+    const double base =
+        start + clearance <= end - clearance ? std::clamp(tip, start + clearance, end - clearance) : (start + end) / 2;
+    const double shift = std::clamp(base - tip, -maxArrowBaseShift, maxArrowBaseShift);
+    return isEdgeLevel ? QPointF(shift, 0) : QPointF(0, shift);
 }
 
 QRectF PointerView::computeFrame(const NudgeAnchoredPosition& position, const QRectF& contentFrame) const {

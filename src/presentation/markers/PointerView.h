@@ -23,9 +23,12 @@ public:
 
 private:
     QRectF computeFrame(const NudgeAnchoredPosition& position, const QRectF& contentFrame) const;
+    QPointF arrowBaseShift(const NudgeAnchoredPosition& position, const QRectF& frame,
+                           const QRectF& contentFrame) const;
 
     const Pointer pointer_;
     const QColor arrowColor_;
+    const double cornerRadius_;
     QSizeF size_{0, 0};
     // How far the frame reaches into a nudge above or below it, and into one beside it.
     double overlap_ = 0;

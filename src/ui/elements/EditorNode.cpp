@@ -137,7 +137,12 @@ void EditorNode::textWasEdited() {
     binding.set(editorText());
 }
 
+bool EditorNode::isBeingEdited() const {
+    return widget() && widget()->window()->focusWidget() == widget();
+}
+
 void EditorNode::focusDidChange(bool hasFocus) {
+    applyOptions();
     if (hasFocus)
         scrollIntoView(frame());
     const auto binding = options().isFocused;

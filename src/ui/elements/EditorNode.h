@@ -34,6 +34,8 @@ protected:
     const EditorOptions& options() const { return props_->options; }
     const QString& text() const { return props_->text; }
     const QFont& font() const { return font_; }
+    // The editor has the keyboard focus of its window, even while another window has the keyboard.
+    bool isBeingEdited() const;
 
     // The context for connections to the editor: they end when the node leaves the tree.
     QObject* receiver() const { return watcher_.get(); }

@@ -77,7 +77,9 @@ class TextEditorNode final : public ui::EditorNode {
     void applyOptions() override {
         if (editor().document()->documentMargin() != options().padding)
             editor().document()->setDocumentMargin(options().padding);
-        editor().setPlaceholderText(options().prompt);
+        // Qt would keep it under the caret until the first keystroke.
+        if (const QString prompt = isBeingEdited() ? QString() : options().prompt; editor().placeholderText() != prompt)
+            editor().setPlaceholderText(prompt);
         highlight();
     }
 
