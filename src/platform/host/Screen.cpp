@@ -1,6 +1,7 @@
 #include "platform/host/Screen.h"
 
 #include "platform/host/HostHooks.h"
+#include "platform/host/OwedEvents.h"
 #include "platform/host/Scenes.h"
 #include "platform/host/Views.h"
 
@@ -68,6 +69,7 @@ QImage snapshot(QWidget* window) {
     image.setDevicePixelRatio(ratio);
     image.fill(window->palette().color(QPalette::Window));
 
+    const OwedEventsHeldBack owed(window);
     // Drawing the window's subviews one by one leaves the overlay out without hiding it.
     window->render(&image, {}, {}, QWidget::DrawWindowBackground);
     for (QWidget* view : subviews(window))

@@ -1,6 +1,7 @@
 #include "platform/host/Views.h"
 
 #include "platform/host/Overlay.h"
+#include "platform/host/OwedEvents.h"
 #include "platform/host/PassThroughView.h"
 
 #include <QAbstractScrollArea>
@@ -16,6 +17,22 @@ constexpr auto tagProperty = "tag";
 constexpr auto cornerRadiusProperty = "cornerRadius";
 // Set while a view is too faint to take clicks; holds whether it will take them again afterwards.
 constexpr auto suspendedInteractionProperty = "_kestrelon_suspendedInteraction";
+
+// Qt's opacity effect paints its view through a render, which would hand the hidden widgets of the view's window the
+// events that Qt owes them (see OwedEventsHeldBack) at every frame of a fade.
+class AlphaEffect final : public QGraphicsOpacityEffect {
+public:
+    explicit AlphaEffect(QWidget* view) : view_(view) {}
+
+protected:
+    void draw(QPainter* painter) override {
+        const OwedEventsHeldBack owed(view_ ? view_->window() : nullptr);
+        QGraphicsOpacityEffect::draw(painter);
+    }
+
+private:
+    QPointer<QWidget> view_;
+};
 
 // The parent of all detached views. It is never shown.
 QPointer<QWidget> shelf;
@@ -145,7 +162,7 @@ void setAlpha(QWidget* view, double alpha) {
     auto* effect = qobject_cast<QGraphicsOpacityEffect*>(view->graphicsEffect());
     if (alpha < 1) {
         if (!effect)
-            view->setGraphicsEffect(effect = new QGraphicsOpacityEffect);
+            view->setGraphicsEffect(effect = new AlphaEffect(view));
         effect->setOpacity(alpha);
     } else if (effect) {
         // An effect paints through a pixmap, which an opaque view can do without.

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStackedWidget>
+#include <QVBoxLayout>
 
 namespace kestrelon::test {
 namespace {
@@ -84,6 +86,40 @@ TEST_F(OverlayTest, KeepsItsOrderAboveWhateverTheHostAddsOrRaises) {
     removeFromSuperview(shadow);
     EXPECT_EQ(topmostAt(frame.center()), toast);
     delete shadow;
+}
+
+// Qt lays out a page only when it is first shown; a picture of the window or a fading view of ours must not do it
+// earlier.
+TEST_F(OverlayTest, NeitherAPictureNorAFadeLaysOutTheHostsHiddenPages) {
+    QWidget window;
+    auto* pages = new QStackedWidget;
+    (new QVBoxLayout(&window))->addWidget(pages);
+    pages->addWidget(new QLabel("Shown"));
+    auto* hidden = new QWidget;
+    auto* button = new QPushButton("On a hidden page");
+    (new QVBoxLayout(hidden))->addWidget(button);
+    pages->addWidget(hidden);
+    window.resize(300, 200);
+    showAndActivate(window);
+    PassThroughView ours;
+    ours.attachTo(&window);
+    QWidget* fading = redTile({10, 10, 50, 50});
+    ours.addSubview(fading);
+    settle();
+    const QRect unlaid = button->geometry();
+
+    EXPECT_FALSE(snapshot(&window).isNull());
+    setAlpha(fading, 0.5);
+    fading->repaint();
+    settle();
+    EXPECT_EQ(button->geometry(), unlaid);
+
+    setAlpha(fading, 1);
+    pages->setCurrentWidget(hidden);
+    settle();
+    EXPECT_NE(button->geometry(), unlaid);
+    EXPECT_TRUE(
+        window.rect().contains(button->geometry().translated(button->mapTo(&window, QPoint()) - button->pos())));
 }
 
 TEST_F(OverlayTest, IsInvisibleToTheHostsTreeAndPicture) {
