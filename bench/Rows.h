@@ -34,5 +34,6 @@ Row memoryRow();
 // What has no floor. Each returns a sentence with its figures.
 QString describeIdling();
 QString describeGrowth();
+QString describeStorage();
 
 } // namespace kestrelon::bench

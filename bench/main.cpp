@@ -16,7 +16,7 @@ std::vector<Row> rows() {
 }
 
 std::map<QString, QString (*)()> checks() {
-    return {{"idle", describeIdling}, {"growth", describeGrowth}};
+    return {{"idle", describeIdling}, {"growth", describeGrowth}, {"storage", describeStorage}};
 }
 
 struct Report {
