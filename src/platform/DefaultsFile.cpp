@@ -119,7 +119,8 @@ void DefaultsFile::removeLeftDrafts() const {
     const QRegularExpression draftName('^' + QRegularExpression::escape(file.fileName()) + R"(\.(\d{1,10})$)");
     for (const QString& name : file.dir().entryList(QDir::Files | QDir::Hidden)) {
         const auto match = draftName.match(name);
-        if (match.hasMatch() && !isRunning(match.captured(1).toLongLong()))
+        const qint64 writer = match.hasMatch() ? match.captured(1).toLongLong() : 0;
+        if (match.hasMatch() && (!isRunning(writer) || writer == QCoreApplication::applicationPid()))
             QFile::remove(file.dir().filePath(name));
     }
 }

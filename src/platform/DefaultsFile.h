@@ -56,8 +56,9 @@ public:
     std::optional<Written> write(const DefaultsChanges& changes, const DefaultsValues& values,
                                  const std::optional<Version>& known) const;
 
-    // A writer that is killed leaves its draft behind. Drafts are only written under the lock, and each names its
-    // process, so one that is there while this process holds the lock, of a process that has gone, is left over.
+    // A writer that is killed leaves its draft behind. Each draft names its process, and this process writes its own
+    // only while it holds the lock, so one that is there while it holds the lock is left over if its process is this
+    // one or has gone.
     void removeLeftDrafts() const;
 
 private:

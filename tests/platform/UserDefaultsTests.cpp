@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace kestrelon::test {
 namespace {
@@ -111,6 +112,21 @@ TEST(UserDefaults, MergesWithWhatAnotherWriterWroteMeanwhile) {
     EXPECT_EQ(second.string("a"), "first's");
 }
 
+TEST(UserDefaults, RemovesTheDraftsOfWritersThatHaveGoneAtTheStart) {
+    const QTemporaryDir directory;
+    const QString path = directory.filePath("suite.json");
+    // No process can have the largest number, no draft of this process is being written while it starts, and the
+    // parent of this one is still there.
+    const QStringList drafts{"suite.json.2147483647", "suite.json." + QString::number(getpid()),
+                             "suite.json." + QString::number(getppid()), "suite.json.old"};
+    for (const QString& name : drafts) {
+        QFile file(directory.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const UserDefaults defaults(path);
+    EXPECT_EQ(QDir(directory.path()).entryList(QDir::Files), (QStringList{drafts[2], "suite.json.lock", drafts[3]}));
+}
+
 // The kernel signals a process whose file outgrows its limit, which puts the kill in the very middle of the write.
 void dieWhileWriting(UserDefaults& defaults) {
     const rlimit limit{4096, 4096};
@@ -129,13 +145,9 @@ TEST(UserDefaultsDeathTest, AProcessKilledWhileWritingLeavesTheEarlierValuesAndN
     earlier.flush();
 
     EXPECT_EXIT(dieWhileWriting(earlier), testing::KilledBySignal(SIGKILL), "");
-    const auto drafts = [&] {
-        return QDir(directory.path()).entryList({"suite.json.*"}).filter(QRegularExpression(R"(\d$)"));
-    };
-    EXPECT_EQ(drafts().size(), 1);
 
     UserDefaults later(path);
-    EXPECT_EQ(drafts(), QStringList());
+    EXPECT_EQ(QDir(directory.path()).entryList(QDir::Files), (QStringList{"suite.json", "suite.json.lock"}));
     EXPECT_EQ(later.string("history"), "seen");
     EXPECT_TRUE(later.boolean("flag"));
     later.setString("history", "seen again");
