@@ -4,6 +4,7 @@
 #include "Rows.h"
 #include "engine/ContextManager.h"
 #include "harness/ScopedBundle.h"
+#include "platform/UserDefaults.h"
 
 namespace kestrelon::bench {
 namespace {
@@ -33,9 +34,14 @@ QString describeStorage() {
     const double small =
         medianOf(21, [&] { return engine.run("localStorage.setItem('small', String(Math.random()))"); });
     runUntilIdle();
+    const double write = medianOf(5, [&] {
+        engine.run("localStorage.setItem('small', String(Math.random()))");
+        return timeOf([] { UserDefaults::shared().flush(); });
+    });
     return QString::asprintf(
-        "10,000 keys set in %.2f s of engine time; beside a 12 MiB store one small value in %.2f ms", manyKeys / 1e6,
-        small / 1e3);
+        "10,000 keys set in %.2f s of engine time; beside a 12 MiB store one small value in %.2f ms, "
+        "and each gathered write of the store in %.0f ms on another thread",
+        manyKeys / 1e6, small / 1e3, write / 1e3);
 }
 
 } // namespace kestrelon::bench

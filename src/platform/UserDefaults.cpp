@@ -10,6 +10,16 @@
 
 namespace kestrelon {
 
+namespace {
+
+// A large store takes long enough to write that it would hold up the short work of the background queue.
+RunLoop& writingQueue() {
+    static RunLoop& instance = *new RunLoop("Kestrelon.Store");
+    return instance;
+}
+
+} // namespace
+
 struct UserDefaults::State : std::enable_shared_from_this<State> {
     explicit State(QString path) : file(std::move(path)) {}
 
@@ -59,7 +69,7 @@ void UserDefaults::State::change(const QString& key, std::optional<QJsonValue> v
 void UserDefaults::State::scheduleWrite() {
     if (std::exchange(isWriteScheduled, true))
         return;
-    backgroundQueue()
+    writingQueue()
         .after(writeDelay,
                [weakState = weak_from_this()] {
                    if (const auto state = weakState.lock()) {
@@ -173,7 +183,7 @@ void UserDefaults::flush() {
 }
 
 void UserDefaults::flushSoon() {
-    backgroundQueue().post([weakState = std::weak_ptr(state_)] {
+    writingQueue().post([weakState = std::weak_ptr(state_)] {
         if (const auto state = weakState.lock())
             state->write();
     });

@@ -43,7 +43,7 @@ public:
 
     // Writes the changes now, and returns once they are written.
     void flush();
-    // Starts writing them now, on the background queue.
+    // Starts writing them now, on a thread of its own.
     void flushSoon();
 
 private:
