@@ -58,6 +58,11 @@ void UserDefaults::State::reloadIfChanged() {
 }
 
 void UserDefaults::State::change(const QString& key, std::optional<QJsonValue> value) {
+    reloadIfChanged();
+    // Nothing is written when the file, or a write on its way there, has that already.
+    const auto current = values.constFind(key);
+    if (value ? current != values.cend() && *current == *value : current == values.cend())
+        return;
     if (value)
         values.insert(key, *value);
     else

@@ -72,6 +72,12 @@ TEST(UserDefaults, GathersChangesIntoAFewWritesASecond) {
     settle();
     EXPECT_EQ(UserDefaults(path).string("last"), "at once");
     EXPECT_EQ(UserDefaults(path).keys().size(), 101);
+
+    const FileStamp written = file.stamp();
+    defaults.setString("last", "at once");
+    defaults.remove("never set");
+    advanceClock(1s);
+    EXPECT_EQ(file.stamp(), written);
 }
 
 TEST(UserDefaults, WhatIsStoredJustBeforeTheAppQuitsIsWritten) {
