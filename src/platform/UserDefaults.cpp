@@ -25,7 +25,7 @@ struct UserDefaults::State : std::enable_shared_from_this<State> {
 
     // These expect `mutex` to be held.
     void reloadIfChanged();
-    void change(const QString& key, std::optional<QJsonValue> value);
+    void change(const QString& key, const std::optional<QJsonValue>& value);
     void scheduleWrite();
 
     void write();
@@ -57,7 +57,7 @@ void UserDefaults::State::reloadIfChanged() {
     applyChanges(pending, values);
 }
 
-void UserDefaults::State::change(const QString& key, std::optional<QJsonValue> value) {
+void UserDefaults::State::change(const QString& key, const std::optional<QJsonValue>& value) {
     reloadIfChanged();
     // Nothing is written when the file, or a write on its way there, has that already.
     const auto current = values.constFind(key);
@@ -67,7 +67,7 @@ void UserDefaults::State::change(const QString& key, std::optional<QJsonValue> v
         values.insert(key, *value);
     else
         values.remove(key);
-    pending.insert(key, std::move(value));
+    pending.insert(key, value);
     scheduleWrite();
 }
 
@@ -105,7 +105,7 @@ void UserDefaults::State::write() {
         known = written->version;
         readStamp = written->version.stamp;
         if (written->merged) {
-            values = *std::move(written->merged);
+            values = *written->merged;
             applyChanges(pending, values);
         }
     } else {
