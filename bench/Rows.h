@@ -36,5 +36,6 @@ QString describeIdling();
 QString describeGrowth();
 QString describeFlood();
 QString describeLooping();
+QString describeStorage();
 
 } // namespace kestrelon::bench

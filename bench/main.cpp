@@ -16,8 +16,11 @@ std::vector<Row> rows() {
 }
 
 std::map<QString, QString (*)()> checks() {
-    return {
-        {"idle", describeIdling}, {"growth", describeGrowth}, {"flood", describeFlood}, {"looping", describeLooping}};
+    return {{"idle", describeIdling},
+            {"growth", describeGrowth},
+            {"flood", describeFlood},
+            {"looping", describeLooping},
+            {"storage", describeStorage}};
 }
 
 struct Report {

@@ -4,6 +4,7 @@
 #include "engine/js/JSContext.h"
 #include "support/ApiKeyMasking.h"
 #include "support/JsonText.h"
+#include "support/LoggedUrl.h"
 
 #include <QFile>
 
@@ -13,6 +14,14 @@ namespace {
 // Not even the length of a very short key is given away.
 QString masked(const QString& apiKey) {
     return graphemeCount(apiKey) > 4 ? maskedApiKey(apiKey) : "****";
+}
+
+// The addresses may carry a user name and password.
+QString loggedOptions(KestrelonInitOptions options) {
+    for (std::optional<QString>* address : {&options.serverUrl, &options.cdnUrl, &options.mediaUrl})
+        if (*address)
+            **address = loggedUrl(**address);
+    return options.toString();
 }
 
 std::optional<QByteArray> readSource(QFile& file) {
@@ -35,11 +44,11 @@ void loadBundle(JSContext& js, const KestrelonEngagementConfig& config, const De
     if (!source)
         return;
 
-    const QString options = config.options.toString();
     logger()->debug("Loading JS bundle. platform=" + platform.rawValue() + ",apiKey=" + masked(config.apiKey) +
-                    ",options=" + options);
+                    ",options=" + loggedOptions(config.options));
     js.evaluateUtf8(*source, true);
-    js.evaluateScript("window.engagement.init(" + toJSONString(config.apiKey).value_or("\"\"") + ", " + options + ")");
+    js.evaluateScript("window.engagement.init(" + toJSONString(config.apiKey).value_or("\"\"") + ", " +
+                      config.options.toString() + ")");
 }
 
 } // namespace kestrelon

@@ -1,26 +1,146 @@
 #include "platform/UserDefaults.h"
 
+#include "platform/Quitting.h"
+#include "platform/RunLoop.h"
 #include "platform/SystemLog.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QJsonDocument>
 #include <QStandardPaths>
 
-#include <cstdio>
+#include <mutex>
 
 namespace kestrelon {
 
-UserDefaults& UserDefaults::shared() {
-    static auto& instance = *new UserDefaults(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
-                                              "/com.kestrelon.engagement.json");
+namespace {
+
+// A large store takes long enough to write that it would hold up the short work of the background queue.
+RunLoop& writingQueue() {
+    static RunLoop& instance = *new RunLoop("Kestrelon.Store");
     return instance;
 }
 
-UserDefaults::UserDefaults(QString path) : path_(std::move(path)) {}
+} // namespace
+
+struct UserDefaults::State : std::enable_shared_from_this<State> {
+    explicit State(QString path) : file(std::move(path)) {}
+
+    // These expect `mutex` to be held.
+    void reloadIfChanged();
+    void change(const QString& key, const std::optional<QJsonValue>& value);
+    void scheduleWrite();
+
+    void write();
+
+    const DefaultsFile file;
+
+    // One write at a time; taken before `mutex`.
+    std::mutex writing;
+    // What the file held after this process last wrote it. Under `writing`.
+    std::optional<DefaultsFile::Version> known;
+
+    std::mutex mutex;
+    // The file as last read, with every change since.
+    DefaultsValues values;
+    FileStamp readStamp;
+    // Changes not yet handed to the file, and those that are being written.
+    DefaultsChanges pending;
+    DefaultsChanges inFlight;
+    bool isWriteScheduled = false;
+};
+
+// Another process of the application may have written the file.
+void UserDefaults::State::reloadIfChanged() {
+    const FileStamp stamp = file.stamp();
+    if (std::exchange(readStamp, stamp) == stamp)
+        return;
+    values = file.read();
+    applyChanges(inFlight, values);
+    applyChanges(pending, values);
+}
+
+void UserDefaults::State::change(const QString& key, const std::optional<QJsonValue>& value) {
+    reloadIfChanged();
+    // Nothing is written when the file, or a write on its way there, has that already.
+    const auto current = values.constFind(key);
+    if (value ? current != values.cend() && *current == *value : current == values.cend())
+        return;
+    if (value)
+        values.insert(key, *value);
+    else
+        values.remove(key);
+    pending.insert(key, value);
+    scheduleWrite();
+}
+
+void UserDefaults::State::scheduleWrite() {
+    if (std::exchange(isWriteScheduled, true))
+        return;
+    writingQueue()
+        .after(writeDelay,
+               [weakState = weak_from_this()] {
+                   if (const auto state = weakState.lock()) {
+                       {
+                           const std::lock_guard lock(state->mutex);
+                           state->isWriteScheduled = false;
+                       }
+                       state->write();
+                   }
+               })
+        .detach();
+}
+
+void UserDefaults::State::write() {
+    const std::lock_guard turn(writing);
+    std::unique_lock lock(mutex);
+    if (pending.isEmpty())
+        return;
+    inFlight = std::exchange(pending, {});
+    const DefaultsChanges changes = inFlight;
+    const DefaultsValues current = values;
+    lock.unlock();
+
+    const auto written = file.write(changes, current, known);
+
+    lock.lock();
+    if (written) {
+        known = written->version;
+        readStamp = written->version.stamp;
+        if (written->merged) {
+            values = *written->merged;
+            applyChanges(pending, values);
+        }
+    } else {
+        // They go with the next write, behind anything changed since.
+        for (auto change = inFlight.begin(); change != inFlight.end(); ++change)
+            pending.insert(change.key(), pending.value(change.key(), *change));
+    }
+    inFlight.clear();
+    lock.unlock();
+    if (!written)
+        writeSystemLog(QtCriticalMsg, "Error: Could not write " + file.path() + "; changes last until the app quits");
+}
+
+UserDefaults& UserDefaults::shared() {
+    static UserDefaults& instance = []() -> UserDefaults& {
+        auto* defaults = new UserDefaults(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+                                          "/com.kestrelon.engagement.json");
+        onQuit([] { shared().flush(); });
+        return *defaults;
+    }();
+    return instance;
+}
+
+UserDefaults::UserDefaults(QString path) : state_(std::make_shared<State>(std::move(path))) {
+    state_->file.removeLeftDrafts();
+}
+
+UserDefaults::~UserDefaults() {
+    flush();
+}
 
 std::optional<QString> UserDefaults::string(const QString& key) {
-    const QJsonValue value = values().value(key);
+    const std::lock_guard lock(state_->mutex);
+    state_->reloadIfChanged();
+    const QJsonValue value = state_->values.value(key);
     if (value.isBool())
         return value.toBool() ? "1" : "0";
     return value.isString() ? std::optional(value.toString()) : std::nullopt;
@@ -32,70 +152,46 @@ bool UserDefaults::boolean(const QString& key) {
 }
 
 QStringList UserDefaults::keys() {
-    return values().keys();
+    const std::lock_guard lock(state_->mutex);
+    state_->reloadIfChanged();
+    return state_->values.keys();
 }
 
 void UserDefaults::setString(const QString& key, const QString& value) {
-    change([&](QJsonObject& values) { values.insert(key, value); });
+    const std::lock_guard lock(state_->mutex);
+    state_->change(key, value);
 }
 
 void UserDefaults::setBoolean(const QString& key, bool value) {
-    change([&](QJsonObject& values) { values.insert(key, value); });
+    const std::lock_guard lock(state_->mutex);
+    state_->change(key, value);
 }
 
 void UserDefaults::remove(const QString& key) {
-    change([&](QJsonObject& values) { values.remove(key); });
+    const std::lock_guard lock(state_->mutex);
+    state_->change(key, std::nullopt);
 }
 
 void UserDefaults::clear() {
-    change([](QJsonObject& values) { values = {}; });
+    const std::lock_guard lock(state_->mutex);
+    state_->reloadIfChanged();
+    for (const QString& key : state_->values.keys())
+        state_->change(key, std::nullopt);
 }
 
-QJsonObject UserDefaults::values() {
-    const std::lock_guard lock(mutex_);
-    reloadIfChanged();
-    return values_;
+const QString& UserDefaults::path() const {
+    return state_->file.path();
 }
 
-void UserDefaults::change(const std::function<void(QJsonObject&)>& edit) {
-    std::unique_lock lock(mutex_);
-    reloadIfChanged();
-    const QJsonObject before = values_;
-    edit(values_);
-    const bool isSaved = values_ == before || save();
-    loadedStamp_ = fileStamp();
-    lock.unlock();
-    if (!isSaved)
-        writeSystemLog(QtCriticalMsg, "Error: Could not write " + path_ + "; changes last until the app quits");
+void UserDefaults::flush() {
+    state_->write();
 }
 
-UserDefaults::FileStamp UserDefaults::fileStamp() const {
-    const QFileInfo info(path_);
-    return {info.lastModified(), info.size()};
-}
-
-// Another instance of the application may have written the file.
-void UserDefaults::reloadIfChanged() {
-    const FileStamp stamp = fileStamp();
-    if (std::exchange(loadedStamp_, stamp) == stamp)
-        return;
-    QFile file(path_);
-    values_ = file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
-}
-
-// Not QSaveFile: that waits for the disk, and the main thread may be waiting for the thread that stores.
-bool UserDefaults::save() const {
-    QDir().mkpath(QFileInfo(path_).path());
-    QFile draft(path_ + "." + QString::number(QCoreApplication::applicationPid()));
-    // Qt's reader drops a byte order mark at the start of a text, unless it is escaped.
-    const QByteArray json = QJsonDocument(values_).toJson(QJsonDocument::Compact).replace("\xEF\xBB\xBF", "\\ufeff");
-    const bool isWritten = draft.open(QIODevice::WriteOnly, QFile::ReadOwner | QFile::WriteOwner) &&
-                           draft.write(json) == json.size() && draft.flush();
-    draft.close();
-    if (isWritten && std::rename(QFile::encodeName(draft.fileName()), QFile::encodeName(path_)) == 0)
-        return true;
-    draft.remove();
-    return false;
+void UserDefaults::flushSoon() {
+    writingQueue().post([weakState = std::weak_ptr(state_)] {
+        if (const auto state = weakState.lock())
+            state->write();
+    });
 }
 
 } // namespace kestrelon

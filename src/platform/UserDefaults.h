@@ -1,21 +1,32 @@
 #pragma once
 
-#include <QDateTime>
-#include <QJsonObject>
+#include "platform/DefaultsFile.h"
 
-#include <mutex>
-#include <optional>
+#include <QStringList>
+
+#include <chrono>
+#include <memory>
 
 namespace kestrelon {
 
-// Keys and values that survive a restart, in one file per application. Each change replaces the file atomically, so a
-// process that dies while writing leaves the earlier values. Any thread.
+// Keys and values that survive a restart, in one file per application that all its processes share. Changes are
+// gathered and written a moment later, all at once, on top of whatever another process has written meanwhile; a
+// process that dies before that loses only those last changes, and one that dies while writing leaves the earlier file.
+// Any thread.
 class UserDefaults {
 public:
-    // The SDK's suite, "com.kestrelon.engagement".
+    // How long changes are gathered before they are written.
+    static constexpr auto writeDelay = std::chrono::milliseconds(250);
+
+    // The SDK's suite, "com.kestrelon.engagement". What it still holds is written when the application quits.
     static UserDefaults& shared();
 
+    // Removes what a writer that was killed has left.
     explicit UserDefaults(QString path);
+    // Writes what is still to be written.
+    ~UserDefaults();
+    UserDefaults(const UserDefaults&) = delete;
+    UserDefaults& operator=(const UserDefaults&) = delete;
 
     std::optional<QString> string(const QString& key);
     bool boolean(const QString& key);
@@ -25,21 +36,20 @@ public:
     void setString(const QString& key, const QString& value);
     void setBoolean(const QString& key, bool value);
     void remove(const QString& key);
+    // Removes each key there is: a key that another process adds meanwhile stays.
     void clear();
 
+    const QString& path() const;
+
+    // Writes the changes now, and returns once they are written.
+    void flush();
+    // Starts writing them now, on a thread of its own.
+    void flushSoon();
+
 private:
-    using FileStamp = std::pair<QDateTime, qint64>;
+    struct State;
 
-    QJsonObject values();
-    void change(const std::function<void(QJsonObject&)>& edit);
-    FileStamp fileStamp() const;
-    void reloadIfChanged();
-    bool save() const;
-
-    const QString path_;
-    std::mutex mutex_;
-    QJsonObject values_;
-    FileStamp loadedStamp_;
+    std::shared_ptr<State> state_;
 };
 
 } // namespace kestrelon

@@ -1,6 +1,7 @@
 #include "sdk/KestrelonEngagementImpl.h"
 
 #include "platform/MainQueue.h"
+#include "platform/UserDefaults.h"
 #include "presentation/EngagementWindowManager.h"
 #include "sdk/CallTrace.h"
 #include "sdk/Snippet.h"
@@ -70,6 +71,8 @@ void KestrelonEngagementImpl::shutdown() {
     traceCall("shutdown()");
     enqueue([this] {
         evaluate("  window.engagement.shutdown()");
+        // The app may end soon after, so what the engine stored does not wait for the next gathered write.
+        UserDefaults::shared().flushSoon();
         resetState();
         lastBootOptions_.reset();
     });

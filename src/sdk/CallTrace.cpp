@@ -1,5 +1,7 @@
 #include "sdk/CallTrace.h"
 
+#include "support/LoggedUrl.h"
+
 namespace kestrelon {
 
 QString printed(ThemeMode mode) {
@@ -8,7 +10,7 @@ QString printed(ThemeMode mode) {
 }
 
 QString printed(const QUrl& url) {
-    return url.toString(QUrl::FullyEncoded);
+    return loggedUrl(url);
 }
 
 QString printed(const KestrelonBootOptions& options) {

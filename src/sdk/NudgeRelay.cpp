@@ -9,6 +9,7 @@
 #include "sdk/InAppBrowser.h"
 #include "sdk/Snippet.h"
 #include "support/JsonReader.h"
+#include "support/LoggedUrl.h"
 
 namespace kestrelon {
 namespace {
@@ -103,12 +104,16 @@ void KestrelonEngagementImpl::updateSurveyResponse(qint64 variantId,
 
 void KestrelonEngagementImpl::handleLinkTap(qint64 variantId, qint64 stepIndex, const QString& url) {
     const Verbatim json = literalOr(url, "undefined");
-    traceInternalCall("handleLinkTap(variantId=%1, stepIndex=%2, url=%3", variantId, stepIndex, json.text);
+    const QString logged = loggedUrl(url);
+    traceInternalCall("handleLinkTap(variantId=%1, stepIndex=%2, url=%3", variantId, stepIndex,
+                      logged == url ? json.text : literalOr(logged, "undefined").text);
     evaluate(callSnippet("globalThis.nudgeActions.handleLinkTap", variantId, stepIndex, json));
 }
 
 void KestrelonEngagementImpl::executeLinkAction(const LinkAction& action, bool forceNewTab) {
-    traceInternalCall("executeLinkAction(action=%1, forceNewTab=%2)", action, forceNewTab);
+    LinkAction logged = action;
+    logged.value = loggedUrl(action.value);
+    traceInternalCall("executeLinkAction(action=%1, forceNewTab=%2)", logged, forceNewTab);
     evaluate(callSnippet("window.engagement._.services.linkExecutable", Verbatim{"window.engagement._"}, action,
                          forceNewTab));
 }

@@ -121,9 +121,9 @@ struct Upload {
 
 Subscription captureAndUpload(const QString& uuid, const QUrl& origin, CaptureCompletion completion) {
     auto upload = std::make_shared<Upload>(Upload{.completion = std::move(completion)});
-    std::optional<Capture> capture = captureScreen();
-    if (!isBareOrigin(origin) || !hasTrustedOrigin(origin, buildSettings().trustedOrigins))
-        capture.reset();
+    // Nothing of the screen is taken for an origin that would not receive it.
+    const bool isTrusted = isBareOrigin(origin) && hasTrustedOrigin(origin, buildSettings().trustedOrigins);
+    std::optional<Capture> capture = isTrusted ? captureScreen() : std::nullopt;
     // Encoding the picture takes long enough for the host to stutter.
     backgroundQueue().post([weakUpload = std::weak_ptr(upload), capture = std::move(capture), uuid, origin] {
         MainQueue::post([weakUpload, request = capture ? makeRequest(*capture, uuid, origin) : std::nullopt] {

@@ -51,6 +51,12 @@ protected:
     LoopbackServer server;
 };
 
+TEST_F(Fetch, LogsItsAddressWithoutTheUserInformation) {
+    callNative("fetch", {{"url", QString(server.origin()).replace("//", "//user:secret@") + "/a"}});
+    EXPECT_TRUE(loggedMessages().contains("Starting network request to: " + server.origin() + "/a"));
+    EXPECT_FALSE(wasLogged("user") || wasLogged("secret"));
+}
+
 TEST_F(Fetch, CarriesRequestAndResponseUnchanged) {
     const QString body = "{\"text\": \"a\\\\b\"}\r\n\u2028😀\x01";
     server.respond("/a", {.status = 201, .body = body.toUtf8(), .headers = {{"X-Answer", "42"}}});

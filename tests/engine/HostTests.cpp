@@ -25,13 +25,20 @@ qsizetype engineThreadCount() {
 
 TEST_F(EngineHost, NamesThePlatformAndThenInitialisesTheBundle) {
     const QString apiKey = "se\"cr\\et\n👩‍👩‍👧abcd";
-    const KestrelonInitOptions options{.serverUrl = "https://a.test/\"", .locale = "de"};
+    const KestrelonInitOptions options{.serverUrl = "https://a.test/\"",
+                                       .cdnUrl = "https://user:secret@cdn.test/a",
+                                       .mediaUrl = "https://token@media.test",
+                                       .locale = "de"};
     start({{apiKey, options}, DevelopmentPlatform::reactNative("1.0")});
 
     EXPECT_EQ(json(eval("JSON.stringify(initArguments)")),
               (QJsonArray{"react-native", apiKey, json(options.toString())}));
+    KestrelonInitOptions logged = options;
+    logged.cdnUrl = "https://cdn.test/a";
+    logged.mediaUrl = "https://media.test";
     EXPECT_TRUE(
-        wasLogged("Loading JS bundle. platform=react-native,apiKey=**********abcd,options=" + options.toString()));
+        wasLogged("Loading JS bundle. platform=react-native,apiKey=**********abcd,options=" + logged.toString()));
+    EXPECT_FALSE(wasLogged("secret") || wasLogged("token"));
 
     start({{"abc"}});
     EXPECT_TRUE(wasLogged("platform=ios,apiKey=****,"));

@@ -65,7 +65,17 @@ TEST_F(Natives, NoneThrowsWhateverItIsGiven) {
     testing::internal::GetCapturedStdout();
 }
 
-using Storage = EngineTest;
+constexpr int writingRounds = 100;
+
+struct Storage : EngineTest {
+    // One write of the file per round: the clock moves past the delay with which writes are gathered.
+    void writeRounds(const QString& side) {
+        for (int round = 0; round < writingRounds; ++round) {
+            eval(QString("localStorage.setItem('%1 %2', '%2')").arg(side).arg(round));
+            advanceClock(1s);
+        }
+    }
+};
 
 TEST_F(Storage, BothKindsKeepTextsUnderSortedKeys) {
     for (const QString name : {"localStorage", "sessionStorage"}) {
@@ -79,6 +89,8 @@ TEST_F(Storage, BothKindsKeepTextsUnderSortedKeys) {
                     "a,b,ｚ,😀,undefined,undefined,undefined"},
                    {"storage.setItem('b', Symbol()); storage.getItem('b')", "5"},
                    {"storage.removeItem('b'); storage.getItem('b')", "null"},
+                   {"storage.setItem('\\udc00', '\\ud800a\\udc00\\ud83d'); storage.getItem('\\udc00').length", "4"},
+                   {"storage.getItem('\\udc00') === '\\ud800a\\udc00\\ud83d'", "true"},
                    {"storage.clear(); storage.key(0)", "undefined"}});
     }
 }
@@ -92,15 +104,48 @@ TEST_F(Storage, OnlyLocalStorageOutlivesTheHostAndSharesTheDefaults) {
     EXPECT_EQ(UserDefaults::shared().keys(), QStringList());
 }
 
-const QString awkwardKeys = R"(['', ' ', 'a/b', 'a//b', 'a\\b', '[a]=%20', 'A', 'a', '"\n', '\ufeff😀', '@Variant()'])";
+TEST_F(Storage, WhatTheEngineStoredIsWrittenAsItsHostGoes) {
+    eval("localStorage.setItem('at release', 'stored')");
+    host.reset();
+    settle();
+    EXPECT_EQ(UserDefaults(UserDefaults::shared().path()).string("at release"), "stored");
+}
 
-TEST_F(Storage, LocalStorageSurvivesTheProcessWhateverItsKeysHold) {
+const QString awkwardKeys = R"(['', ' ', 'a/b', 'a//b', 'a\\b', '[a]=%20', 'A', 'a', '"\n', '\ufeff😀', '@Variant()',
+                                 '\ud800', '\udc00\ud83d', 'end\udbff', '\udfffstart'])";
+// Also as listed by key(), which keeps no reference to its object.
+const QString readsAwkwardKeys = "((awkward, keys = [...Array(20).keys()].map(localStorage.key)) => awkward.every("
+                                 "(key, index) => keys.includes(key) && localStorage.getItem(key) === key + index) && "
+                                 "keys.filter((key) => key !== undefined).length === awkward.length)(" +
+                                 awkwardKeys + ")";
+
+TEST_F(Storage, LocalStorageGivesBackAnyTextInThisProcessAndTheNext) {
     eval(awkwardKeys + ".forEach((key, index) => localStorage.setItem(key, key + index))");
+    EXPECT_EQ(eval(readsAwkwardKeys), "true");
     EXPECT_TRUE(passesInNewProcess("Storage.DISABLED_ReadsWhatAnEarlierProcessStored"));
 }
 
 TEST_F(Storage, DISABLED_ReadsWhatAnEarlierProcessStored) {
-    EXPECT_EQ(eval(awkwardKeys + ".every((key, index) => localStorage.getItem(key) === key + index)"), "true");
+    EXPECT_EQ(eval(readsAwkwardKeys), "true");
+}
+
+TEST_F(Storage, TwoProcessesWritingSideBySideLoseNothing) {
+    NewProcess other("Storage.DISABLED_WritesBesideAnotherProcess");
+    ASSERT_TRUE(waitUntil([&] { return eval("localStorage.getItem('other 0')") == "0"; }));
+    writeRounds("this");
+    EXPECT_TRUE(other.passed());
+    EXPECT_TRUE(passesInNewProcess("Storage.DISABLED_FindsEveryRoundOfBothSides"));
+}
+
+TEST_F(Storage, DISABLED_WritesBesideAnotherProcess) {
+    writeRounds("other");
+}
+
+TEST_F(Storage, DISABLED_FindsEveryRoundOfBothSides) {
+    const QString lost = eval(QString(R"([...Array(%1).keys()].flatMap((round) => ['this', 'other']
+        .map((side) => `${side} ${round}`).filter((key) => localStorage.getItem(key) !== key.split(' ')[1])))")
+                                  .arg(writingRounds));
+    EXPECT_EQ(lost, "") << "lost " << lost.count(',') + 1;
 }
 
 using Integrations = EngineTest;

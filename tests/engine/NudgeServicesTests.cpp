@@ -131,6 +131,16 @@ TEST_F(NudgeServices, OpensNeitherBrokenLinksNorLocalFiles) {
     EXPECT_TRUE(wasLogged("Unable to open URL: file:///usr/bin/env"));
 }
 
+TEST_F(NudgeServices, LogsALinkThatDoesNotOpenWithoutItsUserInformation) {
+    expectError("Failed to present safari view controller, unable to open URL: http://a.test/page");
+    sdk->hasInAppBrowser = false;
+    link("http://user:secret@a.test/page");
+    link("file://user:secret@host/usr/bin/env");
+    advanceClock(1s);
+    EXPECT_TRUE(wasLogged("Unable to open URL: file://host/usr/bin/env"));
+    EXPECT_FALSE(wasLogged("user") || wasLogged("secret"));
+}
+
 TEST_F(NudgeServices, AsksForAReviewInTheSceneOrElseInTheStore) {
     buildSettings().storeHost = "store.test";
     const QJsonObject action{{"type", "app_review"}, {"appStoreId", "12/../3?x#y"}};

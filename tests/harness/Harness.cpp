@@ -1,6 +1,7 @@
 #include "harness/Harness.h"
 
 #include "platform/TaskQueue.h"
+#include "platform/UserDefaults.h"
 
 #include <QDeadlineTimer>
 #include <QJsonDocument>
@@ -40,21 +41,36 @@ void advanceClock(Seconds duration) {
     }
 }
 
-bool passesInNewProcess(const QString& testName) {
-    QProcess process;
+NewProcess::NewProcess(const QString& testName) : process_(std::make_unique<QProcess>()) {
+    // As the end of an earlier launch would.
+    UserDefaults::shared().flush();
     auto environment = QProcessEnvironment::systemEnvironment();
     environment.insert("KESTRELON_TEST_KEEPS_DEFAULTS", "1");
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QCoreApplication::applicationFilePath(),
-                  {"--gtest_also_run_disabled_tests", "--gtest_filter=" + testName});
-    const bool finished = waitUntil([&] { return process.state() == QProcess::NotRunning; });
-    const QByteArray output = process.readAll();
-    const bool passed = finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 &&
+    process_->setProcessEnvironment(environment);
+    process_->setProcessChannelMode(QProcess::MergedChannels);
+    process_->start(QCoreApplication::applicationFilePath(),
+                    {"--gtest_also_run_disabled_tests", "--gtest_filter=" + testName});
+}
+
+NewProcess::~NewProcess() {
+    if (process_->state() != QProcess::NotRunning) {
+        process_->kill();
+        process_->waitForFinished();
+    }
+}
+
+bool NewProcess::passed() {
+    const bool finished = waitUntil([&] { return process_->state() == QProcess::NotRunning; });
+    const QByteArray output = process_->readAll();
+    const bool passed = finished && process_->exitStatus() == QProcess::NormalExit && process_->exitCode() == 0 &&
                         output.contains("[  PASSED  ] 1 test");
     if (!passed)
         std::cerr << output.toStdString();
     return passed;
+}
+
+bool passesInNewProcess(const QString& testName) {
+    return NewProcess(testName).passed();
 }
 
 QJsonValue json(const QString& text) {

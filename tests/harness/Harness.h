@@ -11,6 +11,8 @@
 #include <QUrl>
 #include <gmock/gmock.h>
 
+class QProcess;
+
 // Every test runs under a QApplication without a display, on a frozen clock, with empty user defaults and a fresh
 // logger. An error that is logged and not expected fails the test.
 namespace kestrelon::test {
@@ -33,6 +35,18 @@ bool wasLogged(const QString& fragment);
 // Errors that contain the fragment are allowed in this test; expectError() also demands one by its end.
 void allowError(const QString& fragment);
 void expectError(const QString& fragment);
+
+// A disabled test of this program, started in a new process that shares this test's user defaults. It runs beside
+// this one until passed() waits for its end.
+class NewProcess {
+public:
+    explicit NewProcess(const QString& testName);
+    ~NewProcess();
+    [[nodiscard]] bool passed();
+
+private:
+    std::unique_ptr<QProcess> process_;
+};
 
 // Runs a disabled test of this program in a new process that shares this test's user defaults.
 [[nodiscard]] bool passesInNewProcess(const QString& testName);

@@ -1,10 +1,12 @@
 #include "harness/Harness.h"
 #include "platform/UserDefaults.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace kestrelon::test {
 namespace {
@@ -19,11 +21,16 @@ TEST(UserDefaults, AnyKeyAndTextSurviveReopening) {
                             "key",
                             "line\nbreak",
                             "👩‍👩‍👧",
+                            "\ufeffmark",
                             QString(QChar(0)),
-                            QString(QChar(0xd800))};
+                            QString(QChar(0xd800)),
+                            QString(QChar(0xdc00)) + QChar(0xd83d),
+                            "end" + QString(QChar(0xdbff)),
+                            QString(QChar(0xdfff)) + "start"};
     UserDefaults writer(path);
     for (const QString& text : texts)
         writer.setString(text, text);
+    writer.flush();
 
     UserDefaults reader(path);
     EXPECT_EQ(reader.keys().size(), texts.size());
@@ -31,7 +38,9 @@ TEST(UserDefaults, AnyKeyAndTextSurviveReopening) {
         EXPECT_EQ(reader.string(text), text);
 
     writer.setBoolean("flag", true);
+    writer.flush();
     reader.remove("Key");
+    reader.flush();
     EXPECT_TRUE(reader.boolean("flag"));
     EXPECT_EQ(writer.string("Key"), std::nullopt);
 }
@@ -39,7 +48,89 @@ TEST(UserDefaults, AnyKeyAndTextSurviveReopening) {
 TEST(UserDefaults, KeepsValuesInMemoryWhenTheFileCannotBeWritten) {
     UserDefaults defaults("/dev/null/suite.json");
     defaults.setString("key", "value");
+    defaults.flush();
     EXPECT_EQ(defaults.string("key"), "value");
+}
+
+// Each write replaces the file, so every write leaves a stamp of its own.
+TEST(UserDefaults, GathersChangesIntoAFewWritesASecond) {
+    const QTemporaryDir directory;
+    const QString path = directory.filePath("suite.json");
+    UserDefaults defaults(path);
+    const DefaultsFile file(path);
+    QList<FileStamp> stamps{file.stamp()};
+    for (int change = 0; change < 1000; ++change) {
+        defaults.setString("key " + QString::number(change % 100), QString::number(change));
+        advanceClock(1ms);
+        if (file.stamp() != stamps.last())
+            stamps.append(file.stamp());
+    }
+    EXPECT_EQ(stamps.size() - 1, 1s / UserDefaults::writeDelay);
+
+    defaults.setString("last", "at once");
+    defaults.flushSoon();
+    settle();
+    EXPECT_EQ(UserDefaults(path).string("last"), "at once");
+    EXPECT_EQ(UserDefaults(path).keys().size(), 101);
+
+    const FileStamp written = file.stamp();
+    defaults.setString("last", "at once");
+    defaults.remove("never set");
+    advanceClock(1s);
+    EXPECT_EQ(file.stamp(), written);
+}
+
+TEST(UserDefaults, WhatIsStoredJustBeforeTheAppQuitsIsWritten) {
+    EXPECT_TRUE(passesInNewProcess("UserDefaults.DISABLED_StoresAndQuits"));
+    EXPECT_EQ(UserDefaults(UserDefaults::shared().path()).string("last words"), "stored");
+}
+
+// Its clock stands still, so no gathered write comes before the end.
+TEST(UserDefaults, DISABLED_StoresAndQuits) {
+    UserDefaults::shared().setString("last words", "stored");
+}
+
+// Two suites on one file take turns as two processes would.
+TEST(UserDefaults, MergesWithWhatAnotherWriterWroteMeanwhile) {
+    const QTemporaryDir directory;
+    const QString path = directory.filePath("suite.json");
+    UserDefaults first(path);
+    UserDefaults second(path);
+    first.setString("a", "1");
+    first.setString("gone", "x");
+    first.flush();
+
+    second.setString("b", "2");
+    first.clear();
+    first.setString("c", "3");
+    second.flush();
+    first.flush();
+    EXPECT_EQ(UserDefaults(path).keys(), (QStringList{"b", "c"}));
+    EXPECT_EQ(second.keys(), (QStringList{"b", "c"}));
+
+    second.remove("c");
+    second.setString("b", "second's");
+    first.setString("a", "first's");
+    first.flush();
+    second.flush();
+    EXPECT_EQ(UserDefaults(path).keys(), (QStringList{"a", "b"}));
+    EXPECT_EQ(first.string("b"), "second's");
+    EXPECT_EQ(second.string("a"), "first's");
+}
+
+TEST(UserDefaults, RemovesTheDraftsOfWritersThatHaveGoneAtTheStart) {
+    const QTemporaryDir directory;
+    const QString path = directory.filePath("suite.json");
+    // No process can have the largest number, no draft of this process is being written while it starts, and the
+    // parent of this one is still there.
+    const QStringList drafts{"suite.json.2147483647", "suite.json." + QString::number(getpid()),
+                             "suite.json." + QString::number(getppid()), "suite.json.old"};
+    for (const QString& name : drafts) {
+        QFile file(directory.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const UserDefaults defaults(path);
+    EXPECT_EQ(QDir(directory.path()).entryList(QDir::Files), (QStringList{drafts[2], "suite.json.lock", drafts[3]}));
 }
 
 // The kernel signals a process whose file outgrows its limit, which puts the kill in the very middle of the write.
@@ -48,21 +139,25 @@ void dieWhileWriting(UserDefaults& defaults) {
     setrlimit(RLIMIT_FSIZE, &limit);
     std::signal(SIGXFSZ, [](int) { std::raise(SIGKILL); });
     defaults.setString("history", QString(100'000, 'x'));
+    defaults.flush();
 }
 
-TEST(UserDefaultsDeathTest, AProcessKilledWhileWritingLeavesTheEarlierValues) {
+TEST(UserDefaultsDeathTest, AProcessKilledWhileWritingLeavesTheEarlierValuesAndNoDraft) {
     const QTemporaryDir directory;
     const QString path = directory.filePath("suite.json");
     UserDefaults earlier(path);
     earlier.setString("history", "seen");
     earlier.setBoolean("flag", true);
+    earlier.flush();
 
     EXPECT_EXIT(dieWhileWriting(earlier), testing::KilledBySignal(SIGKILL), "");
 
     UserDefaults later(path);
+    EXPECT_EQ(QDir(directory.path()).entryList(QDir::Files), (QStringList{"suite.json", "suite.json.lock"}));
     EXPECT_EQ(later.string("history"), "seen");
     EXPECT_TRUE(later.boolean("flag"));
     later.setString("history", "seen again");
+    later.flush();
     EXPECT_EQ(UserDefaults(path).string("history"), "seen again");
 }
 

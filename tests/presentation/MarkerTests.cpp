@@ -95,12 +95,14 @@ TEST_F(Markers, AnImageMarkerShowsItsPictureOrFallsBackToASymbol) {
     const std::pair<QString, QColor> cases[]{{server.origin() + "/red.png", Qt::red},
                                              {server.origin() + "/no-image", Qt::blue},
                                              {unreachable, Qt::blue},
+                                             {QString(unreachable).replace("//", "//user:secret@"), Qt::blue},
                                              {"", Qt::blue}};
     for (const auto& [source, color] : cases) {
         const auto view = marker(markerJson("image", {{"source", source}, {"width", 40}}));
         const QPointF point = view->frame().center() - QPointF(12, 0);
         EXPECT_TRUE(waitUntil([&, color = color] { return screen.pixel(point) == color; })) << qPrintable(source);
     }
+    EXPECT_FALSE(wasLogged("secret"));
 }
 
 TEST_F(Markers, APointerSitsOnTheEdgeThatFacesTheTarget) {

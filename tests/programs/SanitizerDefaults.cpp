@@ -26,7 +26,9 @@ extern "C" const char* __tsan_default_suppressions() {
         // The test server fills its tables on first use, behind a guard that is as invisible.
         "race:libcpp-httplib.so\n"
         // The C library has a private lock around its time zone.
-        "race:tzset_internal\n";
+        "race:tzset_internal\n"
+        // What the parent wrote before it started a child that runs beside it (below).
+        "race:kestrelon::test::NewProcess::NewProcess\n";
 }
 
 // QProcess starts a child in its parent's memory, after which the parent is taken for the child. The longer history

@@ -1,4 +1,5 @@
 #include "RecordingSdk.h"
+#include "platform/UserDefaults.h"
 
 #include <latch>
 
@@ -49,6 +50,14 @@ TEST_F(Boot, RefusesBlankIdsAndKeepsItsOptionsUntilShutdown) {
     EXPECT_EQ(sdk->lastBootOptions().value().user.user_id, "first");
     sdk->shutdown();
     EXPECT_FALSE(sdk->lastBootOptions());
+}
+
+TEST_F(Boot, WhatTheEngineStoresAsItShutsDownIsWrittenAtOnce) {
+    make();
+    define("engagement.shutdown", "() => localStorage.setItem('at shutdown', 'stored')");
+    sdk->shutdown();
+    settle();
+    EXPECT_EQ(UserDefaults(UserDefaults::shared().path()).string("at shutdown"), "stored");
 }
 
 TEST_F(Boot, NoCallOvertakesAnEarlierOneThatReturnedAtOnce) {

@@ -152,6 +152,16 @@ TEST_F(PublicCalls, EngineFailuresAreLoggedAndGoNoFurther) {
     EXPECT_TRUE(wasLogged("Engagement library has not been initialized, callback not added"));
 }
 
+TEST_F(PublicCalls, NoLogLineOfALinkGivesItsUserInformation) {
+    EXPECT_FALSE(sdk->handleUrl(QUrl("ksn-demo://user:secret@example/preview/1")));
+    EXPECT_FALSE(sdk->handleUrl(QUrl("ksn-demo://token@qv/share-link?qv-key=")));
+    EXPECT_EQ(loggedMessages(KestrelonLogLevel::warn),
+              (QStringList{"Invalid Kestrelon Engagement URL: ksn-demo://example/preview/1",
+                           "Invalid Share Link URL, missing qv-key: ksn-demo://qv/share-link?qv-key="}));
+    EXPECT_TRUE(loggedMessages().contains("KestrelonEngagement.sdk#handleUrl(url=ksn-demo://example/preview/1)"));
+    EXPECT_FALSE(wasLogged("secret") || wasLogged("token"));
+}
+
 TEST_F(PublicCalls, DeepLinksAreTakenOrRefused) {
     const QString preview = R"(engagement._startNudgeDebug({"nudge":{"variantId":%1}}))";
     const struct {

@@ -56,6 +56,15 @@ TEST_F(Relay, RecordsArriveAsTheirJson) {
     EXPECT_EQ(argumentsOf("nudgeActions.sendDirectedTrigger"), (QJsonArray{nudge.encode(), payload.encode()}));
 }
 
+TEST_F(Relay, ALinkReachesTheEngineWholeAndTheLogWithoutItsUserInformation) {
+    const QString link = "https://user:secret@a.test/page";
+    sdk->handleLinkTap(7, 2, link);
+    sdk->executeLinkAction({.value = link}, false);
+    EXPECT_EQ(takeCalls().filter("secret").size(), 2);
+    EXPECT_EQ(loggedMessages().filter("a.test").size(), 2);
+    EXPECT_FALSE(wasLogged("secret"));
+}
+
 TEST_F(Relay, TheEnginesDecisionIsAnActionOrNothing) {
     const QString function = "nudgeActions.determineAction";
     const NudgeStep& step = nudge.steps[0];

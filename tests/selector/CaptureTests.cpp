@@ -121,9 +121,11 @@ TEST_F(UploadTest, SendsNothingButToABareTrustedOrigin) {
         EXPECT_EQ(upload(origin), "Failed to capture screen") << origin.toStdString();
     EXPECT_TRUE(dashboard.requests().isEmpty());
     EXPECT_TRUE(stranger.requests().isEmpty());
+    EXPECT_EQ(loggedMessages(), QStringList());
 
     dashboard.respond(QString("/") + uploadPath, {});
     EXPECT_EQ(upload(trusted + "/"), "");
+    EXPECT_TRUE(wasLogged("Beginning screenshot upload"));
 }
 
 TEST_F(UploadTest, FollowsARedirectOnlyToATrustedOrigin) {

@@ -3,6 +3,7 @@
 #include "platform/Http.h"
 #include "platform/HttpStatus.h"
 #include "support/JsonText.h"
+#include "support/LoggedUrl.h"
 #include "support/Utf8.h"
 
 #include <kestrelon/KestrelonLogger.h>
@@ -81,7 +82,7 @@ void FetchHandler::handle(const QJsonObject& args, const AsyncNativeBridge::Comp
 }
 
 void FetchHandler::performRequest(const HttpRequest& request, const AsyncNativeBridge::Completion& completion) {
-    logger()->log("Starting network request to: " + request.url.toString(QUrl::RemovePassword | QUrl::FullyEncoded));
+    logger()->log("Starting network request to: " + loggedUrl(request.url));
     const std::lock_guard lock(mutex_);
     const quint64 number = ++transferCount_;
     transfers_[number] = Http::send(request, [handler = weak_from_this(), number, completion](HttpResult result) {

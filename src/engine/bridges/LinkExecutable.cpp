@@ -5,6 +5,7 @@
 #include "model/Action.h"
 #include "platform/OpenUrl.h"
 #include "support/JsonReader.h"
+#include "support/LoggedUrl.h"
 
 #include <kestrelon/KestrelonLogger.h>
 
@@ -35,12 +36,12 @@ ConvertibleWithJavascript routeToScreen(const Delegate& delegate, const QString&
 void presentInAppBrowser(const Delegate& delegate, const QUrl& url) {
     const auto sdk = delegate.lock();
     if (sdk && !sdk->presentInAppBrowser(url) && !openUrl(url))
-        logger()->error("Failed to present safari view controller, unable to open URL: " + url.toString());
+        logger()->error("Failed to present safari view controller, unable to open URL: " + loggedUrl(url));
 }
 
 void openWithSystem(const QUrl& url) {
     if (!openUrl(url))
-        logger()->warn("Unable to open URL: " + url.toDisplayString());
+        logger()->warn("Unable to open URL: " + loggedUrl(url));
 }
 
 ConvertibleWithJavascript openLink(const Delegate& delegate, const LinkAction& action, bool forceNewTab) {

@@ -62,6 +62,10 @@ ConvertibleWithJavascript StorageBridge::clear(const JSArguments&) {
     return {};
 }
 
+LocalStorageBridge::~LocalStorageBridge() {
+    UserDefaults::shared().flushSoon();
+}
+
 std::optional<QString> LocalStorageBridge::value(const QString& key) const {
     return UserDefaults::shared().string(key);
 }

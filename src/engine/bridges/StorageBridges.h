@@ -33,6 +33,8 @@ private:
 class LocalStorageBridge final : public StorageBridge {
 public:
     explicit LocalStorageBridge(JSContext& context) : StorageBridge(context, "localStorage") {}
+    // The engine goes with its host: what it stored is written at once, not a moment later.
+    ~LocalStorageBridge() override;
 
 private:
     std::optional<QString> value(const QString& key) const override;

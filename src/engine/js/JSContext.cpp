@@ -7,6 +7,8 @@
 
 #include <kestrelon/KestrelonLogger.h>
 
+#include <algorithm>
+
 namespace kestrelon {
 namespace {
 
@@ -18,7 +20,11 @@ struct ValueMaker {
     ::JSValue operator()(bool value) const { return JS_NewBool(context, value); }
     ::JSValue operator()(qint64 value) const { return JS_NewInt64(context, value); }
     ::JSValue operator()(double value) const { return JS_NewNumber(context, value); }
-    ::JSValue operator()(const QString& value) const { return JS_NewString(context, value.toUtf8().constData()); }
+    // As UTF-16, which the engine also holds, so that a lone surrogate stays what it is.
+    ::JSValue operator()(const QString& value) const {
+        const auto* units = reinterpret_cast<const uint16_t*>(value.utf16());
+        return JS_NewStringUTF16(context, units, std::find(units, units + value.size(), 0) - units);
+    }
 
     ::JSContext* context;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/host/PassThroughView.h"
 #include "presentation/markers/BeaconView.h"
+#include "support/LoggedUrl.h"
 #include "support/Logger.h"
 #include "theme/NudgeTheme.h"
 #include "ui/Images.h"
@@ -61,7 +62,7 @@ void MarkerView::showImage(const QString& source, const QColor& fallbackColor) {
         return setContent(ImageMarkerView({}, fallbackColor));
     download_ = loadImage(*url, [this, source, fallbackColor](const ImageResult& result) {
         if (result.error)
-            logger()->error("Error loading image from source " + source);
+            logger()->error("Error loading image from source " + loggedUrl(source));
         setContent(ImageMarkerView(result.image, fallbackColor));
     });
 }

@@ -1,5 +1,6 @@
 #include "views/blocks/ImageBlockView.h"
 
+#include "support/LoggedUrl.h"
 #include "support/Logger.h"
 #include "surveys/StepEnvironment.h"
 #include "theme/Colors.h"
@@ -50,7 +51,7 @@ struct RemoteImage {
     void load(const QUrl& url) {
         download = loadImage(url, [this, url](ImageResult result) {
             if (result.error)
-                logger()->error("Failed to load image from " + url.toString() + ": " + *result.error);
+                logger()->error("Failed to load image from " + loggedUrl(url) + ": " + *result.error);
             image.set(std::move(result.image));
         });
     }

@@ -122,8 +122,10 @@ TEST_F(MediaBlock, ABrokenImageKeepsItsPlaceholderAndLogsOnlyWithoutAnAnswer) {
     const QString file = QUrl::fromLocalFile(sourcePath("demo/media/loop.gif")).toString();
     expectError("Failed to load image from " + dead + ": ");
     expectError("Failed to load image from " + file + ": ");
+    expectError("Failed to load image from " + LoopbackServer::deadOrigin() + "/b.png: ");
+    const QString withPassword = LoopbackServer::deadOrigin().replace("//", "//user:secret@") + "/b.png";
 
-    for (const QString& src : {image("/page").src, dead, file}) {
+    for (const QString& src : {image("/page").src, dead, file, withPassword}) {
         show(ImageBlockView{{.src = src}});
         EXPECT_TRUE(waitUntil([&] {
             advanceClock(200ms);
@@ -132,6 +134,7 @@ TEST_F(MediaBlock, ABrokenImageKeepsItsPlaceholderAndLogsOnlyWithoutAnAnswer) {
         EXPECT_NEAR(size.height(), 320 / 1.78, 1);
     }
     EXPECT_EQ(invalidations, 0);
+    EXPECT_FALSE(wasLogged("secret"));
 }
 
 TEST_F(MediaBlock, AGifPlaysOnTheClockAndLoops) {

@@ -1,0 +1,47 @@
+// What `localStorage` costs the engine: many keys one after another, and one small value beside a large store.
+
+#include "Measuring.h"
+#include "Rows.h"
+#include "engine/ContextManager.h"
+#include "harness/ScopedBundle.h"
+#include "platform/UserDefaults.h"
+
+namespace kestrelon::bench {
+namespace {
+
+struct StorageEngine {
+    StorageEngine() {
+        const test::ScopedBundle bundle("globalThis.window = globalThis; window.engagement = { init() {} };");
+        host.start({{"api-key"}}, {});
+        run("localStorage.clear()");
+    }
+
+    // Microseconds during which the engine does nothing else.
+    double run(const QString& script) {
+        return timeOf([&] { require(host.evaluateToString(script) == "undefined", "the script to run"); });
+    }
+
+    ContextManager host;
+};
+
+} // namespace
+
+QString describeStorage() {
+    StorageEngine engine;
+    const double manyKeys = engine.run("for (let i = 0; i < 10000; ++i) localStorage.setItem('key ' + i, 'value')");
+    engine.run("localStorage.clear(); localStorage.setItem('large', 'x'.repeat(12 << 20))");
+    runFor(std::chrono::seconds(1));
+    const double small =
+        medianOf(21, [&] { return engine.run("localStorage.setItem('small', String(Math.random()))"); });
+    runUntilIdle();
+    const double write = medianOf(5, [&] {
+        engine.run("localStorage.setItem('small', String(Math.random()))");
+        return timeOf([] { UserDefaults::shared().flush(); });
+    });
+    return QString::asprintf(
+        "10,000 keys set in %.2f s of engine time; beside a 12 MiB store one small value in %.2f ms, "
+        "and each gathered write of the store in %.0f ms on another thread",
+        manyKeys / 1e6, small / 1e3, write / 1e3);
+}
+
+} // namespace kestrelon::bench

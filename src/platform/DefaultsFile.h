@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QJsonValue>
+#include <QMap>
+
+#include <optional>
+
+namespace kestrelon {
+
+using DefaultsValues = QMap<QString, QJsonValue>;
+// What a writer changed: a new value, or none for a removed key.
+using DefaultsChanges = QMap<QString, std::optional<QJsonValue>>;
+
+void applyChanges(const DefaultsChanges& changes, DefaultsValues& values);
+
+// Tells one version of a file from the next without reading it. Each write makes a new file, so its inode differs
+// from that of the file that it replaces.
+struct FileStamp {
+    quint64 inode = 0;
+    qint64 size = -1;
+    qint64 modified = 0;
+    qint64 changed = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
+
+// The file of one suite of user defaults, which every process of the application reads and writes. A write replaces
+// the whole file, so a reader never sees half of one and a writer that is killed leaves the earlier file in place.
+// Writers take turns by a lock beside the file, and each one writes what the others have written too.
+class DefaultsFile {
+public:
+    // A version that this process has seen while it held the lock.
+    struct Version {
+        quint64 generation = 0;
+        FileStamp stamp;
+
+        bool operator==(const Version&) const = default;
+    };
+
+    struct Written {
+        Version version;
+        // Set when the file held what another writer had changed: those values together with the changes.
+        std::optional<DefaultsValues> merged;
+    };
+
+    explicit DefaultsFile(QString path);
+
+    const QString& path() const { return path_; }
+    FileStamp stamp() const;
+    // Empty when there is no file or it cannot be read.
+    DefaultsValues read() const;
+
+    // Puts the changes on top of the file as it now is and writes the result. `known` is what the file held when
+    // `values` was read from it, with the changes applied since; while the file is still that version, `values` is
+    // written as it stands. Nothing when the file cannot be written.
+    std::optional<Written> write(const DefaultsChanges& changes, const DefaultsValues& values,
+                                 const std::optional<Version>& known) const;
+
+    // A writer that is killed leaves its draft behind. Each draft names its process, and this process writes its own
+    // only while it holds the lock, so one that is there while it holds the lock is left over if its process is this
+    // one or has gone.
+    void removeLeftDrafts() const;
+
+private:
+    QString draftPath() const;
+    bool replaceWith(const DefaultsValues& values) const;
+
+    const QString path_;
+};
+
+} // namespace kestrelon
