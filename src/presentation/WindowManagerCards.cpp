@@ -7,7 +7,7 @@
 #include "presentation/cards/FrameViewRegistry.h"
 #include "support/Logger.h"
 #include "targeting/AnchorTargetUIView.h"
-#include "targeting/TargetLookup.h"
+#include "targeting/ElementSelectorService.h"
 #include "views/blocks/TextAnimationCoordinator.h"
 
 namespace kestrelon {
@@ -16,7 +16,7 @@ namespace {
 bool isPlainHostView(const QString& anchor) {
     if (FrameViewRegistry::shared().isRegistered(anchor))
         return false;
-    const QWidget* target = findTargetView(anchor);
+    const QWidget* target = ElementSelectorService::viewForPath(anchor);
     return target && !qobject_cast<const AnchorTargetUIView*>(target);
 }
 

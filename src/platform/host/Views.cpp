@@ -4,6 +4,7 @@
 #include "platform/host/PassThroughView.h"
 
 #include <QAbstractScrollArea>
+#include <QChildEvent>
 #include <QGraphicsOpacityEffect>
 #include <QPointer>
 
@@ -19,6 +20,18 @@ constexpr auto suspendedInteractionProperty = "_kestrelon_suspendedInteraction";
 
 // The parent of all detached views. It is never shown.
 QPointer<QWidget> shelf;
+
+// A host may walk its top-level widgets, so the shelf is there only while it holds a view.
+class Shelf final : public QWidget {
+protected:
+    void childEvent(QChildEvent* event) override {
+        if (event->removed() && shelf == this && findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty()) {
+            shelf = nullptr;
+            // Qt goes on with the widget that has just left it.
+            deleteLater();
+        }
+    }
+};
 
 bool takesPointerAt(const QWidget* view, QPoint point) {
     if (view->isHidden() || !view->rect().contains(point) || !isUserInteractionEnabled(view))
@@ -82,7 +95,7 @@ void removeFromSuperview(QWidget* view) {
     if (!view)
         return;
     if (!shelf)
-        shelf = new QWidget;
+        shelf = new Shelf;
     const bool wasInLayer = PassThroughView::containing(view);
     PassThroughView::release(view);
     addSubview(shelf, view);
