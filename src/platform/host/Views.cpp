@@ -1,10 +1,10 @@
 #include "platform/host/Views.h"
 
+#include "platform/MainQueue.h"
 #include "platform/host/Overlay.h"
 #include "platform/host/PassThroughView.h"
 
 #include <QAbstractScrollArea>
-#include <QChildEvent>
 #include <QGraphicsOpacityEffect>
 #include <QPointer>
 
@@ -23,13 +23,34 @@ QPointer<QWidget> shelf;
 
 // A host may walk its top-level widgets, so the shelf is there only while it holds a view.
 class Shelf final : public QWidget {
+public:
+    // Qt tells a parent of a child's coming and going only when it pleases, so the shelf watches its views instead.
+    void hold(QWidget* view) {
+        addSubview(this, view);
+        view->installEventFilter(this);
+        connect(view, &QObject::destroyed, this, &Shelf::sweepLater, Qt::UniqueConnection);
+    }
+
 protected:
-    void childEvent(QChildEvent* event) override {
-        if (event->removed() && shelf == this && findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty()) {
-            shelf = nullptr;
-            // Qt goes on with the widget that has just left it.
-            deleteLater();
+    bool eventFilter(QObject* view, QEvent* event) override {
+        if (event->type() == QEvent::ParentChange && view->parent() != this) {
+            view->removeEventFilter(this);
+            disconnect(view, &QObject::destroyed, this, &Shelf::sweepLater);
+            sweepLater();
         }
+        return false;
+    }
+
+private:
+    // Qt goes on with a view that has just left, so the shelf goes a moment later, unless it is in use again.
+    void sweepLater() {
+        MainQueue::post([empty = QPointer(this)] {
+            if (!empty || !empty->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty())
+                return;
+            if (shelf == empty)
+                shelf = nullptr;
+            delete empty.get();
+        });
     }
 };
 
@@ -98,7 +119,7 @@ void removeFromSuperview(QWidget* view) {
         shelf = new Shelf;
     const bool wasInLayer = PassThroughView::containing(view);
     PassThroughView::release(view);
-    addSubview(shelf, view);
+    static_cast<Shelf*>(shelf.get())->hold(view);
     if (wasInLayer && !qobject_cast<PassThroughView*>(view))
         unmarkAsOverlay(view);
 }
