@@ -5,6 +5,7 @@
 
 #include "platform/host/Containers.h"
 #include "platform/host/Overlay.h"
+#include "platform/host/StandInBox.h"
 #include "platform/host/Views.h"
 #include "targeting/ElementSelectorService.h"
 
@@ -306,6 +307,40 @@ TEST_F(CardContainers, ACardJoinsItsTargetInEveryContainerAndLeavesNoTrace) {
             EXPECT_THAT(changes(before, hostState(window.get())), testing::IsEmpty());
         }
     }
+}
+
+// The path that names the view in its window, as the element selector writes it.
+QString viewPath(const QWidget* view) {
+    if (view->isWindow())
+        return typeName(view);
+    const QWidget* parent = view->parentWidget();
+    const QWidget* shown = qobject_cast<const StandInBox*>(parent) ? parent : view;
+    return ElementSelectorService::childPath(viewPath(shown->parentWidget()), view,
+                                             ElementSelectorService::pathSubviews(shown->parentWidget()).indexOf(view));
+}
+
+// In a grid, by a view path: the path still names the target while the card stands beside it, and a card that hides
+// its target holds on to it when it is drawn again.
+TEST_F(CardContainers, AViewPathNamesTheTargetInAGridWhileTheCardIsThere) {
+    const std::unique_ptr<QWidget> window = open(holdings[2]);
+    auto* target = window->findChild<QWidget*>("target");
+    target->setObjectName({});
+    const QString path = viewPath(target);
+    ASSERT_EQ(ElementSelectorService::viewForPath(path), target);
+    const QStringList before = hostState(window.get());
+
+    show(1, cardJson(path, "before"));
+    EXPECT_TRUE(isShown(1));
+    EXPECT_LE(frameOf(1).bottom(), frameInWindow(target).top());
+    EXPECT_EQ(viewPath(target), path);
+    EXPECT_EQ(ElementSelectorService::viewForPath(path), target);
+
+    show(1, cardJson(path, "replace"));
+    EXPECT_TRUE(isShown(1) && target->isHidden());
+    const Nudge nudge = show(1, cardJson(path, "replace"));
+    EXPECT_TRUE(isShown(1) && target->isHidden());
+    takeDown(nudge);
+    EXPECT_THAT(changes(before, hostState(window.get())), testing::IsEmpty());
 }
 
 // Placed by hand: the card lies over the host, inside the window, on the side of the target that has room for it.

@@ -159,6 +159,8 @@ bool encloseWidget(QWidget* view, QWidget* box, QBoxLayout* column) {
         return false;
     const Visibility visibility = Visibility::of(view);
     const FocusKeeper focus(view);
+    // Holders that adopt a visible widget show it later, by a queued call that nothing can take back.
+    view->hide();
     box->setGeometry(view->geometry());
     // A view's position among its siblings is a part of its view path.
     box->stackUnder(view);
@@ -220,6 +222,7 @@ void releaseWidget(QWidget* box, QWidget* view) {
     const Visibility visibility{.isHidden = box->isHidden() || view->isHidden(),
                                 .isExplicit = view->testAttribute(Qt::WA_WState_ExplicitShowHide) || box->isHidden()};
     const FocusKeeper focus(view);
+    view->hide();
     auto* splitter = holder == Holder::splitter ? static_cast<QSplitter*>(parent) : nullptr;
     const QList<int> sizes = splitter ? splitter->sizes() : QList<int>();
     switch (holder) {

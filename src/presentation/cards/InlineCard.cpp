@@ -32,6 +32,11 @@ QBoxLayout* columnOf(const QWidget* view) {
     return slot && isVertical(slot->stack) ? slot->stack : nullptr;
 }
 
+// The one place that decides in which window a card laid over the host lives: its target's.
+QWidget* overlayCardWindow(const QWidget* target) {
+    return windowOf(target);
+}
+
 // Where a card that is laid over the host shows whole: beside the target, on the other side when there is no room on
 // its own, and inside the window in any case. In the window's coordinates.
 QRect overlayFrame(QRect card, const QRect& target, CardPosition position, const QSize& window) {
@@ -210,7 +215,7 @@ void InlineCard::noteWindow(QWidget* window) {
 // Placed by hand
 
 void InlineCard::overlayCard() {
-    QWidget* window = windowOf(target_);
+    QWidget* window = overlayCardWindow(target_);
     QWidget* parent = superview(target_);
     const QRect parentFrame = frameInWindow(parent);
     const QRect card = layout_.frameIn(parent->width()).translated(parentFrame.x(), 0);
