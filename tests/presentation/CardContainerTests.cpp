@@ -343,6 +343,25 @@ TEST_F(CardContainers, AViewPathNamesTheTargetInAGridWhileTheCardIsThere) {
     EXPECT_THAT(changes(before, hostState(window.get())), testing::IsEmpty());
 }
 
+TEST_F(CardContainers, TheHostMayDeleteOrMoveATargetThatACardHolds) {
+    for (const bool isDeleted : {true, false}) {
+        const std::unique_ptr<QWidget> window = open(holdings[2]);
+        auto* grid = static_cast<QGridLayout*>(window->layout());
+        const int cells = grid->count();
+        const Nudge nudge = show(1, cardJson("target", "after"));
+        auto* target = window->findChild<QWidget*>("target");
+        if (isDeleted)
+            delete target;
+        else
+            grid->addWidget(target, 4, 0);
+        advanceClock(2s);
+        takeDown(nudge);
+        settle();
+        EXPECT_THAT(window->findChildren<StandInBox*>(), testing::IsEmpty());
+        EXPECT_EQ(grid->count(), isDeleted ? cells - 1 : cells);
+    }
+}
+
 // Placed by hand: the card lies over the host, inside the window, on the side of the target that has room for it.
 TEST_F(CardContainers, ByHandACardLiesOverTheHostWhereItCanBeClosed) {
     QWidget window;

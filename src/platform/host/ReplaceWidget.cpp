@@ -5,6 +5,7 @@
 #include <QBoxLayout>
 #include <QDockWidget>
 #include <QMainWindow>
+#include <QPointer>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStackedLayout>

@@ -5,6 +5,7 @@
 #include "platform/host/PassThroughView.h"
 
 #include <QAbstractScrollArea>
+#include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QPointer>
 

@@ -130,7 +130,7 @@ void InlineCard::replaceTargetWithCard() {
     } else if (QBoxLayout* stack = asStack(target_)) {
         if (insertCardIntoStack(stack, nullptr))
             hiddenViews_.hide(arrangedSubviews(stack));
-    } else if (QBoxLayout* box = superview(target_) ? enclosingStack() : nullptr) {
+    } else if (QBoxLayout* box = enclosingStack()) {
         if (insertCardIntoStack(box, target_))
             hiddenViews_.hide({target_});
     } else if (superview(target_)) {
@@ -178,8 +178,8 @@ bool InlineCard::insertCardIntoStack(QBoxLayout* stack, QWidget* neighbour) {
 
 // A stack holds one card, the newest. One that it has displaced waits for its turn, or the two would swap for ever.
 bool InlineCard::claim(QBoxLayout* stack) {
-    const QPointer<StandInBox> box = box_;
-    if (!box || box->column() != stack)
+    // Our own box is the target's place, which the card keeps.
+    if (boxColumn() != stack)
         removeCardContainer();
     for (InlineCard* other : QList(allCards())) {
         if (other == this || other->stack_ != stack)
