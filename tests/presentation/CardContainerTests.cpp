@@ -4,6 +4,7 @@
 #include "PresentationTest.h"
 
 #include "platform/host/Containers.h"
+#include "platform/host/HostEvents.h"
 #include "platform/host/Overlay.h"
 #include "platform/host/StandInBox.h"
 #include "platform/host/Views.h"
@@ -55,6 +56,8 @@ QWidget* column(const QWidgetList& views) {
 struct Holding {
     const char* name;
     std::function<std::unique_ptr<QWidget>()> make;
+    // A page that its stack shows by itself takes the card into its own column, before or after its content.
+    bool isPage = false;
 };
 
 std::unique_ptr<QWidget> inMainWindow(QWidget* central) {
@@ -138,7 +141,8 @@ const Holding holdings[]{
          tabs->addTab(page, "General");
          tabs->addTab(column({new QLabel("Other"), new QPushButton("Reset")}), "Other");
          return std::unique_ptr<QWidget>(column({tabs}));
-     }},
+     },
+     true},
     {"stacked-page",
      [] {
          auto* pages = new QStackedWidget;
@@ -148,7 +152,8 @@ const Holding holdings[]{
          pages->addWidget(page);
          pages->setCurrentWidget(page);
          return std::unique_ptr<QWidget>(column({new QLabel("Steps"), pages}));
-     }},
+     },
+     true},
     {"dock-widget",
      [] {
          auto window = inMainWindow(new QPlainTextEdit);
@@ -179,6 +184,19 @@ const Holding holdings[]{
          wizard->addPage(new QWizardPage);
          return std::unique_ptr<QWidget>(std::move(wizard));
      }},
+    {"wizard-page-itself",
+     [] {
+         auto wizard = std::make_unique<QWizard>();
+         auto* page = named<QWizardPage>("target");
+         page->setTitle("Licence");
+         auto* layout = new QVBoxLayout(page);
+         layout->addWidget(new QLabel("Read the terms."));
+         layout->addWidget(new QLineEdit);
+         wizard->addPage(page);
+         wizard->addPage(new QWizardPage);
+         return std::unique_ptr<QWidget>(std::move(wizard));
+     },
+     true},
 };
 
 // All that the host could notice of a card that has come and gone: the widgets, their places and frames, their
@@ -186,6 +204,8 @@ const Holding holdings[]{
 QStringList hostState(QWidget* window) {
     settle();
     QStringList state{"window " + QDebug::toString(window->size())};
+    if (const auto* main = qobject_cast<const QMainWindow*>(window))
+        state << "centre " + QDebug::toString(main->centralWidget());
     QWidgetList views = window->findChildren<QWidget*>();
     // Qt's own parts of a splitter and a scroll view are made anew, or stacked anew, as they please.
     const auto isQtsOwn = [window](const QWidget* view) {
@@ -227,8 +247,6 @@ QStringList hostState(QWidget* window) {
             state << QString("tabs %1 at %2").arg(QDebug::toString(tabs->currentWidget())).arg(tabs->currentIndex());
         if (const auto* pages = qobject_cast<const QStackedWidget*>(view))
             state << QString("pages %1 at %2").arg(QDebug::toString(pages->currentWidget())).arg(pages->currentIndex());
-        if (const auto* main = qobject_cast<const QMainWindow*>(view))
-            state << "centre " + QDebug::toString(main->centralWidget());
     }
     QStringList order;
     for (QWidget* next = window->nextInFocusChain(); next != window; next = next->nextInFocusChain())
@@ -263,6 +281,12 @@ protected:
         closeStep(nudge);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+
+    static qsizetype repositionings() { return loggedMessages().filter("Repositioning Nudge").size(); }
+
+    // As the SDK does, so that a card which disturbed the layout each time would never come to rest.
+    Subscription layouts =
+        hostEvents().hostingRootDidLayout.connect([this](QWidget*) { manager().repositionAnchoredNudges(); });
 };
 
 TEST_F(CardContainers, ACardJoinsItsTargetInEveryContainerAndLeavesNoTrace) {
@@ -291,6 +315,14 @@ TEST_F(CardContainers, ACardJoinsItsTargetInEveryContainerAndLeavesNoTrace) {
                 QWidgetList content = target->layout() ? arrangedSubviews(target->layout()) : QWidgetList();
                 content.removeIf([](const QWidget* view) { return tag(view) == nudgeContainerTag; });
                 EXPECT_TRUE(target->isHidden() || std::ranges::none_of(content, &QWidget::isVisible));
+            } else if (holding.isPage) {
+                QWidgetList content = arrangedSubviews(target->layout());
+                content.removeIf([](const QWidget* view) { return tag(view) == nudgeContainerTag; });
+                EXPECT_TRUE(frameInWindow(target).contains(card));
+                if (position == "before")
+                    EXPECT_LE(card.bottom(), frameInWindow(content.first()).top());
+                else
+                    EXPECT_GE(card.top(), frameInWindow(content.last()).bottom());
             } else {
                 EXPECT_TRUE(target->isVisible());
                 // Give or take the scroll bar that a taller content brings.
@@ -301,7 +333,16 @@ TEST_F(CardContainers, ACardJoinsItsTargetInEveryContainerAndLeavesNoTrace) {
                 else
                     EXPECT_GE(card.top(), frameInWindow(target).bottom());
             }
+            // The host's stacks still show the page that they showed, and know it.
+            const auto pagesShown = [](const QStringList& state) {
+                return state.filter(QRegularExpression("^(tabs|pages) "));
+            };
+            EXPECT_EQ(pagesShown(hostState(window.get())), pagesShown(before));
             ViewProbe(*window).savePng(QString("card-%1-%2").arg(holding.name, position));
+            const qsizetype settled = repositionings();
+            manager().updateAllNudgePositions();
+            advanceClock(3s);
+            EXPECT_EQ(repositionings(), settled + 1);
 
             takeDown(nudge);
             EXPECT_THAT(changes(before, hostState(window.get())), testing::IsEmpty());

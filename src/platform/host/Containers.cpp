@@ -6,8 +6,10 @@
 #include <QBoxLayout>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QStackedLayout>
 #include <QTabBar>
 #include <QToolBar>
+#include <QWizardPage>
 
 namespace kestrelon {
 namespace {
@@ -32,6 +34,12 @@ std::optional<StackSlot> stackSlot(const QWidget* view) {
 
 QBoxLayout* asStack(const QWidget* view) {
     return qobject_cast<QBoxLayout*>(view->layout());
+}
+
+bool isStackedPage(const QWidget* view) {
+    const QWidget* parent = view->isWindow() ? nullptr : view->parentWidget();
+    const auto* pages = parent ? qobject_cast<const QStackedLayout*>(parent->layout()) : nullptr;
+    return (pages && pages->indexOf(const_cast<QWidget*>(view)) >= 0) || qobject_cast<const QWizardPage*>(view);
 }
 
 QWidgetList arrangedSubviews(const QLayout* stack) {

@@ -25,6 +25,9 @@ std::optional<StackSlot> stackSlot(const QWidget* view);
 // The stack that arranges the view's own content, or null.
 QBoxLayout* asStack(const QWidget* view);
 
+// A page that a stack of pages, a tab widget or a wizard shows one at a time, and knows by itself.
+bool isStackedPage(const QWidget* view);
+
 // The widgets of the stack in order, with those of its nested layouts.
 QWidgetList arrangedSubviews(const QLayout* stack);
 

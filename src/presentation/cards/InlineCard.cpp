@@ -113,6 +113,8 @@ void InlineCard::insertCardBesideTarget() {
         return;
     if (!superview(target_))
         removeCardContainer();
+    else if (QBoxLayout* page = pageColumn())
+        insertCardIntoStack(page, nullptr);
     else if (QBoxLayout* stack = columnOf(target_))
         insertCardIntoStack(stack, target_);
     else if (QBoxLayout* stack = enclosingStack())
@@ -124,7 +126,7 @@ void InlineCard::insertCardBesideTarget() {
 void InlineCard::replaceTargetWithCard() {
     if (!mayTakeTarget())
         return;
-    if (QBoxLayout* stack = columnOf(target_)) {
+    if (QBoxLayout* stack = pageColumn() ? nullptr : columnOf(target_)) {
         if (insertCardIntoStack(stack, target_))
             hiddenViews_.hide({target_});
     } else if (QBoxLayout* stack = asStack(target_)) {
@@ -143,6 +145,11 @@ void InlineCard::replaceTargetWithCard() {
 
 // In a stack
 
+QBoxLayout* InlineCard::pageColumn() const {
+    QBoxLayout* column = isStackedPage(target_) ? asStack(target_) : nullptr;
+    return column && isVertical(column) ? column : nullptr;
+}
+
 QBoxLayout* InlineCard::enclosingStack() {
     if (box_ && box_->heldView() == target_)
         return box_->column();
@@ -160,7 +167,8 @@ bool InlineCard::insertCardIntoStack(QBoxLayout* stack, QWidget* neighbour) {
     QWidget* item = stackItem();
     const int step = position_ == CardPosition::after ? 1 : 0;
     const int index = stack->indexOf(item);
-    if (index >= 0 && (!neighbour || index == stack->indexOf(neighbour) + (step ? 1 : -1)))
+    const int wanted = neighbour ? stack->indexOf(neighbour) + (step ? 1 : -1) : (step ? stack->count() - 1 : 0);
+    if (index >= 0 && (index == wanted || (!neighbour && position_ == CardPosition::replace)))
         return true;
 
     stack->removeWidget(item);
@@ -172,7 +180,8 @@ bool InlineCard::insertCardIntoStack(QBoxLayout* stack, QWidget* neighbour) {
     // In place of a view that filled its column, a card stands at the top rather than in the middle.
     const Qt::Alignment alignment =
         position_ == CardPosition::replace && isVertical(stack) ? Qt::AlignTop : Qt::Alignment();
-    stack->insertWidget(neighbour ? stack->indexOf(neighbour) + step : -1, item, 0, alignment);
+    const int at = neighbour ? stack->indexOf(neighbour) + step : (position_ == CardPosition::before ? 0 : -1);
+    stack->insertWidget(at, item, 0, alignment);
     return true;
 }
 
