@@ -56,8 +56,8 @@ QWidget* column(const QWidgetList& views) {
 struct Holding {
     const char* name;
     std::function<std::unique_ptr<QWidget>()> make;
-    // A page that its stack shows by itself takes the card into its own column, before or after its content.
-    bool isPage = false;
+    // A page, or a container's content, with a column of its own takes the card into it, before or after its content.
+    bool takesCardInside = false;
 };
 
 std::unique_ptr<QWidget> inMainWindow(QWidget* central) {
@@ -112,6 +112,13 @@ const Holding holdings[]{
          return window;
      }},
     {"central-widget", [] { return inMainWindow(named<QPlainTextEdit>("target")); }},
+    {"central-column",
+     [] {
+         QWidget* central = column({new QLabel("Notes"), new QPlainTextEdit});
+         central->setObjectName("target");
+         return inMainWindow(central);
+     },
+     true},
     {"splitter",
      [] {
          auto* splitter = new QSplitter;
@@ -132,7 +139,8 @@ const Holding holdings[]{
          area->setWidget(content);
          area->setWidgetResizable(true);
          return std::unique_ptr<QWidget>(column({new QLabel("List"), area}));
-     }},
+     },
+     true},
     {"tab-page",
      [] {
          auto* tabs = new QTabWidget;
@@ -162,7 +170,8 @@ const Holding holdings[]{
          dock->widget()->setObjectName("target");
          static_cast<QMainWindow*>(window.get())->addDockWidget(Qt::LeftDockWidgetArea, dock);
          return window;
-     }},
+     },
+     true},
     {"mdi-subwindow",
      [] {
          auto* area = new QMdiArea;
@@ -315,7 +324,7 @@ TEST_F(CardContainers, ACardJoinsItsTargetInEveryContainerAndLeavesNoTrace) {
                 QWidgetList content = target->layout() ? arrangedSubviews(target->layout()) : QWidgetList();
                 content.removeIf([](const QWidget* view) { return tag(view) == nudgeContainerTag; });
                 EXPECT_TRUE(target->isHidden() || std::ranges::none_of(content, &QWidget::isVisible));
-            } else if (holding.isPage) {
+            } else if (holding.takesCardInside) {
                 QWidgetList content = arrangedSubviews(target->layout());
                 content.removeIf([](const QWidget* view) { return tag(view) == nudgeContainerTag; });
                 EXPECT_TRUE(frameInWindow(target).contains(card));

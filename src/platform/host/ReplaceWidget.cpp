@@ -151,6 +151,11 @@ bool isArranged(QWidget* view) {
     return holderOf(view) != Holder::none;
 }
 
+bool isHeldByContainer(QWidget* view) {
+    const Holder holder = holderOf(view);
+    return holder != Holder::none && holder != Holder::layout;
+}
+
 // The box takes the place first wherever the holder would forget the place once the view has left it, and second
 // wherever the holder would delete the widget that it held.
 bool encloseWidget(QWidget* view, QWidget* box, QBoxLayout* column) {

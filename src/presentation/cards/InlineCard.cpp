@@ -113,8 +113,8 @@ void InlineCard::insertCardBesideTarget() {
         return;
     if (!superview(target_))
         removeCardContainer();
-    else if (QBoxLayout* page = pageColumn())
-        insertCardIntoStack(page, nullptr);
+    else if (QBoxLayout* own = ownColumn())
+        insertCardIntoStack(own, nullptr);
     else if (QBoxLayout* stack = columnOf(target_))
         insertCardIntoStack(stack, target_);
     else if (QBoxLayout* stack = enclosingStack())
@@ -126,7 +126,7 @@ void InlineCard::insertCardBesideTarget() {
 void InlineCard::replaceTargetWithCard() {
     if (!mayTakeTarget())
         return;
-    if (QBoxLayout* stack = pageColumn() ? nullptr : columnOf(target_)) {
+    if (QBoxLayout* stack = ownColumn() ? nullptr : columnOf(target_)) {
         if (insertCardIntoStack(stack, target_))
             hiddenViews_.hide({target_});
     } else if (QBoxLayout* stack = asStack(target_)) {
@@ -145,8 +145,8 @@ void InlineCard::replaceTargetWithCard() {
 
 // In a stack
 
-QBoxLayout* InlineCard::pageColumn() const {
-    QBoxLayout* column = isStackedPage(target_) ? asStack(target_) : nullptr;
+QBoxLayout* InlineCard::ownColumn() const {
+    QBoxLayout* column = isStackedPage(target_) || isHeldByContainer(target_) ? asStack(target_) : nullptr;
     return column && isVertical(column) ? column : nullptr;
 }
 

@@ -18,8 +18,9 @@ class StandInBox;
 //
 // Whatever arranges the target, the card joins it there: a stack directly, and anything else (a grid cell, a form
 // row, a main window's centre, a splitter, a scroll view, a page, a dock) through a box of ours that takes the
-// target's place and holds the target and the card. A page, which its stack knows by itself, takes the card into its
-// own column. Only a target that nothing arranges gets the card laid over it.
+// target's place and holds the target and the card. A target that its holder knows by itself and hands out to the host
+// (a page, a main window's centre, a dock's or a scroll view's content, a pane) takes the card into its own column if
+// it has one. Only a target that nothing arranges gets the card laid over it.
 class InlineCard {
 public:
     // The host may delete the view, along with a parent, at any time.
@@ -42,8 +43,8 @@ private:
 
     // The box that holds the target, made if need be; null when nothing arranges the target.
     QBoxLayout* enclosingStack();
-    // The column of a page, into which the card goes at the start or the end.
-    QBoxLayout* pageColumn() const;
+    // The column of a target that its holder knows by itself, into which the card goes at the start or the end.
+    QBoxLayout* ownColumn() const;
     // `neighbour` is the widget that the card goes before or after; without one it goes first or last by its position.
     bool insertCardIntoStack(QBoxLayout* stack, QWidget* neighbour);
     bool claim(QBoxLayout* stack);
