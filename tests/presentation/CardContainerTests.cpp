@@ -17,6 +17,7 @@
 #include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -87,6 +88,14 @@ const Holding holdings[]{
          outer->addLayout(row);
          outer->addStretch();
          return window;
+     }},
+    {"row-in-a-group",
+     [] {
+         auto* group = new QGroupBox("Horizontal layout");
+         auto* row = new QHBoxLayout(group);
+         for (int index = 1; index <= 4; ++index)
+             row->addWidget(named<QPushButton>(index == 2 ? "target" : "", QString("Button %1").arg(index)));
+         return std::unique_ptr<QWidget>(column({group, new QPlainTextEdit, new QPushButton("OK")}));
      }},
     {"grid",
      [] {
@@ -372,7 +381,7 @@ QString viewPath(const QWidget* view) {
 // In a grid, by a view path: the path still names the target while the card stands beside it, and a card that hides
 // its target holds on to it when it is drawn again.
 TEST_F(CardContainers, AViewPathNamesTheTargetInAGridWhileTheCardIsThere) {
-    const std::unique_ptr<QWidget> window = open(holdings[2]);
+    const std::unique_ptr<QWidget> window = open(holdings[3]);
     auto* target = window->findChild<QWidget*>("target");
     target->setObjectName({});
     const QString path = viewPath(target);
@@ -395,7 +404,7 @@ TEST_F(CardContainers, AViewPathNamesTheTargetInAGridWhileTheCardIsThere) {
 
 TEST_F(CardContainers, TheHostMayDeleteOrMoveATargetThatACardHolds) {
     for (const bool isDeleted : {true, false}) {
-        const std::unique_ptr<QWidget> window = open(holdings[2]);
+        const std::unique_ptr<QWidget> window = open(holdings[3]);
         auto* grid = static_cast<QGridLayout*>(window->layout());
         const int cells = grid->count();
         const Nudge nudge = show(1, cardJson("target", "after"));

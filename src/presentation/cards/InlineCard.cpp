@@ -21,12 +21,7 @@ QList<InlineCard*>& allCards() {
     return cards;
 }
 
-bool isVertical(const QBoxLayout* stack) {
-    return stack->direction() == QBoxLayout::TopToBottom || stack->direction() == QBoxLayout::BottomToTop;
-}
-
-// The vertical stack that arranges the view. A card beside a view in a row would squeeze the row: there the view gets a
-// column of its own.
+// The vertical stack that arranges the view itself.
 QBoxLayout* columnOf(const QWidget* view) {
     const auto slot = stackSlot(view);
     return slot && isVertical(slot->stack) ? slot->stack : nullptr;
@@ -115,8 +110,9 @@ void InlineCard::insertCardBesideTarget() {
         removeCardContainer();
     else if (QBoxLayout* own = ownColumn())
         insertCardIntoStack(own, nullptr);
-    else if (QBoxLayout* stack = columnOf(target_))
-        insertCardIntoStack(stack, target_);
+    // A card beside a view in a row would squeeze the row: it goes above or below the whole row.
+    else if (const auto slot = columnAround(target_))
+        insertCardIntoStack(slot->column, slot->neighbour);
     else if (QBoxLayout* stack = enclosingStack())
         insertCardIntoStack(stack, target_);
     else
@@ -161,13 +157,13 @@ QBoxLayout* InlineCard::enclosingStack() {
     return box_ ? box_->column() : nullptr;
 }
 
-bool InlineCard::insertCardIntoStack(QBoxLayout* stack, QWidget* neighbour) {
+bool InlineCard::insertCardIntoStack(QBoxLayout* stack, QObject* neighbour) {
     if (stack_ != stack && !claim(stack))
         return false;
     QWidget* item = stackItem();
     const int step = position_ == CardPosition::after ? 1 : 0;
     const int index = stack->indexOf(item);
-    const int wanted = neighbour ? stack->indexOf(neighbour) + (step ? 1 : -1) : (step ? stack->count() - 1 : 0);
+    const int wanted = neighbour ? indexIn(stack, neighbour) + (step ? 1 : -1) : (step ? stack->count() - 1 : 0);
     if (index >= 0 && (index == wanted || (!neighbour && position_ == CardPosition::replace)))
         return true;
 
@@ -180,7 +176,7 @@ bool InlineCard::insertCardIntoStack(QBoxLayout* stack, QWidget* neighbour) {
     // In place of a view that filled its column, a card stands at the top rather than in the middle.
     const Qt::Alignment alignment =
         position_ == CardPosition::replace && isVertical(stack) ? Qt::AlignTop : Qt::Alignment();
-    const int at = neighbour ? stack->indexOf(neighbour) + step : (position_ == CardPosition::before ? 0 : -1);
+    const int at = neighbour ? indexIn(stack, neighbour) + step : (position_ == CardPosition::before ? 0 : -1);
     stack->insertWidget(at, item, 0, alignment);
     return true;
 }

@@ -46,7 +46,7 @@ private:
     // The column of a target that its holder knows by itself, into which the card goes at the start or the end.
     QBoxLayout* ownColumn() const;
     // `neighbour` is the widget that the card goes before or after; without one it goes first or last by its position.
-    bool insertCardIntoStack(QBoxLayout* stack, QWidget* neighbour);
+    bool insertCardIntoStack(QBoxLayout* stack, QObject* neighbour);
     bool claim(QBoxLayout* stack);
     QBoxLayout* boxColumn() const;
     QWidget* stackItem();
