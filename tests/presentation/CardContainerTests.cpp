@@ -464,6 +464,25 @@ TEST_F(CardContainers, ByHandACardLiesOverTheHostWhereItCanBeClosed) {
     EXPECT_THAT(changes(before, hostState(&window)), testing::IsEmpty());
 }
 
+// A tool bar's layout has no place for a card, so the card lies over the window below the tool bar's widget.
+TEST_F(CardContainers, ACardBesideAToolBarsWidgetLiesOverTheWindow) {
+    std::unique_ptr<QWidget> window = inMainWindow(new QPlainTextEdit);
+    auto* toolBar = window->findChild<QToolBar*>();
+    toolBar->addWidget(named<QLineEdit>("target"));
+    window->resize(520, 460);
+    showAndActivate(*window);
+    const QStringList before = hostState(window.get());
+    auto* target = window->findChild<QWidget*>("target");
+
+    const Nudge nudge = show(1, cardJson("target", "after"));
+    EXPECT_TRUE(isShown(1));
+    EXPECT_TRUE(target->isVisible());
+    EXPECT_TRUE(window->rect().contains(frameOf(1)));
+    EXPECT_EQ(frameOf(1).top(), frameInWindow(target).bottom() + 1);
+    takeDown(nudge);
+    EXPECT_THAT(changes(before, hostState(window.get())), testing::IsEmpty());
+}
+
 // Width, height: a dialog that grew for the card gets its size back, but not over the size that the user gave it.
 TEST_F(CardContainers, ADialogGetsItsOwnSizeBackUnlessTheUserResizedIt) {
     enum class Sizing { fixed, fitsContent, grows, resizedByUser };

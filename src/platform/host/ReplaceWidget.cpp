@@ -4,6 +4,8 @@
 
 #include <QBoxLayout>
 #include <QDockWidget>
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QMainWindow>
 #include <QPointer>
 #include <QScrollArea>
@@ -56,6 +58,12 @@ QLayout* layoutHolding(QLayout* layout, QWidget* view) {
     return nullptr;
 }
 
+// Qt's own tool bar and main window layouts, and most that a host writes, have no way to replace an item.
+bool canReplace(const QLayout* layout) {
+    return qobject_cast<const QBoxLayout*>(layout) || qobject_cast<const QGridLayout*>(layout) ||
+           qobject_cast<const QFormLayout*>(layout) || qobject_cast<const QStackedLayout*>(layout);
+}
+
 Holder holderOf(QWidget* view) {
     const QWidget* parent = view->isWindow() ? nullptr : view->parentWidget();
     if (!parent)
@@ -68,7 +76,7 @@ Holder holderOf(QWidget* view) {
         return dock->widget() == view ? Holder::dock : Holder::none;
     if (const auto* area = qobject_cast<const QScrollArea*>(parent->parentWidget()); area && area->widget() == view)
         return Holder::scrollView;
-    return layoutHolding(parent->layout(), view) ? Holder::layout : Holder::none;
+    return canReplace(layoutHolding(parent->layout(), view)) ? Holder::layout : Holder::none;
 }
 
 // What the host has asked of a widget's visibility, as Qt records it.
@@ -179,8 +187,11 @@ bool encloseWidget(QWidget* view, QWidget* box, QBoxLayout* column) {
         QLayout* layout = layoutHolding(parent->layout(), view);
         const Qt::Alignment alignment = layout->itemAt(layout->indexOf(view))->alignment();
         QLayoutItem* item = layout->replaceWidget(view, box);
-        if (!item)
+        // Some of Qt's own layouts, such as a tool bar's, cannot replace an item.
+        if (!item) {
+            visibility.applyTo(view);
             return false;
+        }
         delete item;
         layout->setAlignment(box, alignment & Qt::AlignVertical_Mask);
         column->addWidget(view, 0, alignment & Qt::AlignHorizontal_Mask);
@@ -234,8 +245,9 @@ void releaseWidget(QWidget* box, QWidget* view) {
     switch (holder) {
     case Holder::layout: {
         QLayout* layout = layoutHolding(parent->layout(), box);
+        const QLayoutItem* held = column(box)->itemAt(column(box)->indexOf(view));
         const Qt::Alignment alignment = (layout->itemAt(layout->indexOf(box))->alignment() & Qt::AlignVertical_Mask) |
-                                        (column(box)->itemAt(column(box)->indexOf(view))->alignment());
+                                        (held ? held->alignment() : Qt::Alignment());
         delete layout->replaceWidget(box, view);
         layout->setAlignment(view, alignment);
         view->stackUnder(box);
