@@ -8,6 +8,7 @@
 #include "presentation/EngagementWindowManager.h"
 #include "presentation/PresentationEngagement.h"
 #include "presentation/cards/FrameViewRegistry.h"
+#include "presentation/cards/InlineCard.h"
 #include "presentation/markers/MarkerView.h"
 #include "presentation/markers/PointerView.h"
 #include "support/Logger.h"
@@ -48,7 +49,10 @@ QWidget* NudgeViewController::findTarget() const {
     const std::optional<QString> anchor = formFactor().anchor();
     if (!anchor)
         return nullptr;
-    return inlineCard_ ? findTargetView(*anchor) : ElementSelectorService::viewForPath(*anchor);
+    if (QWidget* found = ElementSelectorService::viewForPath(*anchor))
+        return found;
+    // A path names only a visible view, and a card hides the target that it replaces.
+    return inlineCard_ ? inlineCard_->replacedTarget() : nullptr;
 }
 
 bool NudgeViewController::isInSight(QWidget* target) const {

@@ -7,16 +7,19 @@
 #include "presentation/cards/FrameViewRegistry.h"
 #include "support/Logger.h"
 #include "targeting/AnchorTargetUIView.h"
-#include "targeting/TargetLookup.h"
+#include "targeting/ElementSelectorService.h"
 #include "views/blocks/TextAnimationCoordinator.h"
 
 namespace kestrelon {
 namespace {
 
-bool isPlainHostView(const QString& anchor) {
+// `shown` is the variant's card on screen now, which may hide the target that a path names.
+bool isPlainHostView(const QString& anchor, const NudgeViewController* shown) {
     if (FrameViewRegistry::shared().isRegistered(anchor))
         return false;
-    const QWidget* target = findTargetView(anchor);
+    const QWidget* target = ElementSelectorService::viewForPath(anchor);
+    if (const auto* card = shown ? shown->formFactor().get<CardFormFactor>() : nullptr; !target && card)
+        target = card->anchor == anchor ? shown->findTarget() : nullptr;
     return target && !qobject_cast<const AnchorTargetUIView*>(target);
 }
 
@@ -30,7 +33,8 @@ FrameRoutedCard* EngagementWindowManager::frameCard(qint64 variantId, const QStr
 bool EngagementWindowManager::routeCardToFrameAnchor(const NudgeRenderRequest& request,
                                                      const Task& onAnimationsComplete) {
     const auto* card = request.formFactor().get<CardFormFactor>();
-    if (!card || (!frameCard(request.nudge.variantId, card->anchor) && isPlainHostView(card->anchor)))
+    const qint64 id = request.nudge.variantId;
+    if (!card || (!frameCard(id, card->anchor) && isPlainHostView(card->anchor, nudgeViewController(id))))
         return false;
     publishFrameCard(request, card->anchor, onAnimationsComplete);
     return true;

@@ -30,7 +30,7 @@ void collectElements(const QWidget* view, const QString& path, int depth, QList<
     if (!ElementSelectorService::isViewVisible(view))
         return;
     elements.append(captureElement(view, path, depth));
-    for (qsizetype position = 0; const QWidget* subview : subviews(view))
+    for (qsizetype position = 0; const QWidget* subview : ElementSelectorService::pathSubviews(view))
         collectElements(subview, ElementSelectorService::childPath(path, subview, position++), depth + 1, elements);
 }
 

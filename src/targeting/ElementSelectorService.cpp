@@ -1,6 +1,7 @@
 #include "targeting/ElementSelectorService.h"
 
 #include "platform/host/Controls.h"
+#include "platform/host/StandInBox.h"
 #include "platform/host/ViewController.h"
 #include "platform/host/Views.h"
 #include "targeting/TargetLookup.h"
@@ -40,10 +41,8 @@ std::optional<qint64> parseComponentIndex(QStringView component) {
 }
 
 QWidget* subviewAt(const QWidget* view, qint64 position) {
-    for (QObject* child : view->children())
-        if (isSubview(child) && position-- == 0)
-            return static_cast<QWidget*>(child);
-    return nullptr;
+    const QWidgetList children = pathSubviews(view);
+    return position < children.size() ? children[position] : nullptr;
 }
 
 // The visible view whose path is exactly this one. Following the indexes spares building the text of all others.
@@ -67,7 +66,8 @@ QWidget* matchView(QWidget* view, Components path) {
     if (path.size() == 1)
         return view;
     const auto position = parseComponentIndex(path[1]);
-    for (QWidget* subview : position ? QWidgetList{subviews(view).value(*position)} : subviews(view))
+    const QWidgetList children = pathSubviews(view);
+    for (QWidget* subview : position ? QWidgetList{children.value(*position)} : children)
         if (QWidget* match = matchView(subview, path.subspan(1)))
             return match;
     return nullptr;
@@ -106,6 +106,17 @@ QWidget* viewForPath(const QString& selector, QWidget* window) {
         return matchView(window ? window : active, components);
     logger()->debug(QString("Element path is no longer valid for current screen state"));
     return nullptr;
+}
+
+QWidgetList pathSubviews(const QWidget* view) {
+    QWidgetList children;
+    for (QWidget* subview : subviews(view)) {
+        if (tag(subview) != nudgeContainerTag)
+            children.append(subview);
+        else if (const auto* box = qobject_cast<const StandInBox*>(subview); box && box->heldView())
+            children.append(box->heldView());
+    }
+    return children;
 }
 
 QString childPath(const QString& parentPath, const QWidget* child, qsizetype position) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QWidgetList>
 
 #include <optional>
 
@@ -18,6 +19,10 @@ namespace ElementSelectorService {
 // Null when no view answers to the selector. The path must be that of a visible view in the active window, or in a
 // modal dialog over it; it is then followed from `window`, if one is given.
 QWidget* viewForPath(const QString& selector, QWidget* window = nullptr);
+
+// The subviews that paths count: the SDK's views in the host's layouts are left out, and a box of ours stands for the
+// view it holds, so that a path stays the same while a card is shown.
+QWidgetList pathSubviews(const QWidget* view);
 
 // The path of a subview, given its parent's.
 QString childPath(const QString& parentPath, const QWidget* child, qsizetype position);

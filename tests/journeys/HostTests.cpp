@@ -4,15 +4,20 @@
 
 #include "debug/ToastManager.h"
 
+#include "platform/host/Overlay.h"
 #include "platform/host/Views.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStackedWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -201,6 +206,47 @@ TEST_F(CrowdedHost, MayReleaseTheSdk) {
     EXPECT_TRUE(host->rows[0]->isVisible());
     clickThroughWindow(*host->primaryButton);
     EXPECT_EQ(host->primaryClicks, 1);
+}
+
+// Every widget of the host with its parent, frame and visibility, pages never shown included, and the windows that the
+// host can list. The overlay lies in the host's window, but only while the SDK is there.
+QStringList everythingTheHostSees(const QWidget* window) {
+    // As the event loop would, once it has the control again.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settle();
+    QStringList state;
+    for (const QWidget* view : window->findChildren<QWidget*>())
+        if (!isMarkedAsOverlay(view))
+            state << QDebug::toString(view) + QDebug::toString(view->parentWidget()) +
+                         QDebug::toString(view->geometry()) + (view->isHidden() ? " hidden" : " shown");
+    for (const QWidget* top : QApplication::topLevelWidgets())
+        state << "window " + QDebug::toString(top);
+    return state;
+}
+
+TEST_F(Host, SeesNothingOfMakingBootingAndReleasingTheSdk) {
+    auto* pages = new QStackedWidget;
+    pages->addWidget(new QLabel("First"));
+    for (int page = 0; page < 2; ++page) {
+        auto* form = new QWidget;
+        auto* grid = new QGridLayout(form);
+        grid->addWidget(new QLabel("Name"), 0, 0);
+        grid->addWidget(new QLineEdit, 0, 1);
+        grid->addWidget(new QPushButton("Apply"), 1, 1);
+        pages->addWidget(form);
+    }
+    host->homeLayout->insertWidget(0, pages);
+    const QStringList before = everythingTheHostSees(host.get());
+
+    start({step("Hello", bannerJson("bottom"), {markdownJson("Welcome")})});
+    EXPECT_EQ(everythingTheHostSees(host.get()), before);
+    tap("Close");
+    EXPECT_EQ(everythingTheHostSees(host.get()), before);
+    sdk.engagement.reset();
+    advanceClock(10s);
+    EXPECT_EQ(everythingTheHostSees(host.get()), before);
+    EXPECT_THAT(host->findChildren<QWidget*>(),
+                testing::Each(testing::Truly([](const QWidget* view) { return !isMarkedAsOverlay(view); })));
 }
 
 TEST_F(Host, MayEndEverythingFromANudgesButton) {

@@ -153,25 +153,6 @@ TEST_F(InlineCards, AStackHoldsOnlyTheNewestCardUntilThatLeaves) {
     EXPECT_TRUE(isShown(1) && host->primaryButton->isHidden());
 }
 
-TEST_F(InlineCards, OutsideAStackACardLiesAtTheTargetsEdgeOrFillsIt) {
-    QWidget* panel = addPanel();
-    auto* label = new QLabel("Own content", panel);
-    const QStringList before = hostState();
-    const QRect target = frameInWindow(panel);
-
-    show(1, cardJson("panel", "before", withMargins));
-    EXPECT_EQ(frameOf(1).bottom() + 1, target.top());
-    show(1, cardJson("panel", "after", withMargins));
-    EXPECT_EQ(frameOf(1).top(), target.bottom() + 1);
-    EXPECT_EQ(frameOf(1).width(), host->homePage->width() - 24);
-
-    const Nudge nudge = show(1, cardJson("panel", "replace", withMargins));
-    EXPECT_EQ(frameOf(1) + QMargins(16, 4, 8, 12), frameInWindow(panel));
-    EXPECT_TRUE(label->isHidden());
-    takeDown(nudge);
-    EXPECT_EQ(hostState(), before);
-}
-
 TEST_F(InlineCards, AMinimumHeightThatTheHostSetsMeanwhileOutlastsTheCard) {
     QWidget* panel = addPanel();
     const Nudge nudge = show(1, cardJson("panel", "replace", {{"cardHeight", fixedLength(200)}}));
@@ -181,13 +162,13 @@ TEST_F(InlineCards, AMinimumHeightThatTheHostSetsMeanwhileOutlastsTheCard) {
     EXPECT_EQ(panel->minimumHeight(), 77);
 }
 
-TEST_F(InlineCards, AParentOfFixedSizeKeepsItsFrame) {
+TEST_F(InlineCards, AParentOfFixedSizeKeepsItsFrameAndTheCardItsTop) {
     QWidget window;
     window.setFixedSize(300, 60);
     (new QPushButton(&window))->setObjectName("byHand");
     showAndActivate(window);
     show(1, cardJson("byHand", "after", merged(withMargins, {{"cardHeight", fixedLength(100)}})));
-    EXPECT_EQ(frameOf(1), QRect(16, 4, 276, 100));
+    EXPECT_EQ(frameOf(1), QRect(16, 0, 276, 100));
     EXPECT_EQ(window.size(), QSize(300, 60));
 }
 

@@ -6,8 +6,10 @@
 #include <QBoxLayout>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QStackedLayout>
 #include <QTabBar>
 #include <QToolBar>
+#include <QWizardPage>
 
 namespace kestrelon {
 namespace {
@@ -23,7 +25,48 @@ std::optional<StackSlot> findSlot(QLayout* layout, const QWidget* view) {
     return std::nullopt;
 }
 
+// The layouts from `layout` down to the one whose item the view is, innermost first, each with its item on the way.
+bool pathTo(QLayout* layout, const QWidget* view, QList<std::pair<QLayout*, QObject*>>& path) {
+    for (int index = 0; layout && index < layout->count(); ++index) {
+        QLayoutItem* item = layout->itemAt(index);
+        if (item->widget() == view || pathTo(item->layout(), view, path)) {
+            path.append({layout, item->widget() ? static_cast<QObject*>(item->widget()) : item->layout()});
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
+
+bool isVertical(const QBoxLayout* stack) {
+    return stack->direction() == QBoxLayout::TopToBottom || stack->direction() == QBoxLayout::BottomToTop;
+}
+
+std::optional<ColumnSlot> columnAround(const QWidget* view) {
+    for (; view && superview(view); view = superview(view)) {
+        QList<std::pair<QLayout*, QObject*>> path;
+        if (!pathTo(superview(view)->layout(), view, path))
+            return std::nullopt;
+        for (const auto& [layout, neighbour] : path) {
+            auto* stack = qobject_cast<QBoxLayout*>(layout);
+            if (!stack)
+                return std::nullopt;
+            if (isVertical(stack))
+                return ColumnSlot{stack, neighbour};
+        }
+    }
+    return std::nullopt;
+}
+
+int indexIn(const QBoxLayout* stack, const QObject* neighbour) {
+    for (int index = 0; index < stack->count(); ++index) {
+        QLayoutItem* item = stack->itemAt(index);
+        if (item->widget() == neighbour || (item->layout() && item->layout() == neighbour))
+            return index;
+    }
+    return -1;
+}
 
 std::optional<StackSlot> stackSlot(const QWidget* view) {
     const QWidget* parent = superview(view);
@@ -32,6 +75,12 @@ std::optional<StackSlot> stackSlot(const QWidget* view) {
 
 QBoxLayout* asStack(const QWidget* view) {
     return qobject_cast<QBoxLayout*>(view->layout());
+}
+
+bool isStackedPage(const QWidget* view) {
+    const QWidget* parent = view->isWindow() ? nullptr : view->parentWidget();
+    const auto* pages = parent ? qobject_cast<const QStackedLayout*>(parent->layout()) : nullptr;
+    return (pages && pages->indexOf(const_cast<QWidget*>(view)) >= 0) || qobject_cast<const QWizardPage*>(view);
 }
 
 QWidgetList arrangedSubviews(const QLayout* stack) {

@@ -22,8 +22,25 @@ struct StackSlot {
 // Where a stack arranges the view; nothing when it is placed by hand or by another kind of layout.
 std::optional<StackSlot> stackSlot(const QWidget* view);
 
+// The nearest column around the view: a vertical stack that arranges it, or the row that holds it, or, when the row
+// is all that a widget holds, that widget. `neighbour` is the column's widget or nested layout on the way to the view.
+// Nothing when anything else than rows lies on the way.
+struct ColumnSlot {
+    QBoxLayout* column = nullptr;
+    QObject* neighbour = nullptr;
+};
+std::optional<ColumnSlot> columnAround(const QWidget* view);
+
+// The index of a widget or nested layout among the stack's items; -1 when it is none of them.
+int indexIn(const QBoxLayout* stack, const QObject* neighbour);
+
+bool isVertical(const QBoxLayout* stack);
+
 // The stack that arranges the view's own content, or null.
 QBoxLayout* asStack(const QWidget* view);
+
+// A page that a stack of pages, a tab widget or a wizard shows one at a time, and knows by itself.
+bool isStackedPage(const QWidget* view);
 
 // The widgets of the stack in order, with those of its nested layouts.
 QWidgetList arrangedSubviews(const QLayout* stack);

@@ -1,10 +1,12 @@
 #include "platform/host/Views.h"
 
+#include "platform/MainQueue.h"
 #include "platform/host/Overlay.h"
 #include "platform/host/OwedEvents.h"
 #include "platform/host/PassThroughView.h"
 
 #include <QAbstractScrollArea>
+#include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QPointer>
 
@@ -36,6 +38,39 @@ private:
 
 // The parent of all detached views. It is never shown.
 QPointer<QWidget> shelf;
+
+// A host may walk its top-level widgets, so the shelf is there only while it holds a view.
+class Shelf final : public QWidget {
+public:
+    // Qt tells a parent of a child's coming and going only when it pleases, so the shelf watches its views instead.
+    void hold(QWidget* view) {
+        addSubview(this, view);
+        view->installEventFilter(this);
+        connect(view, &QObject::destroyed, this, &Shelf::sweepLater, Qt::UniqueConnection);
+    }
+
+protected:
+    bool eventFilter(QObject* view, QEvent* event) override {
+        if (event->type() == QEvent::ParentChange && view->parent() != this) {
+            view->removeEventFilter(this);
+            disconnect(view, &QObject::destroyed, this, &Shelf::sweepLater);
+            sweepLater();
+        }
+        return false;
+    }
+
+private:
+    // Qt goes on with a view that has just left, so the shelf goes a moment later, unless it is in use again.
+    void sweepLater() {
+        MainQueue::post([empty = QPointer(this)] {
+            if (!empty || !empty->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty())
+                return;
+            if (shelf == empty)
+                shelf = nullptr;
+            delete empty.get();
+        });
+    }
+};
 
 bool takesPointerAt(const QWidget* view, QPoint point) {
     if (view->isHidden() || !view->rect().contains(point) || !isUserInteractionEnabled(view))
@@ -99,10 +134,10 @@ void removeFromSuperview(QWidget* view) {
     if (!view)
         return;
     if (!shelf)
-        shelf = new QWidget;
+        shelf = new Shelf;
     const bool wasInLayer = PassThroughView::containing(view);
     PassThroughView::release(view);
-    addSubview(shelf, view);
+    static_cast<Shelf*>(shelf.get())->hold(view);
     if (wasInLayer && !qobject_cast<PassThroughView*>(view))
         unmarkAsOverlay(view);
 }

@@ -3,12 +3,14 @@
 #include "platform/MainQueue.h"
 #include "platform/host/Containers.h"
 #include "platform/host/HostEvents.h"
-#include "platform/host/ViewController.h"
+#include "platform/host/ReplaceWidget.h"
+#include "platform/host/StandInBox.h"
 #include "platform/host/Views.h"
 #include "presentation/cards/CardWrapperView.h"
+#include "presentation/cards/GrownWindow.h"
 
-#include <QAbstractScrollArea>
 #include <QBoxLayout>
+#include <QSplitter>
 #include <QtMath>
 
 namespace kestrelon {
@@ -19,32 +21,42 @@ QList<InlineCard*>& allCards() {
     return cards;
 }
 
-bool isVertical(const QBoxLayout* stack) {
-    return stack->direction() == QBoxLayout::TopToBottom || stack->direction() == QBoxLayout::BottomToTop;
+// The vertical stack that arranges the view itself.
+QBoxLayout* columnOf(const QWidget* view) {
+    const auto slot = stackSlot(view);
+    return slot && isVertical(slot->stack) ? slot->stack : nullptr;
 }
 
-bool isSizedByLayout(QWidget* view) {
-    const QWidget* parent = superview(view);
-    return parent && arrangedSubviews(parent->layout()).contains(view);
+// The one place that decides in which window a card laid over the host lives: its target's.
+QWidget* overlayCardWindow(const QWidget* target) {
+    return windowOf(target);
 }
 
-bool isScrolledContent(const QWidget* view) {
-    const QWidget* viewport = superview(view);
-    const auto* scrollView = viewport ? qobject_cast<QAbstractScrollArea*>(superview(viewport)) : nullptr;
-    return scrollView && scrollView->viewport() == viewport;
+// Where a card that is laid over the host shows whole: beside the target, on the other side when there is no room on
+// its own, and inside the window in any case. In the window's coordinates.
+QRect overlayFrame(QRect card, const QRect& target, CardPosition position, const QSize& window) {
+    const int height = card.height();
+    const int above = target.top() - height;
+    const int below = target.bottom() + 1;
+    int top = target.top();
+    if (position == CardPosition::before)
+        top = above >= 0 || below + height > window.height() ? above : below;
+    else if (position == CardPosition::after)
+        top = below + height <= window.height() || above < 0 ? below : above;
+    card.setWidth(std::min(card.width(), window.width()));
+    card.moveTo(std::clamp(card.x(), 0, window.width() - card.width()),
+                std::clamp(top, 0, std::max(0, window.height() - height)));
+    return card;
 }
 
-// What a card is laid over when the target's page has a layout with no place for it, such as a grid: the page, or the
-// content of a scroll view in it, so that the card hides and scrolls with the target.
-QWidget* hostContainer(const QWidget* target) {
-    QWidget* scrolled = nullptr;
-    for (QWidget* view = superview(target); view; view = superview(view)) {
-        if (!scrolled && isScrolledContent(view))
-            scrolled = view;
-        if (const ViewController* controller = viewControllerOf(view); controller && controller->isHostingController())
-            return scrolled ? scrolled : view;
-    }
-    return nullptr;
+// The innermost of the target's ancestors that shows the whole card, so that the card moves with the target and no
+// parent clips it. A splitter would take the card for a pane of its own.
+QWidget* overlayContainer(QWidget* parent, const QRect& frameInWindow) {
+    QWidget* container = parent;
+    while (superview(container) &&
+           (qobject_cast<QSplitter*>(container) || !frameInWindow.contains(kestrelon::frameInWindow(container))))
+        container = superview(container);
+    return container;
 }
 
 } // namespace
@@ -72,63 +84,110 @@ void InlineCard::place(QWidget* target, QSizeF contentSize) {
         insertCardBesideTarget();
 }
 
-void InlineCard::insertCardBesideTarget() {
-    QWidget* parent = superview(target_);
-    if (!parent) {
-        removeCardContainer();
-    } else if (const auto slot = stackSlot(target_)) {
-        insertCardIntoStack(slot->stack, target_);
-    } else if (QWidget* host = hostContainer(target_)) {
-        overlayCardInHost(host);
-    } else {
-        const bool isNew = container_ != parent;
-        pinCard(parent);
-        const QWidgetList siblings = subviews(parent);
-        QWidget* next =
-            position_ == CardPosition::before ? target_.get() : siblings.value(siblings.indexOf(target_) + 1);
-        if (isNew && next)
-            view_->stackUnder(next);
+QWidget* InlineCard::replacedTarget() const {
+    return target_ && windowOf(target_) && hiddenViews_.contains(target_) ? target_.get() : nullptr;
+}
+
+bool InlineCard::mayTakeTarget() {
+    const StandInBox* box = standInBoxOf(target_);
+    if (!box || box == box_)
+        return true;
+    for (InlineCard* other : QList(allCards())) {
+        if (other->box_ != box)
+            continue;
+        if (wasDisplaced_)
+            return false;
+        other->wasDisplaced_ = true;
+        other->removeCardContainer();
     }
+    return true;
+}
+
+void InlineCard::insertCardBesideTarget() {
+    if (!mayTakeTarget())
+        return;
+    if (!superview(target_))
+        removeCardContainer();
+    else if (QBoxLayout* own = ownColumn())
+        insertCardIntoStack(own, nullptr);
+    // A card beside a view in a row would squeeze the row: it goes above or below the whole row.
+    else if (const auto slot = columnAround(target_))
+        insertCardIntoStack(slot->column, slot->neighbour);
+    else if (QBoxLayout* stack = enclosingStack())
+        insertCardIntoStack(stack, target_);
+    else
+        overlayCard();
 }
 
 void InlineCard::replaceTargetWithCard() {
-    if (const auto slot = stackSlot(target_)) {
-        if (insertCardIntoStack(slot->stack, target_))
+    if (!mayTakeTarget())
+        return;
+    if (QBoxLayout* stack = ownColumn() ? nullptr : columnOf(target_)) {
+        if (insertCardIntoStack(stack, target_))
             hiddenViews_.hide({target_});
     } else if (QBoxLayout* stack = asStack(target_)) {
         if (insertCardIntoStack(stack, nullptr))
             hiddenViews_.hide(arrangedSubviews(stack));
+    } else if (QBoxLayout* box = enclosingStack()) {
+        if (insertCardIntoStack(box, target_))
+            hiddenViews_.hide({target_});
+    } else if (superview(target_)) {
+        overlayCard();
+        hiddenViews_.hide({target_});
     } else {
-        pinCard(target_);
-        hiddenViews_.hide(subviews(target_));
+        removeCardContainer();
     }
 }
 
 // In a stack
 
-bool InlineCard::insertCardIntoStack(QBoxLayout* stack, QWidget* neighbour) {
+QBoxLayout* InlineCard::ownColumn() const {
+    QBoxLayout* column = isStackedPage(target_) || isHeldByContainer(target_) ? asStack(target_) : nullptr;
+    return column && isVertical(column) ? column : nullptr;
+}
+
+QBoxLayout* InlineCard::enclosingStack() {
+    if (box_ && box_->heldView() == target_)
+        return box_->column();
+    if (!isArranged(target_))
+        return nullptr;
+    removeCardContainer();
+    noteWindow(target_->window());
+    box_ = StandInBox::enclose(target_);
+    return box_ ? box_->column() : nullptr;
+}
+
+bool InlineCard::insertCardIntoStack(QBoxLayout* stack, QObject* neighbour) {
     if (stack_ != stack && !claim(stack))
         return false;
     QWidget* item = stackItem();
     const int step = position_ == CardPosition::after ? 1 : 0;
     const int index = stack->indexOf(item);
-    if (index >= 0 && (!neighbour || index == stack->indexOf(neighbour) + (step ? 1 : -1)))
+    const int wanted = neighbour ? indexIn(stack, neighbour) + (step ? 1 : -1) : (step ? stack->count() - 1 : 0);
+    if (index >= 0 && (index == wanted || (!neighbour && position_ == CardPosition::replace)))
         return true;
 
     stack->removeWidget(item);
     addSubview(stack->parentWidget(), item);
-    // A card that joins a column takes the column's width, and does not widen it to fit its text on one line.
-    const bool joinsColumn = isVertical(stack) && position_ != CardPosition::replace;
+    // A card that joins a column takes the column's width, and does not widen it to fit its text on one line. In a box
+    // of ours the target's width is the column's, even when the card has hidden the target.
+    const bool joinsColumn = isVertical(stack) && (position_ != CardPosition::replace || stack == boxColumn());
     item->setSizePolicy(joinsColumn ? QSizePolicy::Ignored : QSizePolicy::Preferred, QSizePolicy::Fixed);
-    stack->insertWidget(neighbour ? stack->indexOf(neighbour) + step : -1, item);
+    // In place of a view that filled its column, a card stands at the top rather than in the middle.
+    const Qt::Alignment alignment =
+        position_ == CardPosition::replace && isVertical(stack) ? Qt::AlignTop : Qt::Alignment();
+    const int at = neighbour ? indexIn(stack, neighbour) + step : (position_ == CardPosition::before ? 0 : -1);
+    stack->insertWidget(at, item, 0, alignment);
     return true;
 }
 
 // A stack holds one card, the newest. One that it has displaced waits for its turn, or the two would swap for ever.
 bool InlineCard::claim(QBoxLayout* stack) {
-    removeCardContainer();
+    // Our own box is the target's place, which the card keeps.
+    if (boxColumn() != stack)
+        removeCardContainer();
     for (InlineCard* other : QList(allCards())) {
-        if (other->stack_ != stack)
+        if (other == this || other->stack_ != stack)
             continue;
         if (wasDisplaced_)
             return false;
@@ -136,7 +195,12 @@ bool InlineCard::claim(QBoxLayout* stack) {
         other->removeCardContainer();
     }
     stack_ = stack;
+    noteWindow(stack->parentWidget()->window());
     return true;
+}
+
+QBoxLayout* InlineCard::boxColumn() const {
+    return box_ ? box_->column() : nullptr;
 }
 
 QWidget* InlineCard::stackItem() {
@@ -148,36 +212,27 @@ QWidget* InlineCard::stackItem() {
     return wrapper_;
 }
 
+void InlineCard::noteWindow(QWidget* window) {
+    if (!grownWindow_ || grownWindow_->window() != window)
+        grownWindow_ = std::make_unique<GrownWindow>(window);
+}
+
 // Placed by hand
 
-void InlineCard::overlayCardInHost(QWidget* host) {
-    enter(host);
-    const QRect target = frameIn(target_, host);
-    QRect frame = layout_.frameIn(host->width());
-    frame.moveTop(target.y() + (position_ == CardPosition::before ? -frame.height() : target.height()));
-    view_->setGeometry(frame);
-}
-
-// A container that a layout sizes grows to hold the card; any other keeps its frame.
-void InlineCard::pinCard(QWidget* container) {
+void InlineCard::overlayCard() {
+    QWidget* window = overlayCardWindow(target_);
+    QWidget* parent = superview(target_);
+    const QRect parentFrame = frameInWindow(parent);
+    const QRect card = layout_.frameIn(parent->width()).translated(parentFrame.x(), 0);
+    const QRect frame = overlayFrame(card, frameInWindow(target_), position_, window->size());
+    QWidget* container = overlayContainer(parent, frame);
     enter(container);
-    view_->setGeometry(layout_.frameIn(container->width()));
-    if (!isSizedByLayout(container))
-        return;
-    const int own = ownMinimumHeight();
-    containerMinimumHeight_ = {own, std::min(std::max(layout_.outerHeight(), own), container->maximumHeight())};
-    container->setMinimumHeight(containerMinimumHeight_->raised);
-}
-
-// The host may have set another one since the card raised it.
-int InlineCard::ownMinimumHeight() const {
-    const int height = container_->minimumHeight();
-    return containerMinimumHeight_ && containerMinimumHeight_->raised == height ? containerMinimumHeight_->own : height;
+    view_->setGeometry(frame.translated(-frameInWindow(container).topLeft()));
 }
 
 void InlineCard::enter(QWidget* container) {
     if (container_ == container)
-        return;
+        return view_->raise();
     removeCardContainer();
     container_ = container;
     addSubview(container, view_);
@@ -189,10 +244,8 @@ void InlineCard::enter(QWidget* container) {
 void InlineCard::removeCardContainer() {
     containerFrame_.cancel();
     nextPlacement_.cancel();
+    const QPointer<QWidget> former = stack_ ? stack_->parentWidget() : container_.get();
     stack_.clear();
-    if (container_ && containerMinimumHeight_)
-        container_->setMinimumHeight(ownMinimumHeight());
-    containerMinimumHeight_.reset();
     container_.clear();
     if (view_ && superview(view_))
         removeFromSuperview(view_);
@@ -200,7 +253,15 @@ void InlineCard::removeCardContainer() {
         removeFromSuperview(wrapper);
         wrapper->deleteLater();
     }
+    // The host's views show again before they go back to their places, which keep their visibility.
     hiddenViews_.restore();
+    const QPointer<QWidget> outer = box_ ? box_->parentWidget() : former.get();
+    if (StandInBox* box = std::exchange(box_, nullptr)) {
+        box->release();
+        box->deleteLater();
+    }
+    if (const auto grown = std::exchange(grownWindow_, nullptr); grown && outer)
+        grown->restore(outer);
 }
 
 } // namespace kestrelon

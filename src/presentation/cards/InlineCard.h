@@ -10,9 +10,17 @@ class QBoxLayout;
 namespace kestrelon {
 
 class CardWrapperView;
+class GrownWindow;
+class StandInBox;
 
 // A card's place among the host's own widgets. Destroying it detaches the card's view, which it does not own, and
-// leaves the host's widgets, their order and their visibility as they were.
+// leaves the host's widgets, their order, their visibility and their window's size as they were.
+//
+// Whatever arranges the target, the card joins it there: a stack directly, and anything else (a grid cell, a form
+// row, a main window's centre, a splitter, a scroll view, a page, a dock) through a box of ours that takes the
+// target's place and holds the target and the card. A target that its holder knows by itself and hands out to the host
+// (a page, a main window's centre, a dock's or a scroll view's content, a pane) takes the card into its own column if
+// it has one. Only a target that nothing arranges gets the card laid over it.
 class InlineCard {
 public:
     // The host may delete the view, along with a parent, at any time.
@@ -24,24 +32,27 @@ public:
     // here again, so a call that has nothing to change must touch no widget. The size is 0 by 0 until it is measured.
     void place(QWidget* target, QSizeF contentSize);
 
-private:
-    // Of a container that has been made taller for the card.
-    struct RaisedMinimumHeight {
-        int own = 0;
-        int raised = 0;
-    };
+    // The target that the card has hidden to take its place, while it lives in a window.
+    QWidget* replacedTarget() const;
 
+private:
+    // A target holds one card, the newest, just as a stack does.
+    bool mayTakeTarget();
     void insertCardBesideTarget();
     void replaceTargetWithCard();
 
-    // `neighbour` is the widget that the card goes before or after; without one it goes last.
-    bool insertCardIntoStack(QBoxLayout* stack, QWidget* neighbour);
+    // The box that holds the target, made if need be; null when nothing arranges the target.
+    QBoxLayout* enclosingStack();
+    // The column of a target that its holder knows by itself, into which the card goes at the start or the end.
+    QBoxLayout* ownColumn() const;
+    // `neighbour` is the widget that the card goes before or after; without one it goes first or last by its position.
+    bool insertCardIntoStack(QBoxLayout* stack, QObject* neighbour);
     bool claim(QBoxLayout* stack);
+    QBoxLayout* boxColumn() const;
     QWidget* stackItem();
+    void noteWindow(QWidget* container);
 
-    void overlayCardInHost(QWidget* host);
-    void pinCard(QWidget* container);
-    int ownMinimumHeight() const;
+    void overlayCard();
     void enter(QWidget* container);
 
     void removeCardContainer();
@@ -55,9 +66,10 @@ private:
     QPointer<QBoxLayout> stack_;
     QPointer<QWidget> container_;
 
+    QPointer<StandInBox> box_;
     QPointer<CardWrapperView> wrapper_;
     HiddenHostViews hiddenViews_;
-    std::optional<RaisedMinimumHeight> containerMinimumHeight_;
+    std::unique_ptr<GrownWindow> grownWindow_;
     bool wasDisplaced_ = false;
 
     Subscription containerFrame_;

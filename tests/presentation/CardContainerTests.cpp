@@ -1,0 +1,524 @@
+// A card joins its target wherever the host keeps it, and leaves every host as it found it.
+
+#include "CardFixtures.h"
+#include "PresentationTest.h"
+
+#include "platform/host/Containers.h"
+#include "platform/host/HostEvents.h"
+#include "platform/host/Overlay.h"
+#include "platform/host/StandInBox.h"
+#include "platform/host/Views.h"
+#include "targeting/ElementSelectorService.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QDialog>
+#include <QDockWidget>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QWizard>
+
+namespace kestrelon::test {
+namespace {
+
+template <typename Widget, typename... Args>
+Widget* named(const QString& name, Args... args) {
+    auto* widget = new Widget(args...);
+    widget->setObjectName(name);
+    return widget;
+}
+
+QWidget* column(const QWidgetList& views) {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    for (QWidget* view : views)
+        layout->addWidget(view);
+    return page;
+}
+
+// One way for a host to hold the widget named "target", in a window of its own.
+struct Holding {
+    const char* name;
+    std::function<std::unique_ptr<QWidget>()> make;
+    // A page, or a container's content, with a column of its own takes the card into it, before or after its content.
+    bool takesCardInside = false;
+};
+
+std::unique_ptr<QWidget> inMainWindow(QWidget* central) {
+    auto window = std::make_unique<QMainWindow>();
+    window->menuBar()->setNativeMenuBar(false);
+    window->menuBar()->addMenu("File");
+    window->addToolBar("Tools")->addAction("Open");
+    window->setCentralWidget(central);
+    return window;
+}
+
+const Holding holdings[]{
+    {"box",
+     [] {
+         return std::unique_ptr<QWidget>(column(
+             {new QLabel("Above"), named<QPushButton>("target", "Target"), new QLineEdit, new QPushButton("Below")}));
+     }},
+    {"nested-box",
+     [] {
+         auto* row = new QHBoxLayout;
+         row->addWidget(new QLineEdit);
+         row->addWidget(named<QLineEdit>("target"), 2);
+         row->addWidget(new QPushButton("Go"));
+         auto window = std::make_unique<QWidget>();
+         auto* outer = new QVBoxLayout(window.get());
+         outer->addWidget(new QLabel("Search"));
+         outer->addLayout(row);
+         outer->addStretch();
+         return window;
+     }},
+    {"row-in-a-group",
+     [] {
+         auto* group = new QGroupBox("Horizontal layout");
+         auto* row = new QHBoxLayout(group);
+         for (int index = 1; index <= 4; ++index)
+             row->addWidget(named<QPushButton>(index == 2 ? "target" : "", QString("Button %1").arg(index)));
+         return std::unique_ptr<QWidget>(column({group, new QPlainTextEdit, new QPushButton("OK")}));
+     }},
+    {"grid",
+     [] {
+         auto window = std::make_unique<QWidget>();
+         auto* grid = new QGridLayout(window.get());
+         grid->addWidget(new QLabel("Name"), 0, 0);
+         grid->addWidget(new QLineEdit, 0, 1, 1, 2);
+         grid->addWidget(new QLabel("Size"), 1, 0);
+         grid->addWidget(named<QPushButton>("target", "Target"), 1, 1, 1, 2, Qt::AlignRight);
+         grid->addWidget(new QLabel("Kind"), 2, 0);
+         grid->addWidget(new QLineEdit, 2, 1);
+         grid->addWidget(new QPushButton("Find"), 2, 2);
+         grid->setRowStretch(3, 1);
+         return window;
+     }},
+    {"form",
+     [] {
+         auto window = std::make_unique<QWidget>();
+         auto* form = new QFormLayout(window.get());
+         form->addRow("Name", new QLineEdit);
+         form->addRow("Target", named<QLineEdit>("target"));
+         form->addRow("Email", new QLineEdit);
+         return window;
+     }},
+    {"central-widget", [] { return inMainWindow(named<QPlainTextEdit>("target")); }},
+    {"central-column",
+     [] {
+         QWidget* central = column({new QLabel("Notes"), new QPlainTextEdit});
+         central->setObjectName("target");
+         return inMainWindow(central);
+     },
+     true},
+    {"splitter",
+     [] {
+         auto* splitter = new QSplitter;
+         splitter->addWidget(new QListWidget);
+         splitter->addWidget(named<QPlainTextEdit>("target"));
+         splitter->addWidget(new QListWidget);
+         splitter->setSizes({100, 200, 90});
+         return inMainWindow(splitter);
+     }},
+    {"scroll-area",
+     [] {
+         auto* area = new QScrollArea;
+         QWidgetList rows;
+         for (int index = 0; index < 12; ++index)
+             rows << new QPushButton(QString("Row %1").arg(index));
+         QWidget* content = column(rows);
+         content->setObjectName("target");
+         area->setWidget(content);
+         area->setWidgetResizable(true);
+         return std::unique_ptr<QWidget>(column({new QLabel("List"), area}));
+     },
+     true},
+    {"tab-page",
+     [] {
+         auto* tabs = new QTabWidget;
+         QWidget* page = column({new QLabel("General"), new QLineEdit});
+         page->setObjectName("target");
+         tabs->addTab(page, "General");
+         tabs->addTab(column({new QLabel("Other"), new QPushButton("Reset")}), "Other");
+         return std::unique_ptr<QWidget>(column({tabs}));
+     },
+     true},
+    {"stacked-page",
+     [] {
+         auto* pages = new QStackedWidget;
+         pages->addWidget(column({new QLabel("Hidden page"), new QLineEdit}));
+         QWidget* page = column({new QLabel("Shown page"), new QPushButton("Next")});
+         page->setObjectName("target");
+         pages->addWidget(page);
+         pages->setCurrentWidget(page);
+         return std::unique_ptr<QWidget>(column({new QLabel("Steps"), pages}));
+     },
+     true},
+    {"dock-widget",
+     [] {
+         auto window = inMainWindow(new QPlainTextEdit);
+         auto* dock = new QDockWidget("Properties");
+         dock->setWidget(column({new QLabel("Colour"), new QLineEdit}));
+         dock->widget()->setObjectName("target");
+         static_cast<QMainWindow*>(window.get())->addDockWidget(Qt::LeftDockWidgetArea, dock);
+         return window;
+     },
+     true},
+    {"mdi-subwindow",
+     [] {
+         auto* area = new QMdiArea;
+         QMdiSubWindow* sub = area->addSubWindow(named<QPlainTextEdit>("target"));
+         sub->setGeometry(10, 10, 300, 260);
+         return inMainWindow(area);
+     }},
+    {"wizard-page",
+     [] {
+         auto wizard = std::make_unique<QWizard>();
+         auto* page = new QWizardPage;
+         page->setTitle("Account");
+         auto* grid = new QGridLayout(page);
+         grid->addWidget(new QLabel("User"), 0, 0);
+         grid->addWidget(named<QLineEdit>("target"), 0, 1);
+         grid->addWidget(new QLabel("Password"), 1, 0);
+         grid->addWidget(new QLineEdit, 1, 1);
+         wizard->addPage(page);
+         wizard->addPage(new QWizardPage);
+         return std::unique_ptr<QWidget>(std::move(wizard));
+     }},
+    {"wizard-page-itself",
+     [] {
+         auto wizard = std::make_unique<QWizard>();
+         auto* page = named<QWizardPage>("target");
+         page->setTitle("Licence");
+         auto* layout = new QVBoxLayout(page);
+         layout->addWidget(new QLabel("Read the terms."));
+         layout->addWidget(new QLineEdit);
+         wizard->addPage(page);
+         wizard->addPage(new QWizardPage);
+         return std::unique_ptr<QWidget>(std::move(wizard));
+     },
+     true},
+};
+
+// All that the host could notice of a card that has come and gone: the widgets, their places and frames, their
+// visibility, sizes and policies, the cells, stretches, splits and pages, the tab order and the focus.
+QStringList hostState(QWidget* window) {
+    settle();
+    QStringList state{"window " + QDebug::toString(window->size())};
+    if (const auto* main = qobject_cast<const QMainWindow*>(window))
+        state << "centre " + QDebug::toString(main->centralWidget());
+    QWidgetList views = window->findChildren<QWidget*>();
+    // Qt's own parts of a splitter and a scroll view are made anew, or stacked anew, as they please.
+    const auto isQtsOwn = [window](const QWidget* view) {
+        for (; view && view != window; view = view->parentWidget())
+            if (view->objectName().startsWith("qt_splithandle") || view->objectName().endsWith("container"))
+                return true;
+        return false;
+    };
+    views.removeIf([&](const QWidget* view) { return isMarkedAsOverlay(view) || view->isWindow() || isQtsOwn(view); });
+    for (const QWidget* view : views) {
+        state << QString("%1 %2 in %3: %4 %5 %6 policy %7 %8 min %9 max %10 fill %11")
+                     .arg(QDebug::toString(view), view->objectName(), QDebug::toString(view->parentWidget()),
+                          QDebug::toString(view->isVisible() ? view->geometry() : QRect()),
+                          view->isHidden() ? "hidden" : "shown",
+                          view->testAttribute(Qt::WA_WState_ExplicitShowHide) ? "explicitly" : "",
+                          QDebug::toString(view->sizePolicy()), QString::number(view->sizePolicy().verticalStretch()),
+                          QDebug::toString(view->minimumSize()), QDebug::toString(view->maximumSize()))
+                     .arg(view->autoFillBackground());
+        if (const auto* grid = qobject_cast<QGridLayout*>(view->layout()))
+            for (int index = 0; index < grid->count(); ++index) {
+                int row = 0, col = 0, rows = 0, cols = 0;
+                grid->getItemPosition(index, &row, &col, &rows, &cols);
+                state << QString("cell %1 %2,%3 %4x%5 %6")
+                             .arg(QDebug::toString(grid->itemAt(index)->widget()))
+                             .arg(row)
+                             .arg(col)
+                             .arg(rows)
+                             .arg(cols)
+                             .arg(grid->itemAt(index)->alignment());
+            }
+        if (const auto* box = qobject_cast<QBoxLayout*>(view->layout()))
+            for (int index = 0; index < box->count(); ++index)
+                state << QString("item %1 stretch %2")
+                             .arg(QDebug::toString(box->itemAt(index)->widget()))
+                             .arg(box->stretch(index));
+        if (const auto* splitter = qobject_cast<const QSplitter*>(view))
+            state << "split " + QDebug::toString(splitter->sizes());
+        if (const auto* tabs = qobject_cast<const QTabWidget*>(view))
+            state << QString("tabs %1 at %2").arg(QDebug::toString(tabs->currentWidget())).arg(tabs->currentIndex());
+        if (const auto* pages = qobject_cast<const QStackedWidget*>(view))
+            state << QString("pages %1 at %2").arg(QDebug::toString(pages->currentWidget())).arg(pages->currentIndex());
+    }
+    QStringList order;
+    for (QWidget* next = window->nextInFocusChain(); next != window; next = next->nextInFocusChain())
+        if (next->focusPolicy() != Qt::NoFocus && !isMarkedAsOverlay(next))
+            order << QDebug::toString(next);
+    state << "tab order " + order.join(", ") << "focus " + QDebug::toString(window->focusWidget());
+    return state;
+}
+
+// The lines of `after` that differ from those of `before`, with the lines that they replace.
+QStringList changes(const QStringList& before, const QStringList& after) {
+    QStringList lines;
+    for (qsizetype index = 0; index < std::max(before.size(), after.size()); ++index)
+        if (before.value(index) != after.value(index))
+            lines << "was " + before.value(index) << "now " + after.value(index);
+    return lines;
+}
+
+class CardContainers : public PresentationTest {
+protected:
+    std::unique_ptr<QWidget> open(const Holding& holding) {
+        std::unique_ptr<QWidget> window = holding.make();
+        window->resize(520, 460);
+        showAndActivate(*window);
+        if (auto* first = window->findChild<QLineEdit*>())
+            first->setFocus();
+        settle();
+        return window;
+    }
+
+    void takeDown(const Nudge& nudge) {
+        closeStep(nudge);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    static qsizetype repositionings() { return loggedMessages().filter("Repositioning Nudge").size(); }
+
+    // As the SDK does, so that a card which disturbed the layout each time would never come to rest.
+    Subscription layouts =
+        hostEvents().hostingRootDidLayout.connect([this](QWidget*) { manager().repositionAnchoredNudges(); });
+};
+
+TEST_F(CardContainers, ACardJoinsItsTargetInEveryContainerAndLeavesNoTrace) {
+    const QJsonObject withMargins{{"cardMargin", cardMargin(4, 8, 4, 8)}};
+    for (const Holding& holding : holdings) {
+        for (const QString position : {"before", "after", "replace"}) {
+            SCOPED_TRACE(holding.name + (' ' + position).toStdString());
+            const std::unique_ptr<QWidget> window = open(holding);
+            auto* target = window->findChild<QWidget*>("target");
+            const QStringList before = hostState(window.get());
+            const QRect targetFrame = frameInWindow(target);
+            QWidget* targetWindow = target->window();
+
+            const Nudge nudge = show(1, cardJson("target", position, position == "after" ? withMargins : QJsonObject()),
+                                     {markdownJson("A card beside its target")});
+            settle();
+            ASSERT_TRUE(isShown(1));
+            const QRect card = frameOf(1);
+            EXPECT_EQ(windowOf(controller(1)->view()), window.get());
+            EXPECT_EQ(target->window(), targetWindow);
+            // In the target's column, and where the position says.
+            EXPECT_LT(card.left(), targetFrame.right());
+            EXPECT_GT(card.right(), targetFrame.left());
+            if (position == "replace") {
+                // A target that arranges its own column keeps its frame, and the card takes the place of its content.
+                QWidgetList content = target->layout() ? arrangedSubviews(target->layout()) : QWidgetList();
+                content.removeIf([](const QWidget* view) { return tag(view) == nudgeContainerTag; });
+                EXPECT_TRUE(target->isHidden() || std::ranges::none_of(content, &QWidget::isVisible));
+            } else if (holding.takesCardInside) {
+                QWidgetList content = arrangedSubviews(target->layout());
+                content.removeIf([](const QWidget* view) { return tag(view) == nudgeContainerTag; });
+                EXPECT_TRUE(frameInWindow(target).contains(card));
+                if (position == "before")
+                    EXPECT_LE(card.bottom(), frameInWindow(content.first()).top());
+                else
+                    EXPECT_GE(card.top(), frameInWindow(content.last()).bottom());
+            } else {
+                EXPECT_TRUE(target->isVisible());
+                // Give or take the scroll bar that a taller content brings.
+                EXPECT_NEAR(frameInWindow(target).width(), targetFrame.width(),
+                            window->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+                if (position == "before")
+                    EXPECT_LE(card.bottom(), frameInWindow(target).top());
+                else
+                    EXPECT_GE(card.top(), frameInWindow(target).bottom());
+            }
+            // The host's stacks still show the page that they showed, and know it.
+            const auto pagesShown = [](const QStringList& state) {
+                return state.filter(QRegularExpression("^(tabs|pages) "));
+            };
+            EXPECT_EQ(pagesShown(hostState(window.get())), pagesShown(before));
+            ViewProbe(*window).savePng(QString("card-%1-%2").arg(holding.name, position));
+            const qsizetype settled = repositionings();
+            manager().updateAllNudgePositions();
+            advanceClock(3s);
+            EXPECT_EQ(repositionings(), settled + 1);
+
+            takeDown(nudge);
+            EXPECT_THAT(changes(before, hostState(window.get())), testing::IsEmpty());
+        }
+    }
+}
+
+// The path that names the view in its window, as the element selector writes it.
+QString viewPath(const QWidget* view) {
+    if (view->isWindow())
+        return typeName(view);
+    const QWidget* parent = view->parentWidget();
+    const QWidget* shown = qobject_cast<const StandInBox*>(parent) ? parent : view;
+    return ElementSelectorService::childPath(viewPath(shown->parentWidget()), view,
+                                             ElementSelectorService::pathSubviews(shown->parentWidget()).indexOf(view));
+}
+
+// In a grid, by a view path: the path still names the target while the card stands beside it, and a card that hides
+// its target holds on to it when it is drawn again.
+TEST_F(CardContainers, AViewPathNamesTheTargetInAGridWhileTheCardIsThere) {
+    const std::unique_ptr<QWidget> window = open(holdings[3]);
+    auto* target = window->findChild<QWidget*>("target");
+    target->setObjectName({});
+    const QString path = viewPath(target);
+    ASSERT_EQ(ElementSelectorService::viewForPath(path), target);
+    const QStringList before = hostState(window.get());
+
+    show(1, cardJson(path, "before"));
+    EXPECT_TRUE(isShown(1));
+    EXPECT_LE(frameOf(1).bottom(), frameInWindow(target).top());
+    EXPECT_EQ(viewPath(target), path);
+    EXPECT_EQ(ElementSelectorService::viewForPath(path), target);
+
+    show(1, cardJson(path, "replace"));
+    EXPECT_TRUE(isShown(1) && target->isHidden());
+    const Nudge nudge = show(1, cardJson(path, "replace"));
+    EXPECT_TRUE(isShown(1) && target->isHidden());
+    takeDown(nudge);
+    EXPECT_THAT(changes(before, hostState(window.get())), testing::IsEmpty());
+}
+
+TEST_F(CardContainers, TheHostMayDeleteOrMoveATargetThatACardHolds) {
+    for (const bool isDeleted : {true, false}) {
+        const std::unique_ptr<QWidget> window = open(holdings[3]);
+        auto* grid = static_cast<QGridLayout*>(window->layout());
+        const int cells = grid->count();
+        const Nudge nudge = show(1, cardJson("target", "after"));
+        auto* target = window->findChild<QWidget*>("target");
+        if (isDeleted)
+            delete target;
+        else
+            grid->addWidget(target, 4, 0);
+        advanceClock(2s);
+        takeDown(nudge);
+        settle();
+        EXPECT_THAT(window->findChildren<StandInBox*>(), testing::IsEmpty());
+        EXPECT_EQ(grid->count(), isDeleted ? cells - 1 : cells);
+    }
+}
+
+// Placed by hand: the card lies over the host, inside the window, on the side of the target that has room for it.
+TEST_F(CardContainers, ByHandACardLiesOverTheHostWhereItCanBeClosed) {
+    QWidget window;
+    window.resize(360, 240);
+    auto* panel = new QFrame(&window);
+    panel->setGeometry(20, 20, 320, 200);
+    auto* top = named<QPushButton>("top", "Top");
+    top->setParent(panel);
+    top->setGeometry(10, 4, 120, 30);
+    auto* bottom = named<QPushButton>("bottom", "Bottom");
+    bottom->setParent(panel);
+    bottom->setGeometry(10, 160, 120, 30);
+    showAndActivate(window);
+    const QStringList before = hostState(&window);
+    const ViewProbe probe(window);
+
+    const std::tuple<const char*, const char*, bool> cases[]{
+        // Target, position, and whether the card lies below the target.
+        {"top", "before", true},
+        {"top", "after", true},
+        {"bottom", "before", false},
+        {"bottom", "after", false},
+    };
+    for (const auto& [anchor, position, isBelow] : cases) {
+        SCOPED_TRACE(std::string(anchor) + ' ' + position);
+        const QRect target = frameInWindow(window.findChild<QWidget*>(anchor));
+        show(1, cardJson(anchor, position), {markdownJson("Laid over the host")});
+        const QRect card = frameOf(1);
+        EXPECT_TRUE(window.rect().contains(card)) << qPrintable(QDebug::toString(card));
+        EXPECT_EQ(isBelow ? card.top() : card.bottom() + 1, isBelow ? target.bottom() + 1 : target.top());
+        EXPECT_EQ(card.width(), panel->width());
+    }
+    probe.savePng("card-by-hand");
+    probe.click("Close");
+    EXPECT_THAT(engagement.calls, testing::Contains("dismiss 1"));
+
+    const Nudge nudge = show(1, cardJson("bottom", "replace"), {markdownJson("In the place of Bottom")});
+    EXPECT_TRUE(bottom->isHidden());
+    EXPECT_EQ(frameOf(1).top(), std::min(frameInWindow(bottom).top(), window.height() - frameOf(1).height()));
+    takeDown(nudge);
+    EXPECT_THAT(changes(before, hostState(&window)), testing::IsEmpty());
+}
+
+// A tool bar's layout has no place for a card, so the card lies over the window below the tool bar's widget.
+TEST_F(CardContainers, ACardBesideAToolBarsWidgetLiesOverTheWindow) {
+    std::unique_ptr<QWidget> window = inMainWindow(new QPlainTextEdit);
+    auto* toolBar = window->findChild<QToolBar*>();
+    toolBar->addWidget(named<QLineEdit>("target"));
+    window->resize(520, 460);
+    showAndActivate(*window);
+    const QStringList before = hostState(window.get());
+    auto* target = window->findChild<QWidget*>("target");
+
+    const Nudge nudge = show(1, cardJson("target", "after"));
+    EXPECT_TRUE(isShown(1));
+    EXPECT_TRUE(target->isVisible());
+    EXPECT_TRUE(window->rect().contains(frameOf(1)));
+    EXPECT_EQ(frameOf(1).top(), frameInWindow(target).bottom() + 1);
+    takeDown(nudge);
+    EXPECT_THAT(changes(before, hostState(window.get())), testing::IsEmpty());
+}
+
+// Width, height: a dialog that grew for the card gets its size back, but not over the size that the user gave it.
+TEST_F(CardContainers, ADialogGetsItsOwnSizeBackUnlessTheUserResizedIt) {
+    enum class Sizing { fixed, fitsContent, grows, resizedByUser };
+    const std::pair<Sizing, const char*> cases[]{{Sizing::fixed, "fixed"},
+                                                 {Sizing::fitsContent, "fits its content"},
+                                                 {Sizing::grows, "grows"},
+                                                 {Sizing::resizedByUser, "resized by the user"}};
+    for (const auto& [sizing, name] : cases) {
+        SCOPED_TRACE(name);
+        QDialog dialog;
+        auto* layout = new QVBoxLayout(&dialog);
+        layout->addWidget(new QLabel("Delete the file?"));
+        layout->addWidget(named<QPushButton>("target", "Delete"));
+        layout->addWidget(new QPushButton("Cancel"));
+        if (sizing == Sizing::fixed)
+            dialog.setFixedSize(280, 120);
+        else if (sizing == Sizing::fitsContent)
+            layout->setSizeConstraint(QLayout::SetFixedSize);
+        else
+            dialog.resize(dialog.minimumSizeHint());
+        showAndActivate(dialog);
+        const QSize own = dialog.size();
+
+        const Nudge nudge = show(1, cardJson("target", "after", {{"cardHeight", fixedLength(90)}}));
+        settle();
+        const QSize withCard = dialog.size();
+        EXPECT_EQ(withCard.height() > own.height(), sizing != Sizing::fixed) << qPrintable(QDebug::toString(withCard));
+        if (sizing == Sizing::resizedByUser) {
+            dialog.resize(withCard + QSize(40, 30));
+            settle();
+        }
+        takeDown(nudge);
+        settle();
+        EXPECT_EQ(dialog.size(), sizing == Sizing::resizedByUser ? withCard + QSize(40, 30) : own);
+    }
+}
+
+} // namespace
+} // namespace kestrelon::test
