@@ -34,5 +34,8 @@ Row memoryRow();
 // What has no floor. Each returns a sentence with its figures.
 QString describeIdling();
 QString describeGrowth();
+// A nudge file of each kind that may stall a host: its longest stall of the main thread and its peak memory.
+QStringList hostileCases();
+QString describeHostileFile(const QString& name);
 
 } // namespace kestrelon::bench

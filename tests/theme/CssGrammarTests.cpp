@@ -95,6 +95,23 @@ TEST(ThemeValues, CyclesStayAsWrittenAndGrowthIsBounded) {
         EXPECT_LE(value.toString().size(), maxThemeValueLength);
 }
 
+// Each link is resolved once, so a chain is no cycle however long it is, and a theme of many costs no more than their
+// number.
+TEST(ThemeValues, ChainsOfAnyLengthResolveAndACycleAtTheirEndVoidsThemAll) {
+    constexpr int length = 3000;
+    QJsonObject chain{{"--accent", "1px var(--v0)"}};
+    for (int index = 0; index < length; ++index)
+        chain.insert(QString("--v%1").arg(index), QString("var(--v%1)").arg(index + 1));
+    chain.insert(QString("--v%1").arg(length), "#FF0000");
+    const QJsonObject resolved = resolveVarReferences(chain);
+    EXPECT_EQ(resolved["--accent"], "1px #FF0000");
+    for (int index = 0; index <= length; ++index)
+        ASSERT_EQ(resolved[QString("--v%1").arg(index)], "#FF0000") << index;
+
+    chain.insert(QString("--v%1").arg(length), "var(--v0)");
+    EXPECT_EQ(resolveVarReferences(chain), chain);
+}
+
 TEST(Shadows, TakeTheFirstNumbersAndIgnoreTheirUnits) {
     const QColor red(255, 0, 0);
     EXPECT_EQ(parseBoxShadow("0 1px 3px rgba(0, 0, 0, 0.1)", red), (CSSShadow{0, 1, 3, 0, red}));

@@ -1,5 +1,6 @@
 #include "ui/TextEditors.h"
 
+#include "support/ShownText.h"
 #include "ui/elements/EditorNode.h"
 #include "ui/painting/TextBlock.h"
 
@@ -45,7 +46,7 @@ class TextFieldNode final : public ui::EditorNode {
         const int side = std::max(0, qRound(options().padding) - 2);
         if (const QMargins margins(side, 0, side, 0); margins != editor().textMargins())
             editor().setTextMargins(margins);
-        editor().setPlaceholderText(options().prompt);
+        editor().setPlaceholderText(shownText(options().prompt));
     }
 
     QSizeF measure(const Proposal& proposal) override {
@@ -77,7 +78,7 @@ class TextEditorNode final : public ui::EditorNode {
     void applyOptions() override {
         if (editor().document()->documentMargin() != options().padding)
             editor().document()->setDocumentMargin(options().padding);
-        editor().setPlaceholderText(options().prompt);
+        editor().setPlaceholderText(shownText(options().prompt));
         highlight();
     }
 
