@@ -168,8 +168,14 @@ QString describeHostileFile(const QString& name) {
     sdk->boot("robin");
     require(waitLong([&] { return hostile.isDone(window, *sdk); }), "the file in use");
     runFor(500ms);
-    return QString::asprintf("%s: file %.1f MiB, longest stall %.0f ms, peak %+.0f MiB", qPrintable(name), fileMiB,
-                             stalls.worstMilliseconds(), peak.peakAbove());
+    const double worst = stalls.worstMilliseconds();
+    // Once all is loaded, one call of a host that lists the nudges.
+    const StallMeter listing;
+    require(!sdk->list().isEmpty() || !name.startsWith("nudges-"), "a list");
+    runFor(100ms);
+    return QString::asprintf(
+        "%s: file %.1f MiB, longest stall %.0f ms (%.0f ms for one list once loaded), peak %+.0f MiB", qPrintable(name),
+        fileMiB, worst, listing.worstMilliseconds(), peak.peakAbove());
 }
 
 } // namespace kestrelon::bench

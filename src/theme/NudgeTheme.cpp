@@ -169,9 +169,13 @@ NudgeTheme resolved(const ThemeInputs& inputs) {
     const ThemeDefinition definition(inputs.themeData);
     const QJsonObject written = definition.variables();
 
-    // Most percentages refer to the container, whose width is itself a variable: hence two conversions.
+    // Most percentages refer to the container, whose width is itself a variable, which is so converted first.
     CssPercentBases bases = inputs.bases;
-    bases.containerWidth = containerWidth(inputs.formFactorType, resolveCssValues(written, bases), bases.viewportWidth);
+    QJsonObject widths;
+    for (const char* name : {"--modal-width", "--popover-width", "--tooltip-max-width"})
+        if (written.contains(name))
+            widths.insert(name, written[name]);
+    bases.containerWidth = containerWidth(inputs.formFactorType, resolveCssValues(widths, bases), bases.viewportWidth);
     const ThemeVariables variables = resolveCssValues(written, bases);
 
     const NudgeTheme base = definition.base();

@@ -13,25 +13,46 @@ namespace kestrelon {
 
 namespace {
 
-QList<QRegularExpressionMatch> referencesIn(const QString& text) {
-    static const QRegularExpression varReferencePattern(R"(var\(--([\w-]+)\))");
-    QList<QRegularExpressionMatch> references;
-    for (const auto& match : varReferencePattern.globalMatch(text))
-        references.append(match);
+// One `var(--name)`: where it stands in its text, and the variable that it names.
+struct Reference {
+    qsizetype start;
+    qsizetype length;
+    QString target;
+};
+
+bool isNameCharacter(QChar c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'-';
+}
+
+// The matches of "var\(--([\w-]+)\)", found by hand: a theme has thousands of values, and a pattern costs more to
+// set up than such a search takes.
+std::vector<Reference> referencesIn(const QString& text) {
+    static constexpr QStringView opening(u"var(--");
+    std::vector<Reference> references;
+    for (qsizetype start = text.indexOf(opening); start >= 0; start = text.indexOf(opening, start + 1)) {
+        qsizetype end = start + opening.size();
+        while (end < text.size() && isNameCharacter(text[end]))
+            ++end;
+        if (end == start + opening.size() || end == text.size() || text[end] != u')')
+            continue;
+        references.push_back(
+            {start, end + 1 - start, "--" + text.sliced(start + opening.size(), end - start - opening.size())});
+        start = end;
+    }
     // From the right, as a pass replaces them, so that the ranges of the earlier ones stay valid.
     std::ranges::reverse(references);
     return references;
-}
-
-QString targetOf(const QRegularExpressionMatch& reference) {
-    return "--" + reference.captured(1);
 }
 
 // Resolves each variable once, after the variables that it refers to, so that a theme costs time in proportion to
 // its size however long its chains are. A budget per value would let each of a chain's links walk the rest of it.
 class ReferenceResolver {
 public:
-    explicit ReferenceResolver(const QJsonObject& variables) : variables_(variables) {}
+    explicit ReferenceResolver(const QJsonObject& variables) {
+        for (auto it = variables.begin(); it != variables.end(); ++it)
+            if (it->isString())
+                texts_.insert(it.key(), it->toString());
+    }
 
     // The variable's text with its references replaced. Nothing when it runs into a cycle, grows too long or refers
     // to a variable that does.
@@ -50,7 +71,7 @@ public:
             if (stack.size() > depth && !isCyclic)
                 continue;
             stack.resize(depth - 1);
-            const auto text = isCyclic ? std::nullopt : substituted(variables_.value(top).toString());
+            const auto text = isCyclic ? std::nullopt : substituted(texts_.value(top));
             entries_[top] = text ? Entry{State::resolved, *text} : Entry{State::failed, {}};
         }
         const Entry& entry = entries_[name];
@@ -68,10 +89,9 @@ private:
     // Puts the targets that a pass over the top variable's text will look up, and that are not resolved yet, onto
     // the stack. Returns whether one of them is on its way through the stack already, or failed.
     bool pushTargets(std::vector<QString>& stack) {
-        const QString text = variables_.value(stack.back()).toString();
-        for (const auto& reference : referencesIn(text)) {
-            const QString target = targetOf(reference);
-            if (!variables_.value(target).isString())
+        for (const auto& reference : referencesIn(texts_.value(stack.back()))) {
+            const QString& target = reference.target;
+            if (!texts_.contains(target))
                 break;
             Entry& entry = entries_[target];
             if (entry.state == State::resolving || entry.state == State::failed)
@@ -89,13 +109,13 @@ private:
     std::optional<QString> substituted(QString text) const {
         for (bool hasReplaced = true; std::exchange(hasReplaced, false);) {
             for (const auto& reference : referencesIn(text)) {
-                const QString target = targetOf(reference);
-                if (!variables_.value(target).isString())
+                const QString& target = reference.target;
+                if (!texts_.contains(target))
                     break;
                 const auto found = entries_.find(target);
                 if (found == entries_.end() || found->state != State::resolved)
                     return std::nullopt;
-                text.replace(reference.capturedStart(), reference.capturedLength(), found->text);
+                text.replace(reference.start, reference.length, found->text);
                 if (text.size() > maxThemeValueLength)
                     return std::nullopt;
                 hasReplaced = true;
@@ -104,7 +124,8 @@ private:
         return text;
     }
 
-    const QJsonObject& variables_;
+    // The variables that are texts; a reference to any other stops a pass.
+    QHash<QString, QString> texts_;
     QHash<QString, Entry> entries_;
 };
 

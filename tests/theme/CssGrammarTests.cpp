@@ -75,11 +75,13 @@ TEST(ThemeValues, WildLengthsAreCutToWhatAWidgetCanHold) {
 TEST(ThemeValues, ReferencesResolveThroughChainsAndStopAtWhatIsMissing) {
     const QJsonObject resolved = resolveVarReferences(json(R"css({
         "--a": "var(--b) var(--c)", "--b": "var(--c)", "--c": "2px", "--n": 4, "--number": "var(--n)",
-        "--blocked": "var(--c) var(--missing) var(--c)", "--fallback": "var(--c, red)"})css")
+        "--blocked": "var(--c) var(--missing) var(--c)", "--fallback": "var(--c, red)",
+        "--odd": "var(--) var(--var(--c)) xvar(--c)var(--c-)", "--c-": "3px"})css")
                                                           .toObject());
     EXPECT_EQ(resolved, json(R"css({
         "--a": "2px 2px", "--b": "2px", "--c": "2px", "--n": 4, "--number": "var(--n)",
-        "--blocked": "var(--c) var(--missing) 2px", "--fallback": "var(--c, red)"})css"));
+        "--blocked": "var(--c) var(--missing) 2px", "--fallback": "var(--c, red)",
+        "--odd": "var(--) var(--2px) x2px3px", "--c-": "3px"})css"));
 }
 
 TEST(ThemeValues, CyclesStayAsWrittenAndGrowthIsBounded) {
