@@ -37,5 +37,8 @@ QString describeGrowth();
 QString describeFlood();
 QString describeLooping();
 QString describeStorage();
+// A nudge file of each kind that may stall a host: its longest stall of the main thread and its peak memory.
+QStringList hostileCases();
+QString describeHostileFile(const QString& name);
 
 } // namespace kestrelon::bench

@@ -15,12 +15,15 @@ std::vector<Row> rows() {
     return {startRow(), callRow(), eventRow(), renderRow(), keystrokeRow(), hostRow(), lookupRow(), memoryRow()};
 }
 
-std::map<QString, QString (*)()> checks() {
-    return {{"idle", describeIdling},
-            {"growth", describeGrowth},
-            {"flood", describeFlood},
-            {"looping", describeLooping},
-            {"storage", describeStorage}};
+std::map<QString, std::function<QString()>> checks() {
+    std::map<QString, std::function<QString()>> checks{{"idle", describeIdling},
+                                                       {"growth", describeGrowth},
+                                                       {"flood", describeFlood},
+                                                       {"looping", describeLooping},
+                                                       {"storage", describeStorage}};
+    for (const QString& name : hostileCases())
+        checks["hostile/" + name] = [name] { return describeHostileFile(name); };
+    return checks;
 }
 
 struct Report {

@@ -1,10 +1,14 @@
-// The input is the JSON text of a nudge.
+// The input is the JSON text of a nudge, or of a nudge file: an object whose "nudges" are decoded one by one, as the
+// engine hands them over.
 
 #include "Fuzzing.h"
 
 #include "model/Nudge.h"
 #include "support/JsonReader.h"
 #include "support/JsonText.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
 
 namespace kestrelon::fuzz {
 namespace {
@@ -25,15 +29,23 @@ Nudge roundTrip(const Nudge& nudge) {
     return *returned;
 }
 
-} // namespace
-
-void fuzzOne(const QString& input) {
-    const auto nudge = decodeOrNothing(input);
+void fuzzNudge(const QString& text) {
+    const auto nudge = decodeOrNothing(text);
     if (!nudge)
         return;
     // The first trip drops what the engine does not take back.
     const Nudge returned = roundTrip(*nudge);
     require(roundTrip(returned).encode() == returned.encode(), "a second round trip changes nothing");
+}
+
+} // namespace
+
+void fuzzOne(const QString& input) {
+    const QJsonValue nudges = QJsonDocument::fromJson(input.toUtf8())["nudges"];
+    if (!nudges.isArray())
+        return fuzzNudge(input);
+    for (const QJsonValue& nudge : nudges.toArray())
+        fuzzNudge(toJSONString(nudge).value_or(QString()));
 }
 
 } // namespace kestrelon::fuzz

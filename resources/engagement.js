@@ -223,7 +223,7 @@ function readProject({ data, error }) {
     const body = parseObject(response.data);
     if (!Array.isArray(body?.nudges)) throw new Error('the answer is not a JSON object with a "nudges" array');
     return {
-        nudges: body.nudges.filter(isUsable).filter((nudge) => !nudge.archived).sort(byPriority),
+        nudges: usableNudges(body.nudges).filter((nudge) => !nudge.archived).sort(byPriority),
         theme: isObject(body.theme) ? body.theme : {},
         isTestUser: body.isTestUser === true,
     };
@@ -248,12 +248,18 @@ const NUDGE_KEYS = {
     temporarilyHideTargeting: isTargeting,
 };
 
-function isUsable(nudge, index, all) {
+/** Each variant id belongs to the first entry that has it, whether that entry is usable or not. */
+function usableNudges(nudges) {
+    const owners = new Map();
+    nudges.forEach((nudge, index) => owners.has(nudge?.variantId) || owners.set(nudge?.variantId, index));
+    return nudges.filter((nudge, index) => isUsable(nudge, index, owners.get(nudge?.variantId)));
+}
+
+function isUsable(nudge, index, owner) {
     const badKey = Object.keys(NUDGE_KEYS).find((key) => !NUDGE_KEYS[key](nudge?.[key]));
-    const isRepeat = all.findIndex((other) => other?.variantId === nudge?.variantId) < index;
     if (badKey) warn(`skipped the nudge at index ${index}: "${badKey}" is missing or malformed`);
-    else if (isRepeat) warn(`skipped the nudge at index ${index}: variantId ${nudge.variantId} is used twice`);
-    return !badKey && !isRepeat;
+    else if (owner < index) warn(`skipped the nudge at index ${index}: variantId ${nudge.variantId} is used twice`);
+    return !badKey && owner === index;
 }
 
 /** A nudge under way keeps the steps that it began with, unless it has been withdrawn. */

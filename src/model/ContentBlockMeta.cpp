@@ -3,6 +3,7 @@
 #include "support/JsonReader.h"
 #include "support/JsonWriter.h"
 #include "support/NumberParsing.h"
+#include "support/ShownText.h"
 
 namespace kestrelon {
 
@@ -38,7 +39,8 @@ QJsonObject SurveyListOther::encode() const {
 }
 
 MarkdownMeta MarkdownMeta::decode(const JsonReader& in) {
-    return {.value = in.required<QString>("value")};
+    // No more is ever shown, and the main thread so never copies or compares the rest.
+    return {.value = shownText(in.required<QString>("value"))};
 }
 
 QJsonObject MarkdownMeta::encode() const {
@@ -94,7 +96,7 @@ QString ButtonMeta::contentKey() const {
 
 ButtonMeta ButtonMeta::decode(const JsonReader& in) {
     return {
-        .label = in.optional<QString>("label"),
+        .label = shownText(in.optional<QString>("label")),
         .action = in.lenient<Action>("action"),
         .actions = in.lenient<Action>("actions"),
         .buttonType = in.optional<ButtonType>("buttonType"),

@@ -157,7 +157,7 @@ double readCappedHeight(const ThemeVariables& variables, const QString& variable
 
 // Everything that a resolved theme depends on.
 struct ThemeInputs {
-    QJsonObject themeData;
+    ThemeData themeData;
     CssPercentBases bases;
     FormFactorType formFactorType;
     double availableHeight;
@@ -166,12 +166,16 @@ struct ThemeInputs {
 };
 
 NudgeTheme resolved(const ThemeInputs& inputs) {
-    const ThemeDefinition definition(inputs.themeData);
-    const QJsonObject written = definition.variables();
+    const ThemeDefinition definition(inputs.themeData.definition);
+    const QJsonObject& written = inputs.themeData.variables;
 
-    // Most percentages refer to the container, whose width is itself a variable: hence two conversions.
+    // Most percentages refer to the container, whose width is itself a variable, which is so converted first.
     CssPercentBases bases = inputs.bases;
-    bases.containerWidth = containerWidth(inputs.formFactorType, resolveCssValues(written, bases), bases.viewportWidth);
+    QJsonObject widths;
+    for (const char* name : {"--modal-width", "--popover-width", "--tooltip-max-width"})
+        if (written.contains(name))
+            widths.insert(name, written[name]);
+    bases.containerWidth = containerWidth(inputs.formFactorType, resolveCssValues(widths, bases), bases.viewportWidth);
     const ThemeVariables variables = resolveCssValues(written, bases);
 
     const NudgeTheme base = definition.base();
@@ -191,9 +195,21 @@ NudgeTheme resolved(const ThemeInputs& inputs) {
 
 } // namespace
 
+ThemeData ThemeData::prepare(const QJsonObject& definition) {
+    thread_local std::optional<ThemeData> last;
+    if (!last || last->definition != definition)
+        last = ThemeData{definition, ThemeDefinition(definition).variables()};
+    return *last;
+}
+
+NudgeTheme NudgeTheme::resolve(const QJsonObject& themeData, const std::optional<CssPercentBases>& percentBases,
+                               FormFactorType formFactorType) {
+    return resolve(ThemeData::prepare(themeData), percentBases, formFactorType);
+}
+
 // The engine sends the same theme with every render, and resolving it costs more than building a small step, so the
 // last result is kept. Each thread keeps its own.
-NudgeTheme NudgeTheme::resolve(const QJsonObject& themeData, const std::optional<CssPercentBases>& percentBases,
+NudgeTheme NudgeTheme::resolve(const ThemeData& themeData, const std::optional<CssPercentBases>& percentBases,
                                FormFactorType formFactorType) {
     thread_local std::optional<std::pair<ThemeInputs, NudgeTheme>> last;
     ThemeInputs inputs{themeData, percentBases.value_or(screenBases()), formFactorType, availableScreenHeight()};

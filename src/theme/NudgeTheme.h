@@ -5,6 +5,19 @@
 
 namespace kestrelon {
 
+// The theme object of a render with its variables merged and their var() references replaced. That is most of the
+// work, and needs no screen, so the engine's thread prepares it. Any thread.
+struct ThemeData {
+    QJsonObject definition;
+    QJsonObject variables;
+
+    // The last one is kept for each thread, as the engine sends the same theme with every render.
+    static ThemeData prepare(const QJsonObject& definition);
+
+    // The variables follow from the definition.
+    bool operator==(const ThemeData& other) const { return definition == other.definition; }
+};
+
 // The resolved look of a step. Lengths are points, weights are CSS weights and line heights are multiples of the font
 // size. Every number is finite, but may be zero, negative or huge. Main thread only, for it depends on the screen.
 struct NudgeTheme {
@@ -80,7 +93,9 @@ struct NudgeTheme {
     FormControlTheme beacon;
 
     // Resolves the theme object of a render over the default theme of its mode. It never fails: what is missing or
-    // unusable falls back. Without `percentBases`, percentages refer to the screen.
+    // unusable falls back. Without `percentBases`, percentages refer to the screen. Main thread.
+    static NudgeTheme resolve(const ThemeData& themeData, const std::optional<CssPercentBases>& percentBases,
+                              FormFactorType formFactorType);
     static NudgeTheme resolve(const QJsonObject& themeData, const std::optional<CssPercentBases>& percentBases,
                               FormFactorType formFactorType);
 

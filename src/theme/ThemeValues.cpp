@@ -13,36 +13,121 @@ namespace kestrelon {
 
 namespace {
 
-// A value that needs more references than this has run into a cycle.
-constexpr qsizetype maxReferencesPerValue = 256;
+// One `var(--name)`: where it stands in its text, and the variable that it names.
+struct Reference {
+    qsizetype start;
+    qsizetype length;
+    QString target;
+};
 
-QList<QRegularExpressionMatch> referencesIn(const QString& text) {
-    static const QRegularExpression varReferencePattern(R"(var\(--([\w-]+)\))");
-    QList<QRegularExpressionMatch> references;
-    for (const auto& match : varReferencePattern.globalMatch(text))
-        references.append(match);
+bool isNameCharacter(QChar c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'-';
+}
+
+// The matches of "var\(--([\w-]+)\)", found by hand: a theme has thousands of values, and a pattern costs more to
+// set up than such a search takes.
+std::vector<Reference> referencesIn(const QString& text) {
+    static constexpr QStringView opening(u"var(--");
+    std::vector<Reference> references;
+    for (qsizetype start = text.indexOf(opening); start >= 0; start = text.indexOf(opening, start + 1)) {
+        qsizetype end = start + opening.size();
+        while (end < text.size() && isNameCharacter(text[end]))
+            ++end;
+        if (end == start + opening.size() || end == text.size() || text[end] != u')')
+            continue;
+        references.push_back(
+            {start, end + 1 - start, "--" + text.sliced(start + opening.size(), end - start - opening.size())});
+        start = end;
+    }
+    // From the right, as a pass replaces them, so that the ranges of the earlier ones stay valid.
+    std::ranges::reverse(references);
     return references;
 }
 
-std::optional<QString> substituted(QString text, const QJsonObject& variables) {
-    qsizetype budget = maxReferencesPerValue;
-    for (bool hasReplaced = true; std::exchange(hasReplaced, false);) {
-        auto references = referencesIn(text);
-        budget -= references.size();
-        // From the right, so that the ranges of the earlier references stay valid.
-        std::ranges::reverse(references);
-        for (const auto& reference : std::as_const(references)) {
-            const QJsonValue target = variables.value("--" + reference.captured(1));
-            if (!target.isString())
-                break;
-            text.replace(reference.capturedStart(), reference.capturedLength(), target.toString());
-            if (budget < 0 || text.size() > maxThemeValueLength)
-                return std::nullopt;
-            hasReplaced = true;
-        }
+// Resolves each variable once, after the variables that it refers to, so that a theme costs time in proportion to
+// its size however long its chains are. A budget per value would let each of a chain's links walk the rest of it.
+class ReferenceResolver {
+public:
+    explicit ReferenceResolver(const QJsonObject& variables) {
+        for (auto it = variables.begin(); it != variables.end(); ++it)
+            if (it->isString())
+                texts_.insert(it.key(), it->toString());
     }
-    return text;
-}
+
+    // The variable's text with its references replaced. Nothing when it runs into a cycle, grows too long or refers
+    // to a variable that does.
+    std::optional<QString> resolved(const QString& name) {
+        std::vector<QString> stack{name};
+        while (!stack.empty()) {
+            const QString top = stack.back();
+            const State state = entries_[top].state;
+            if (state == State::resolved || state == State::failed) {
+                stack.pop_back();
+                continue;
+            }
+            entries_[top].state = State::resolving;
+            const std::size_t depth = stack.size();
+            const bool isCyclic = pushTargets(stack);
+            if (stack.size() > depth && !isCyclic)
+                continue;
+            stack.resize(depth - 1);
+            const auto text = isCyclic ? std::nullopt : substituted(texts_.value(top));
+            entries_[top] = text ? Entry{State::resolved, *text} : Entry{State::failed, {}};
+        }
+        const Entry& entry = entries_[name];
+        return entry.state == State::resolved ? std::optional(entry.text) : std::nullopt;
+    }
+
+private:
+    enum class State { unseen, waiting, resolving, resolved, failed };
+
+    struct Entry {
+        State state = State::unseen;
+        QString text;
+    };
+
+    // Puts the targets that a pass over the top variable's text will look up, and that are not resolved yet, onto
+    // the stack. Returns whether one of them is on its way through the stack already, or failed.
+    bool pushTargets(std::vector<QString>& stack) {
+        for (const auto& reference : referencesIn(texts_.value(stack.back()))) {
+            const QString& target = reference.target;
+            if (!texts_.contains(target))
+                break;
+            Entry& entry = entries_[target];
+            if (entry.state == State::resolving || entry.state == State::failed)
+                return true;
+            if (entry.state == State::unseen || entry.state == State::waiting) {
+                entry.state = State::waiting;
+                stack.push_back(target);
+            }
+        }
+        return false;
+    }
+
+    // Passes over the text until one replaces nothing; each pass stops at the first reference, from the right, to a
+    // variable that is missing or no text. Every target is resolved by now.
+    std::optional<QString> substituted(QString text) const {
+        for (bool hasReplaced = true; std::exchange(hasReplaced, false);) {
+            for (const auto& reference : referencesIn(text)) {
+                const QString& target = reference.target;
+                if (!texts_.contains(target))
+                    break;
+                const auto found = entries_.find(target);
+                if (found == entries_.end() || found->state != State::resolved)
+                    return std::nullopt;
+                text.replace(reference.start, reference.length, found->text);
+                if (text.size() > maxThemeValueLength)
+                    return std::nullopt;
+                hasReplaced = true;
+            }
+        }
+        return text;
+    }
+
+    // The variables that are texts; a reference to any other stops a pass.
+    QHash<QString, QString> texts_;
+    QHash<QString, Entry> entries_;
+};
 
 std::optional<double> parsePixels(const QString& text) {
     static const QRegularExpression pixelPattern(R"(\A(\d+(?:\.\d+)?)px\z)");
@@ -57,12 +142,12 @@ std::optional<double> scaled(const QString& number, double factor, double diviso
 } // namespace
 
 QJsonObject resolveVarReferences(const QJsonObject& variables) {
+    ReferenceResolver resolver(variables);
     QJsonObject resolved = variables;
-    // A QJsonObject is sorted by key, so the result is the same however the engine ordered them.
     for (auto it = variables.begin(); it != variables.end(); ++it) {
         if (!it->isString())
             continue;
-        if (const auto text = substituted(it->toString(), resolved))
+        if (const auto text = resolver.resolved(it.key()); text && *text != it->toString())
             resolved.insert(it.key(), *text);
     }
     return resolved;

@@ -2,6 +2,7 @@
 #include "harness/NudgeFixtures.h"
 #include "model/NudgeStep.h"
 #include "model/SurveyResponseStore.h"
+#include "support/ShownText.h"
 
 namespace kestrelon {
 namespace {
@@ -35,6 +36,20 @@ TEST(NudgeStep, TheValidationMessageIsThatOfTheFirstUnansweredQuestion) {
         EXPECT_EQ(step.validationMessage(store), message);
         store.setResponse(StringResponse{.blockId = blockId, .value = 0});
     }
+}
+
+// Only so much is ever shown; the rest never reaches the main thread. A cut never splits a pair of surrogates.
+TEST(NudgeStep, HugeTitlesTextsAndLabelsAreCutWithAnEllipsis) {
+    const QString ellipsis(QChar(0x2026));
+    const QString start(maxShownTextLength - 1, u'w');
+    const QString emojis = start + QString("😀").repeated(10);
+    const QString exact(maxShownTextLength, u'w');
+    const NudgeStep step = decoded<NudgeStep>(stepJson(
+        modalJson(), {markdownJson(emojis), buttonJson(exact + "w"), markdownJson(exact)}, {{"title", exact + "!"}}));
+    EXPECT_EQ(step.title, exact + ellipsis);
+    EXPECT_EQ(step.content[0].get<MarkdownBlock>()->meta.value, start + ellipsis);
+    EXPECT_EQ(step.content[1].get<ButtonBlock>()->meta.label, exact + ellipsis);
+    EXPECT_EQ(step.content[2].get<MarkdownBlock>()->meta.value, exact);
 }
 
 TEST(ContentBlock, AButtonsRoleFollowsItsNavigation) {

@@ -95,6 +95,26 @@ TEST(ShippedBundle, AnEventShowsTheNudgeAndAButtonActionItsNextStep) {
     EXPECT_FALSE(sdk.shownStep(1));
 }
 
+// A variant id belongs to the first entry that has it, even to one that cannot be used.
+TEST(ShippedBundle, ANudgeThatLacksAKeyOrRepeatsAVariantIdIsSkippedWithAWarning) {
+    const auto withId = [](qint64 id, const QJsonObject& extra = {}) {
+        return merged(checkoutTour(), merged({{"variantId", id}, {"title", QString("Tour %1").arg(id)}}, extra));
+    };
+    HostApp host;
+    SdkFixture sdk({withId(1), withId(2, {{"steps", QJsonArray()}}), withId(2), withId(3), withId(1), withId(4)});
+    sdk.boot();
+    const auto active = [](qint64 id) {
+        return GuideOrSurvey{id, GuideOrSurveyStatus::active, 0, QString("Tour %1").arg(id)};
+    };
+    EXPECT_THAT(sdk.engagement->list(), ElementsAre(active(1), active(3), active(4)));
+    QStringList skipped;
+    for (const QString& message : loggedMessages(KestrelonLogLevel::warn))
+        if (message.contains("skipped the nudge at "))
+            skipped << message.section("skipped the nudge at ", 1);
+    EXPECT_THAT(skipped, ElementsAre(R"(index 1: "steps" is missing or malformed)",
+                                     "index 2: variantId 2 is used twice", "index 4: variantId 1 is used twice"));
+}
+
 TEST(ShippedBundle, ATapOnTheNudgeKeepsTheKeyboardOnlyOnItsTextField) {
     HostApp host;
     SdkFixture sdk({merged(tour(), {{"steps", nudgeJson({stepJson(modalJson(), {shortTextJson("name")})})["steps"]}})});

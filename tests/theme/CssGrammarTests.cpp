@@ -77,11 +77,13 @@ TEST(ThemeValues, WildLengthsAreCutToWhatAWidgetCanHold) {
 TEST(ThemeValues, ReferencesResolveThroughChainsAndStopAtWhatIsMissing) {
     const QJsonObject resolved = resolveVarReferences(json(R"css({
         "--a": "var(--b) var(--c)", "--b": "var(--c)", "--c": "2px", "--n": 4, "--number": "var(--n)",
-        "--blocked": "var(--c) var(--missing) var(--c)", "--fallback": "var(--c, red)"})css")
+        "--blocked": "var(--c) var(--missing) var(--c)", "--fallback": "var(--c, red)",
+        "--odd": "var(--) var(--var(--c)) xvar(--c)var(--c-)", "--c-": "3px"})css")
                                                           .toObject());
     EXPECT_EQ(resolved, json(R"css({
         "--a": "2px 2px", "--b": "2px", "--c": "2px", "--n": 4, "--number": "var(--n)",
-        "--blocked": "var(--c) var(--missing) 2px", "--fallback": "var(--c, red)"})css"));
+        "--blocked": "var(--c) var(--missing) 2px", "--fallback": "var(--c, red)",
+        "--odd": "var(--) var(--2px) x2px3px", "--c-": "3px"})css"));
 }
 
 TEST(ThemeValues, CyclesStayAsWrittenAndGrowthIsBounded) {
@@ -95,6 +97,23 @@ TEST(ThemeValues, CyclesStayAsWrittenAndGrowthIsBounded) {
         doubling.insert(QString("--v%1").arg(i), QString("var(--v%1)var(--v%1)").arg(i - 1));
     for (const QJsonValue& value : resolveVarReferences(doubling))
         EXPECT_LE(value.toString().size(), maxThemeValueLength);
+}
+
+// Each link is resolved once, so a chain is no cycle however long it is, and a theme of many costs no more than their
+// number.
+TEST(ThemeValues, ChainsOfAnyLengthResolveAndACycleAtTheirEndVoidsThemAll) {
+    constexpr int length = 3000;
+    QJsonObject chain{{"--accent", "1px var(--v0)"}};
+    for (int index = 0; index < length; ++index)
+        chain.insert(QString("--v%1").arg(index), QString("var(--v%1)").arg(index + 1));
+    chain.insert(QString("--v%1").arg(length), "#FF0000");
+    const QJsonObject resolved = resolveVarReferences(chain);
+    EXPECT_EQ(resolved["--accent"], "1px #FF0000");
+    for (int index = 0; index <= length; ++index)
+        ASSERT_EQ(resolved[QString("--v%1").arg(index)], "#FF0000") << index;
+
+    chain.insert(QString("--v%1").arg(length), "var(--v0)");
+    EXPECT_EQ(resolveVarReferences(chain), chain);
 }
 
 TEST(Shadows, TakeTheFirstNumbersAndIgnoreTheirUnits) {

@@ -1,4 +1,5 @@
 #include "ShownStep.h"
+#include "support/ShownText.h"
 
 namespace kestrelon::test {
 namespace {
@@ -202,6 +203,24 @@ TEST(StepLayouts, AbsurdLengthsAreDrawnAndComeToRest) {
             EXPECT_TRUE(std::isfinite(step.card().height()));
             EXPECT_FALSE(TaskQueue::earliestDeadline());
         }
+}
+
+// A huge text would be laid out on the main thread for many seconds, most of all as one unbroken word.
+TEST(StepLayouts, HugeTextsAreShownCutWithAnEllipsis) {
+    const QString word(200'000, u'w');
+    const QString words = QString("Many words. ").repeated(20'000);
+    const ShownStep step(
+        stepJson(modal("classic"), {markdownJson(word), markdownJson(words), buttonJson(word)}, {{"title", words}}));
+    // What a screen reader reads of each long text: its start, and its length with the ellipsis.
+    QStringList shown;
+    for (const AccessibilityElement& element : step.elements(AccessibilityRole::text))
+        if (element.label.size() > 100)
+            shown << element.label.left(3) + QString::number(element.label.size()) + element.label.back();
+    const QString end = QString::number(maxShownTextLength + 1) + QChar(0x2026);
+    EXPECT_THAT(shown, ElementsAre("Man" + end, "www" + end, "Man" + end));
+    // A label is cut alike: its 10,000 letters take some hundred lines of the button, where 200,000 took thousands.
+    EXPECT_LT(step.button(word.left(maxShownTextLength) + QChar(0x2026)).height(), 10'000);
+    EXPECT_LE(step.card().width(), 360);
 }
 
 TEST(BannerLayout, ButtonsAndCloseButtonFollowTheDisplay) {

@@ -22,10 +22,11 @@ namespace {
 
 using Delegate = std::weak_ptr<EngineDelegate>;
 
-void render(EngineDelegate& sdk, const Nudge& nudge, int stepIndex, const QJsonObject& request) {
+void render(EngineDelegate& sdk, const Nudge& nudge, int stepIndex, const ThemeData& theme,
+            const QJsonObject& request) {
     logger()->debug("Rendering nudge on UI thread");
     const FormFactorType formFactorType = nudge.steps[stepIndex].formFactor.type();
-    sdk.renderNudge(nudge, stepIndex, NudgeTheme::resolve(request["theme"].toObject(), std::nullopt, formFactorType),
+    sdk.renderNudge(nudge, stepIndex, NudgeTheme::resolve(theme, std::nullopt, formFactorType),
                     decodeSurveyResponses(request["surveyResponses"].toObject()));
     logger()->debug("Nudge displayed successfully");
 }
@@ -43,8 +44,11 @@ bool acceptRender(const Delegate& delegate, const QJsonObject& request) {
         const auto nudge = JsonReader(request["nudge"]).as<Nudge>();
         if (*stepIndex < 0 || *stepIndex >= nudge.steps.size())
             return refuseRender("Invalid step index");
-        postToDelegate(delegate, [nudge, index = static_cast<int>(*stepIndex), request](EngineDelegate& sdk) {
-            render(sdk, nudge, index, request);
+        // The references of a theme are resolved here, so that a theme of thousands of variables keeps the main
+        // thread waiting no longer than their conversion takes.
+        const ThemeData theme = ThemeData::prepare(request["theme"].toObject());
+        postToDelegate(delegate, [nudge, index = static_cast<int>(*stepIndex), theme, request](EngineDelegate& sdk) {
+            render(sdk, nudge, index, theme, request);
         });
         return true;
     } catch (const DecodingError& error) {

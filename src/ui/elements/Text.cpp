@@ -1,6 +1,7 @@
 #include "ui/Text.h"
 
 #include "platform/Localization.h"
+#include "support/ShownText.h"
 #include "ui/Painting.h"
 #include "ui/ViewNode.h"
 #include "ui/painting/TextBlock.h"
@@ -22,7 +23,7 @@ public:
 
     void update(const Props& props) {
         const Environment& env = environment();
-        if (assign(content_, {props.text, props.formats, env.get<FontKey>(), env.get<LineLimitKey>(),
+        if (assign(content_, {shownText(props.text), props.formats, env.get<FontKey>(), env.get<LineLimitKey>(),
                               env.get<LineSpacingKey>()})) {
             blocks_.clear();
             setNeedsLayout();

@@ -1,5 +1,6 @@
 #include "ui/TextEditors.h"
 
+#include "support/ShownText.h"
 #include "ui/elements/EditorNode.h"
 #include "ui/painting/TextBlock.h"
 
@@ -45,7 +46,7 @@ class TextFieldNode final : public ui::EditorNode {
         const int side = std::max(0, qRound(options().padding) - 2);
         if (const QMargins margins(side, 0, side, 0); margins != editor().textMargins())
             editor().setTextMargins(margins);
-        editor().setPlaceholderText(options().prompt);
+        editor().setPlaceholderText(shownText(options().prompt));
     }
 
     QSizeF measure(const Proposal& proposal) override {
@@ -78,7 +79,8 @@ class TextEditorNode final : public ui::EditorNode {
         if (editor().document()->documentMargin() != options().padding)
             editor().document()->setDocumentMargin(options().padding);
         // Qt would keep it under the caret until the first keystroke.
-        if (const QString prompt = isBeingEdited() ? QString() : options().prompt; editor().placeholderText() != prompt)
+        if (const QString prompt = isBeingEdited() ? QString() : shownText(options().prompt);
+            editor().placeholderText() != prompt)
             editor().setPlaceholderText(prompt);
         highlight();
     }

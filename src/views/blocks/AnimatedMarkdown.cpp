@@ -1,6 +1,7 @@
 #include "views/blocks/AnimatedMarkdown.h"
 
 #include "platform/OpenUrl.h"
+#include "support/ShownText.h"
 #include "views/blocks/MarkdownView.h"
 #include "views/blocks/TextAnimation.h"
 #include "views/blocks/TextAnimationCoordinator.h"
@@ -57,10 +58,13 @@ struct TypedMarkdown {
 } // namespace
 
 View AnimatedMarkdown::body(const Environment& env) const {
+    // Only what is shown is parsed, compared and typed, so a huge text costs no more at each turn than a long one.
+    AnimatedMarkdown shown = *this;
+    shown.content = shownText(content);
     const auto coordinator = env.object<TextAnimationCoordinator>();
     if (!coordinator || env.isMeasuring() || TextAnimationFactory::make(animationType)->isInstant())
-        return markdown(*this, std::nullopt);
-    return View(TypedMarkdown{*this, coordinator}).id(content);
+        return markdown(shown, std::nullopt);
+    return View(TypedMarkdown{shown, coordinator}).id(shown.content);
 }
 
 } // namespace kestrelon

@@ -1,5 +1,6 @@
 #include "views/blocks/MarkdownBlockView.h"
 
+#include "support/ShownText.h"
 #include "surveys/StepEnvironment.h"
 #include "theme/NudgeTheme.h"
 #include "theme/ThemeFonts.h"
@@ -39,7 +40,7 @@ View MarkdownBlockView::body(const Environment& env) const {
     const FormFactor& formFactor = env.get<NudgeStepKey>().formFactor;
     const MarkdownTheme markdownTheme = blockTheme(theme);
     const double spacing = lineSpacingFor(markdownTheme.font, theme.lineHeightNormal);
-    return View(AnimatedMarkdown{.content = prepared(meta.value),
+    return View(AnimatedMarkdown{.content = prepared(shownText(meta.value)),
                                  .markdownTheme = markdownTheme,
                                  .animationType = animationType,
                                  .textAlignment = stepTextAlignment(formFactor, formFactor.contentAlignment()),

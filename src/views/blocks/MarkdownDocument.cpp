@@ -1,5 +1,6 @@
 #include "views/blocks/MarkdownDocument.h"
 
+#include "support/ShownText.h"
 #include "theme/Colors.h"
 #include "ui/Fonts.h"
 #include "ui/Painting.h"
@@ -39,7 +40,7 @@ MarkdownDocument::MarkdownDocument(const QString& text, const MarkdownStyle& sty
     document_.setDefaultFont(withTextFallbacks(theme_.font));
     document_.setDocumentMargin(0);
     document_.setUndoRedoEnabled(false);
-    extras_ = writeMarkdown(document_, parseMarkdown(text), style, images);
+    extras_ = writeMarkdown(document_, parseMarkdown(shownText(text)), style, images);
 }
 
 QString MarkdownDocument::plainText() const {

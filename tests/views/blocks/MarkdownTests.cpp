@@ -120,7 +120,8 @@ TEST_F(MarkdownBlock, LoadsRemoteImagesOnceAndNeverLocalOnes) {
 TEST_F(MarkdownBlock, AbsurdMarkupStillShowsItsText) {
     const auto times = [](const char* piece, int count) { return QString(piece).repeated(count); };
     for (const QString& markdown :
-         {times("> ", 20'000) + "end", times("- ", 5000) + "end", times("*a **a ", 1000) + "end" + times("** a*", 1000),
+         // Each within the length that is shown at all.
+         {times("> ", 4990) + "end", times("- ", 4990) + "end", times("*a **a ", 700) + "end" + times("** a*", 700),
           times("|a", 100) + "\n" + times("|-", 100) + times("\n|end", 100)}) {
         show(block(markdown));
         EXPECT_TRUE(text().contains("end"));

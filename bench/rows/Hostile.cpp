@@ -1,0 +1,181 @@
+// Nudge files that a careless or hostile server may send: what each costs the host's main thread and memory. The
+// promise is no stall over 100 ms, and no peak above six times the file's size on top of what the host had before.
+
+#include "BootedSdk.h"
+#include "Measuring.h"
+#include "NudgeServer.h"
+#include "Rows.h"
+#include "harness/NudgeFixtures.h"
+#include "ui/HostingView.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTimer>
+
+namespace kestrelon::bench {
+namespace {
+
+// The largest gap between two ticks of a 10 ms timer on the main thread.
+class StallMeter {
+public:
+    StallMeter() {
+        timer_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { worst_ = std::max(worst_, clock_.restart()); });
+        clock_.start();
+        timer_.start(10);
+    }
+
+    double worstMilliseconds() const { return double(worst_); }
+
+private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 worst_ = 0;
+};
+
+// The peak resident size from now on, in MiB above the present size.
+class PeakMeter {
+public:
+    PeakMeter() {
+        QFile clear("/proc/self/clear_refs");
+        require(clear.open(QIODevice::WriteOnly) && clear.write("5") == 1, "a resettable peak");
+        clear.close();
+        base_ = memoryFigure("self", "VmRSS");
+    }
+
+    double peakAbove() const { return memoryFigure("self", "VmHWM") - base_; }
+
+private:
+    double base_ = 0;
+};
+
+bool waitLong(const std::function<bool()>& condition) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.hasExpired(600'000))
+            return false;
+        runFor(10ms);
+    }
+    return true;
+}
+
+QString words(qsizetype length) {
+    return QString("letters ").repeated(length / 8 + 1).left(length);
+}
+
+QString oneWord(qsizetype length) {
+    return QString(length, u'w');
+}
+
+QJsonObject project(const QJsonArray& nudges, const QJsonObject& theme = test::themeJson()) {
+    return {{"nudges", nudges}, {"theme", theme}};
+}
+
+QJsonObject modal(const QString& title, const QList<QJsonObject>& content) {
+    return test::nudgeJson({test::stepJson(test::modalJson(), content, {{"title", title}})});
+}
+
+// Each refers to the next, and the last is a colour. The accent is the start of the chain.
+QJsonObject chainedTheme(int length) {
+    QJsonObject variables{{"--base-accent", "var(--v0)"}};
+    for (int index = 0; index < length; ++index)
+        variables.insert(QString("--v%1").arg(index), QString("var(--v%1)").arg(index + 1));
+    variables.insert(QString("--v%1").arg(length), "#FF0000");
+    return test::themeJson("lightMode", variables);
+}
+
+// None is due at start. Each has two steps and a rule for its screens, as a real project's nudges have.
+QJsonArray manyNudges(int count) {
+    QJsonArray nudges;
+    for (int index = 0; index < count; ++index) {
+        const auto step = test::stepJson(test::modalJson(), {test::markdownJson("Something new on this screen, "
+                                                                                "worth a look before you go on."),
+                                                             test::buttonJson("Next")});
+        nudges.append(test::nudgeJson(
+            {step, step},
+            {{"variantId", index + 1},
+             {"flagKey", QString("nudge-%1").arg(index)},
+             {"triggerConfig", QJsonObject{{"type", "analytics_event"}, {"data", QJsonObject{{"event", "Checkout"}}}}},
+             {"pageTargeting", QJsonObject{{"conditions", QJsonArray()},
+                                           {"configs", QJsonArray{QJsonObject{{"matchType", "regex"},
+                                                                              {"url", QString("^Screen%1$").arg(index)},
+                                                                              {"isExclude", false}}}}}}}));
+    }
+    return nudges;
+}
+
+struct Case {
+    QJsonObject project;
+    // Whether the host is done with the file: it is on screen, or listed.
+    std::function<bool(BlankWindow&, KestrelonEngagementImpl&)> isDone;
+};
+
+bool showsNudge(BlankWindow& window, KestrelonEngagementImpl&) {
+    return std::ranges::any_of(window.findChildren<HostingView*>(), &QWidget::isVisible);
+}
+
+// A host that asks for the list at every turn of its event loop, as one that shows it in a menu may.
+std::function<bool(BlankWindow&, KestrelonEngagementImpl&)> lists(int count) {
+    return [count](BlankWindow&, KestrelonEngagementImpl& sdk) { return sdk.list().size() == count; };
+}
+
+Case caseNamed(const QString& name) {
+    if (name == "ordinary")
+        return {project({modal("Welcome", {test::markdownJson("Hello"), test::buttonJson("OK")})}), showsNudge};
+    if (name == "title")
+        return {project({modal(oneWord(200'000), {test::buttonJson("OK")})}), showsNudge};
+    if (name == "word")
+        return {project({modal("Welcome", {test::markdownJson(oneWord(200'000)), test::buttonJson("OK")})}),
+                showsNudge};
+    if (name == "label")
+        return {project({modal("Welcome", {test::buttonJson(oneWord(200'000))})}), showsNudge};
+    if (name == "markdown")
+        return {
+            project({modal("Welcome", {test::markdownJson(words(10'000'000)), test::buttonJson(words(1'000'000))})}),
+            showsNudge};
+    if (name == "huge-title")
+        return {project({modal(words(60'000'000), {test::buttonJson("OK")})}), showsNudge};
+    if (name.startsWith("chain-")) {
+        const int length = name.section('-', 1).toInt();
+        return {project({modal("Welcome", {test::buttonJson("OK")})}, chainedTheme(length)), showsNudge};
+    }
+    if (name.startsWith("nudges-")) {
+        const int count = name.section('-', 1).toInt();
+        return {project(manyNudges(count)), lists(count)};
+    }
+    require(false, "a known case");
+    return {};
+}
+
+} // namespace
+
+QStringList hostileCases() {
+    return {"ordinary",    "title",       "word",         "label",       "markdown",    "huge-title",
+            "chain-10000", "chain-30000", "chain-100000", "nudges-5000", "nudges-20000"};
+}
+
+QString describeHostileFile(const QString& name) {
+    const Case hostile = caseNamed(name);
+    const double fileMiB = double(QJsonDocument(hostile.project).toJson().size()) / (1 << 20);
+    BlankWindow window;
+    const demo::NudgeServer server(hostile.project);
+    const auto sdk = makeSdk(server);
+    const PeakMeter peak;
+    const StallMeter stalls;
+    sdk->boot("robin");
+    require(waitLong([&] { return hostile.isDone(window, *sdk); }), "the file in use");
+    runFor(500ms);
+    const double worst = stalls.worstMilliseconds();
+    // Once all is loaded, one call of a host that lists the nudges.
+    const StallMeter listing;
+    require(!sdk->list().isEmpty() || !name.startsWith("nudges-"), "a list");
+    runFor(100ms);
+    return QString::asprintf(
+        "%s: file %.1f MiB, longest stall %.0f ms (%.0f ms for one list once loaded), peak %+.0f MiB", qPrintable(name),
+        fileMiB, worst, listing.worstMilliseconds(), peak.peakAbove());
+}
+
+} // namespace kestrelon::bench

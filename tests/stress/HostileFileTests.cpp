@@ -1,0 +1,62 @@
+// Nudge files far beyond any real project's. What they cost the host is measured by the benchmarks ("hostile/..."):
+// these only show that the work is done, and within the harness's patience.
+
+#include "engine/ContextManager.h"
+#include "harness/HostApp.h"
+#include "harness/NudgeFixtures.h"
+#include "harness/SdkFixture.h"
+#include "sdk/KestrelonEngagementImpl.h"
+
+#include <QJsonDocument>
+
+namespace kestrelon::test {
+namespace {
+
+// None is due at start.
+QJsonArray nudgesAwaitingAnEvent(int count) {
+    const QJsonObject step = stepJson(modalJson(), {markdownJson("Something new"), buttonJson("Next")});
+    const QJsonObject trigger{{"type", "analytics_event"}, {"data", QJsonObject{{"event", "Checkout"}}}};
+    QJsonArray nudges;
+    for (int index = 0; index < count; ++index)
+        nudges.append(nudgeJson(
+            {step},
+            {{"variantId", index + 1}, {"flagKey", QString("nudge-%1").arg(index)}, {"triggerConfig", trigger}}));
+    return nudges;
+}
+
+// The engine is asked from its own queue, so that a load that holds it up makes the wait run out rather than block.
+struct ListedCount {
+    std::atomic<bool> isAsking = false;
+    std::atomic<qint64> count = -1;
+};
+
+TEST(HostileFiles, TensOfThousandsOfNudgesAreLoadedAndListed) {
+    constexpr int count = 40'000;
+    HostApp host;
+    SdkFixture sdk;
+    // Uncompressed: Qt refuses an answer that inflates more than 40 times beyond 10 MiB, as these would.
+    const QJsonObject file{{"nudges", nudgesAwaitingAnEvent(count)}};
+    sdk.server.respond(SdkFixture::nudgesPath, {.body = QJsonDocument(file).toJson(QJsonDocument::Compact),
+                                                .contentType = "application/json; charset=utf-8"});
+    sdk.engagement = KestrelonEngagementFactory::make(SdkFixture::apiKey, sdk.options());
+    sdk.engagement->boot("user-1");
+    ContextManager& engine = sdk.facade().contextManager();
+    const auto listed = std::make_shared<ListedCount>();
+    const auto ask = [&engine, listed] {
+        if (listed->isAsking.exchange(true))
+            return;
+        engine.evaluateAsync("engagement.qv.list().length", [listed](const auto& value, const auto&) {
+            listed->count = value ? value->toInt64().value_or(-1) : -1;
+            listed->isAsking = false;
+        });
+    };
+    EXPECT_TRUE(waitUntil([&] {
+        ask();
+        return listed->count == count;
+    })) << "Listed: "
+        << listed->count;
+    EXPECT_EQ(sdk.engagement->list().size(), count);
+}
+
+} // namespace
+} // namespace kestrelon::test
