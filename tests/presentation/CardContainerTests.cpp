@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStyle>
@@ -456,23 +457,38 @@ TEST_F(CardContainers, AViewPathNamesTheTargetInAGridWhileTheCardIsThere) {
 }
 
 // A card that pushes the target that its path names out of the part of a scroll view that shows keeps its target,
-// and shows itself there; when it goes the host scrolls back to where it was.
+// and shows itself there; when it goes the host scrolls back to where it was, unless the user has scrolled meanwhile.
 TEST_F(CardContainers, ACardByAPathKeepsATargetThatItPushesOutOfSight) {
-    const Holding* scrolling = std::ranges::find(holdings, std::string_view("grid-in-a-scroll-area"), &Holding::name);
-    const std::unique_ptr<QWidget> window = open(*scrolling);
-    auto* target = window->findChild<QWidget*>("target");
-    target->setObjectName({});
-    const QString path = viewPath(target);
-    ASSERT_EQ(ElementSelectorService::viewForPath(path), target);
-    const QStringList before = hostState(window.get());
+    for (const bool isScrolledByUser : {false, true}) {
+        SCOPED_TRACE(isScrolledByUser ? "scrolled by the user" : "left alone");
+        const Holding* scrolling =
+            std::ranges::find(holdings, std::string_view("grid-in-a-scroll-area"), &Holding::name);
+        const std::unique_ptr<QWidget> window = open(*scrolling);
+        auto* target = window->findChild<QWidget*>("target");
+        target->setObjectName({});
+        const QString path = viewPath(target);
+        ASSERT_EQ(ElementSelectorService::viewForPath(path), target);
+        const QStringList before = hostState(window.get());
+        QScrollBar* bar = window->findChild<QScrollArea*>()->verticalScrollBar();
 
-    const Nudge nudge = show(1, cardJson(path, "before"), {markdownJson("A card that needs room")});
-    advanceClock(2s);
-    ASSERT_TRUE(isShown(1));
-    EXPECT_EQ(shownFrame(controller(1)->view()), frameOf(1));
-    EXPECT_LE(frameOf(1).bottom(), frameInWindow(target).top());
-    takeDown(nudge);
-    EXPECT_THAT(changes(before, hostState(window.get())), testing::IsEmpty());
+        const Nudge nudge = show(1, cardJson(path, "before"), {markdownJson("A card that needs room")});
+        advanceClock(2s);
+        ASSERT_TRUE(isShown(1));
+        EXPECT_EQ(shownFrame(controller(1)->view()), frameOf(1));
+        EXPECT_LE(frameOf(1).bottom(), frameInWindow(target).top());
+        EXPECT_GT(bar->value(), 0);
+        if (isScrolledByUser) {
+            bar->setValue(bar->value() + 20);
+            advanceClock(1s);
+        }
+        const int scrolled = bar->value();
+        takeDown(nudge);
+        // The content is shorter without the card, which may take the user's scroll position with it.
+        if (isScrolledByUser)
+            EXPECT_EQ(bar->value(), std::min(scrolled, bar->maximum()));
+        else
+            EXPECT_THAT(changes(before, hostState(window.get())), testing::IsEmpty());
+    }
 }
 
 TEST_F(CardContainers, TheHostMayDeleteOrMoveATargetThatACardHolds) {
