@@ -24,13 +24,14 @@ bool showsWhole(QWidget* view, const QList<QAbstractScrollArea*>& scrollViews) {
 } // namespace
 
 void ScrolledIntoView::reveal(QWidget* view) {
-    if (isDone_ || !view)
+    // A card on a page that does not show waits for the page, which is not laid out before then.
+    if (isDone_ || !view || !view->isVisible())
         return;
     // The layouts learn of the card one level at a time, by posted requests; only the card's own ancestors are laid
     // out here, so that the frames below are those that the user will see.
     for (QWidget* around = superview(view); around; around = superview(around))
         QCoreApplication::sendPostedEvents(around, QEvent::LayoutRequest);
-    if (!view->isVisible() || view->size().isEmpty())
+    if (view->size().isEmpty())
         return;
     if (isScrolledElsewhere()) {
         isDone_ = true;
@@ -60,7 +61,7 @@ void ScrolledIntoView::reveal(QWidget* view) {
 
 void ScrolledIntoView::restore() {
     if (!isScrolledElsewhere())
-        for (const Scrolled& scrolled : std::exchange(scrolled_, {}))
+        for (const Scrolled& scrolled : scrolled_)
             if (scrolled.bar)
                 scrolled.bar->setValue(scrolled.own);
     scrolled_.clear();
