@@ -51,8 +51,10 @@ QWidget* NudgeViewController::findTarget() const {
         return nullptr;
     if (QWidget* found = ElementSelectorService::viewForPath(*anchor))
         return found;
-    // A path names only a visible view, and a card hides the target that it replaces.
-    return inlineCard_ ? inlineCard_->replacedTarget() : nullptr;
+    // A path names only a view that shows in its window, and the card itself may hide its target or push it out of
+    // sight. The card keeps the target that the path still names.
+    QWidget* held = inlineCard_ ? inlineCard_->heldTarget() : nullptr;
+    return ElementSelectorService::isPathOf(*anchor, held) ? held : nullptr;
 }
 
 bool NudgeViewController::isInSight(QWidget* target) const {

@@ -73,6 +73,14 @@ QWidget* matchView(QWidget* view, Components path) {
     return nullptr;
 }
 
+// Through a box of ours to the host's widget that it holds, as paths count it.
+QString pathOf(const QWidget* view) {
+    const QWidget* parent = superview(view);
+    if (const auto* box = qobject_cast<const StandInBox*>(parent); box && box->heldView() == view)
+        parent = superview(box);
+    return parent ? childPath(pathOf(parent), view, pathSubviews(parent).indexOf(view)) : QString(typeName(view));
+}
+
 // A navigation bar reorders its content, so a path through one stays valid while its type names still fit.
 bool hasSimilarNavigationPath(QWidget* window, QString path) {
     if (!path.contains(u"UIKitNavigationBar"))
@@ -121,6 +129,10 @@ QWidgetList pathSubviews(const QWidget* view) {
 
 QString childPath(const QString& parentPath, const QWidget* child, qsizetype position) {
     return parentPath + separator.toString() + component(child, position);
+}
+
+bool isPathOf(const QString& selector, const QWidget* view) {
+    return view && viewPath(selector) == pathOf(view);
 }
 
 bool isViewVisible(const QWidget* view) {

@@ -27,6 +27,9 @@ QWidgetList pathSubviews(const QWidget* view);
 // The path of a subview, given its parent's.
 QString childPath(const QString& parentPath, const QWidget* child, qsizetype position);
 
+// Whether the selector's path is the view's own, whether or not the view shows now.
+bool isPathOf(const QString& selector, const QWidget* view);
+
 // Shown, not transparent, not empty, and at least partly inside its window. Its ancestors are not asked.
 bool isViewVisible(const QWidget* view);
 

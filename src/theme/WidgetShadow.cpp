@@ -77,8 +77,17 @@ private:
         QWidget* outer = outerView();
         if (outer != view_ && std::exchange(wrapper_, outer) != outer)
             outer->installEventFilter(this);
-        if (widget_->parentWidget() != outer->parentWidget())
+        if (!superview(outer)) {
+            // The view has left the host for a while. The shadow waits where detached views of ours wait, which keeps
+            // count of them, rather than linger there, or among the application's windows, once the view has gone.
+            if (superview(widget_) || !widget_->parentWidget())
+                removeFromSuperview(widget_);
+            return;
+        }
+        if (widget_->parentWidget() != outer->parentWidget()) {
             widget_->setParent(outer->parentWidget());
+            markAsOverlay(widget_);
+        }
         const QRectF bounds = shadowBounds(frameIn(view_, outer->parentWidget()), shadow_.radius(), shadow_.offset());
         widget_->setGeometry((bounds & QRectF(-reach, -reach, 2 * reach, 2 * reach)).toAlignedRect());
         widget_->stackUnder(outer);

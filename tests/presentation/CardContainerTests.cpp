@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStyle>
@@ -59,6 +60,8 @@ struct Holding {
     std::function<std::unique_ptr<QWidget>()> make;
     // A page, or a container's content, with a column of its own takes the card into it, before or after its content.
     bool takesCardInside = false;
+    // A target narrower than a card can be: its cell widens to the card's width.
+    bool isNarrow = false;
 };
 
 std::unique_ptr<QWidget> inMainWindow(QWidget* central) {
@@ -111,6 +114,41 @@ const Holding holdings[]{
          grid->setRowStretch(3, 1);
          return window;
      }},
+    // As a dialog that scrolls has it: the card pushes its target, or itself, out of the part that shows.
+    {"grid-in-a-scroll-area",
+     [] {
+         auto* group = new QGroupBox("Grid layout");
+         auto* grid = new QGridLayout(group);
+         for (int row = 0; row < 3; ++row) {
+             grid->addWidget(new QLabel(QString("Line %1:").arg(row + 1)), row, 0);
+             grid->addWidget(row == 1 ? named<QLineEdit>("target") : new QLineEdit, row, 1);
+         }
+         grid->addWidget(new QPlainTextEdit, 0, 2, 3, 1);
+         grid->setColumnStretch(1, 10);
+         grid->setColumnStretch(2, 20);
+         auto* editor = new QPlainTextEdit;
+         editor->setMinimumHeight(300);
+         auto* area = new QScrollArea;
+         area->setFrameShape(QFrame::NoFrame);
+         area->setWidgetResizable(true);
+         area->setWidget(column({editor, group, new QPushButton("OK")}));
+         return std::unique_ptr<QWidget>(column({area}));
+     },
+     false, true},
+    {"narrow-grid-column",
+     [] {
+         auto window = std::make_unique<QWidget>();
+         auto* grid = new QGridLayout(window.get());
+         grid->addWidget(named<QLabel>("target", "Line 1:"), 0, 0);
+         grid->addWidget(new QLineEdit, 0, 1);
+         grid->addWidget(new QLabel("Line 2:"), 1, 0);
+         grid->addWidget(new QLineEdit, 1, 1);
+         grid->addWidget(new QPlainTextEdit, 0, 2, 3, 1);
+         grid->setColumnStretch(1, 10);
+         grid->setColumnStretch(2, 20);
+         return window;
+     },
+     false, true},
     {"form",
      [] {
          auto window = std::make_unique<QWidget>();
@@ -217,6 +255,14 @@ const Holding holdings[]{
      true},
 };
 
+// The part of the view that its ancestors let show, in its window.
+QRect shownFrame(const QWidget* view) {
+    QRect shown = frameInWindow(view);
+    for (const QWidget* around = view->parentWidget(); around && !around->isWindow(); around = around->parentWidget())
+        shown &= frameInWindow(around);
+    return shown;
+}
+
 // All that the host could notice of a card that has come and gone: the widgets, their places and frames, their
 // visibility, sizes and policies, the cells, stretches, splits and pages, the tab order and the focus.
 QStringList hostState(QWidget* window) {
@@ -315,6 +361,7 @@ TEST_F(CardContainers, ACardJoinsItsTargetInEveryContainerAndLeavesNoTrace) {
             const std::unique_ptr<QWidget> window = open(holding);
             auto* target = window->findChild<QWidget*>("target");
             const QStringList before = hostState(window.get());
+            const qsizetype windowsBefore = QApplication::topLevelWidgets().size();
             const QRect targetFrame = frameInWindow(target);
             QWidget* targetWindow = target->window();
 
@@ -324,6 +371,9 @@ TEST_F(CardContainers, ACardJoinsItsTargetInEveryContainerAndLeavesNoTrace) {
             ASSERT_TRUE(isShown(1));
             const QRect card = frameOf(1);
             EXPECT_EQ(windowOf(controller(1)->view()), window.get());
+            // Whole, where the user sees it, and wide enough for its words.
+            EXPECT_EQ(shownFrame(controller(1)->view()), card);
+            EXPECT_GE(card.width(), 160);
             EXPECT_EQ(target->window(), targetWindow);
             // In the target's column, and where the position says.
             EXPECT_LT(card.left(), targetFrame.right());
@@ -344,8 +394,10 @@ TEST_F(CardContainers, ACardJoinsItsTargetInEveryContainerAndLeavesNoTrace) {
             } else {
                 EXPECT_TRUE(target->isVisible());
                 // Give or take the scroll bar that a taller content brings.
-                EXPECT_NEAR(frameInWindow(target).width(), targetFrame.width(),
-                            window->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+                if (!holding.isNarrow) {
+                    EXPECT_NEAR(frameInWindow(target).width(), targetFrame.width(),
+                                window->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+                }
                 if (position == "before")
                     EXPECT_LE(card.bottom(), frameInWindow(target).top());
                 else
@@ -364,6 +416,8 @@ TEST_F(CardContainers, ACardJoinsItsTargetInEveryContainerAndLeavesNoTrace) {
 
             takeDown(nudge);
             EXPECT_THAT(changes(before, hostState(window.get())), testing::IsEmpty());
+            // Nothing of ours, such as the card's shadow, stays behind as a window of the application.
+            EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore);
         }
     }
 }
@@ -400,6 +454,41 @@ TEST_F(CardContainers, AViewPathNamesTheTargetInAGridWhileTheCardIsThere) {
     EXPECT_TRUE(isShown(1) && target->isHidden());
     takeDown(nudge);
     EXPECT_THAT(changes(before, hostState(window.get())), testing::IsEmpty());
+}
+
+// A card that pushes the target that its path names out of the part of a scroll view that shows keeps its target,
+// and shows itself there; when it goes the host scrolls back to where it was, unless the user has scrolled meanwhile.
+TEST_F(CardContainers, ACardByAPathKeepsATargetThatItPushesOutOfSight) {
+    for (const bool isScrolledByUser : {false, true}) {
+        SCOPED_TRACE(isScrolledByUser ? "scrolled by the user" : "left alone");
+        const Holding* scrolling =
+            std::ranges::find(holdings, std::string_view("grid-in-a-scroll-area"), &Holding::name);
+        const std::unique_ptr<QWidget> window = open(*scrolling);
+        auto* target = window->findChild<QWidget*>("target");
+        target->setObjectName({});
+        const QString path = viewPath(target);
+        ASSERT_EQ(ElementSelectorService::viewForPath(path), target);
+        const QStringList before = hostState(window.get());
+        QScrollBar* bar = window->findChild<QScrollArea*>()->verticalScrollBar();
+
+        const Nudge nudge = show(1, cardJson(path, "before"), {markdownJson("A card that needs room")});
+        advanceClock(2s);
+        ASSERT_TRUE(isShown(1));
+        EXPECT_EQ(shownFrame(controller(1)->view()), frameOf(1));
+        EXPECT_LE(frameOf(1).bottom(), frameInWindow(target).top());
+        EXPECT_GT(bar->value(), 0);
+        if (isScrolledByUser) {
+            bar->setValue(bar->value() + 20);
+            advanceClock(1s);
+        }
+        const int scrolled = bar->value();
+        takeDown(nudge);
+        // The content is shorter without the card, which may take the user's scroll position with it.
+        if (isScrolledByUser)
+            EXPECT_EQ(bar->value(), std::min(scrolled, bar->maximum()));
+        else
+            EXPECT_THAT(changes(before, hostState(window.get())), testing::IsEmpty());
+    }
 }
 
 TEST_F(CardContainers, TheHostMayDeleteOrMoveATargetThatACardHolds) {

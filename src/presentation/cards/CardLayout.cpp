@@ -38,6 +38,11 @@ QRect CardLayout::frameIn(int containerWidth) const {
     return {x, margin.top(), width, height()};
 }
 
+int CardLayout::minimumOuterWidth() const {
+    constexpr int readableWidth = 160;
+    return margin.left() + std::min(fixedWidth.value_or(readableWidth), readableWidth) + margin.right();
+}
+
 bool CardLayout::needsWrapper() const {
     return fixedWidth || alignment != CardAlignment::center || !margin.isNull();
 }

@@ -25,6 +25,8 @@ struct CardLayout {
     int outerHeight() const { return margin.top() + height() + margin.bottom(); }
     // At the top of a container this wide, and never wider than that leaves room for.
     QRect frameIn(int containerWidth) const;
+    // The narrowest that the host's layout may make the card: a narrow grid column would leave a word to a line.
+    int minimumOuterWidth() const;
     // Whether the frame is anything but the whole container.
     bool needsWrapper() const;
 };

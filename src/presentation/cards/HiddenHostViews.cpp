@@ -35,8 +35,4 @@ void HiddenHostViews::restore() {
         focused->setFocus(Qt::OtherFocusReason);
 }
 
-bool HiddenHostViews::contains(const QWidget* view) const {
-    return std::ranges::any_of(views_, [view](const QPointer<QWidget>& hidden) { return hidden == view; });
-}
-
 } // namespace kestrelon

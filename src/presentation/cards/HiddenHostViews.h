@@ -13,7 +13,6 @@ public:
     // Passes over the SDK's own views.
     void hide(const QWidgetList& views);
     void restore();
-    bool contains(const QWidget* view) const;
 
 private:
     QList<QPointer<QWidget>> views_;

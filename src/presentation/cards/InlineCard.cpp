@@ -8,6 +8,7 @@
 #include "platform/host/Views.h"
 #include "presentation/cards/CardWrapperView.h"
 #include "presentation/cards/GrownWindow.h"
+#include "presentation/cards/ScrolledIntoView.h"
 
 #include <QBoxLayout>
 #include <QSplitter>
@@ -82,10 +83,13 @@ void InlineCard::place(QWidget* target, QSizeF contentSize) {
         replaceTargetWithCard();
     else
         insertCardBesideTarget();
+    // Once the host has laid the card out, which it does by posted requests.
+    if (!scrolled_.isDone() && superview(view_))
+        reveal_ = MainQueue::after(0s, [this] { scrolled_.reveal(wrapper_ ? wrapper_.get() : view_.get()); });
 }
 
-QWidget* InlineCard::replacedTarget() const {
-    return target_ && windowOf(target_) && hiddenViews_.contains(target_) ? target_.get() : nullptr;
+QWidget* InlineCard::heldTarget() const {
+    return target_ && view_ && windowOf(target_) && windowOf(view_) == windowOf(target_) ? target_.get() : nullptr;
 }
 
 bool InlineCard::mayTakeTarget() {
@@ -173,6 +177,7 @@ bool InlineCard::insertCardIntoStack(QBoxLayout* stack, QObject* neighbour) {
     // of ours the target's width is the column's, even when the card has hidden the target.
     const bool joinsColumn = isVertical(stack) && (position_ != CardPosition::replace || stack == boxColumn());
     item->setSizePolicy(joinsColumn ? QSizePolicy::Ignored : QSizePolicy::Preferred, QSizePolicy::Fixed);
+    item->setMinimumWidth(layout_.minimumOuterWidth());
     // In place of a view that filled its column, a card stands at the top rather than in the middle.
     const Qt::Alignment alignment =
         position_ == CardPosition::replace && isVertical(stack) ? Qt::AlignTop : Qt::Alignment();
@@ -244,11 +249,15 @@ void InlineCard::enter(QWidget* container) {
 void InlineCard::removeCardContainer() {
     containerFrame_.cancel();
     nextPlacement_.cancel();
+    reveal_.cancel();
+    scrolled_.restore();
     const QPointer<QWidget> former = stack_ ? stack_->parentWidget() : container_.get();
     stack_.clear();
     container_.clear();
     if (view_ && superview(view_))
         removeFromSuperview(view_);
+    if (view_)
+        view_->setMinimumWidth(0);
     if (QWidget* wrapper = std::exchange(wrapper_, nullptr)) {
         removeFromSuperview(wrapper);
         wrapper->deleteLater();

@@ -4,6 +4,7 @@
 #include "platform/Subscription.h"
 #include "presentation/cards/CardLayout.h"
 #include "presentation/cards/HiddenHostViews.h"
+#include "presentation/cards/ScrolledIntoView.h"
 
 class QBoxLayout;
 
@@ -32,8 +33,8 @@ public:
     // here again, so a call that has nothing to change must touch no widget. The size is 0 by 0 until it is measured.
     void place(QWidget* target, QSizeF contentSize);
 
-    // The target that the card has hidden to take its place, while it lives in a window.
-    QWidget* replacedTarget() const;
+    // The target that the card stands beside or has hidden to take its place, while both live in one window.
+    QWidget* heldTarget() const;
 
 private:
     // A target holds one card, the newest, just as a stack does.
@@ -72,8 +73,11 @@ private:
     std::unique_ptr<GrownWindow> grownWindow_;
     bool wasDisplaced_ = false;
 
+    ScrolledIntoView scrolled_;
+
     Subscription containerFrame_;
     Subscription nextPlacement_;
+    Subscription reveal_;
 };
 
 } // namespace kestrelon

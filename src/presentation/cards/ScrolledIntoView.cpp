@@ -1,0 +1,81 @@
+#include "presentation/cards/ScrolledIntoView.h"
+
+#include "platform/host/Containers.h"
+#include "platform/host/Views.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace kestrelon {
+namespace {
+
+// Room between the card and the edge of the scroll view, so that its shadow shows too.
+constexpr int revealMargin = 8;
+
+bool showsWhole(QWidget* view, const QList<QAbstractScrollArea*>& scrollViews) {
+    const QRect frame = frameInWindow(view);
+    return std::ranges::all_of(scrollViews, [&](const QAbstractScrollArea* scrollView) {
+        return visibleRectInWindow(scrollView, view).contains(frame);
+    });
+}
+
+} // namespace
+
+void ScrolledIntoView::reveal(QWidget* view) {
+    // A card on a page that does not show waits for the page, which is not laid out before then.
+    if (isDone_ || !view || !view->isVisible())
+        return;
+    // The layouts learn of the card one level at a time, by posted requests; only the card's own ancestors are laid
+    // out here, so that the frames below are those that the user will see.
+    for (QWidget* around = superview(view); around; around = superview(around))
+        QCoreApplication::sendPostedEvents(around, QEvent::LayoutRequest);
+    if (view->size().isEmpty())
+        return;
+    if (isScrolledElsewhere()) {
+        isDone_ = true;
+        return;
+    }
+    QList<QAbstractScrollArea*> scrollViews = enclosingScrollViews(superview(view));
+    if (showsWhole(view, scrollViews)) {
+        isDone_ = true;
+        return;
+    }
+    bool hasMoved = false;
+    for (QAbstractScrollArea* scrollView : scrollViews) {
+        auto* area = qobject_cast<QScrollArea*>(scrollView);
+        if (!area || !area->widget() || !isDescendant(view, area->widget()))
+            continue;
+        for (QScrollBar* bar : {area->horizontalScrollBar(), area->verticalScrollBar()})
+            note(bar);
+        const QPoint before(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value());
+        area->ensureWidgetVisible(view, revealMargin, revealMargin);
+        hasMoved |= before != QPoint(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value());
+        for (Scrolled& scrolled : scrolled_)
+            scrolled.set = scrolled.bar ? scrolled.bar->value() : 0;
+    }
+    // A card taller than the room that it has shows its top, and the user scrolls on from there.
+    isDone_ = !hasMoved || showsWhole(view, scrollViews);
+}
+
+void ScrolledIntoView::restore() {
+    if (!isScrolledElsewhere())
+        for (const Scrolled& scrolled : scrolled_)
+            if (scrolled.bar)
+                scrolled.bar->setValue(scrolled.own);
+    scrolled_.clear();
+    isDone_ = false;
+}
+
+bool ScrolledIntoView::isScrolledElsewhere() const {
+    return std::ranges::any_of(
+        scrolled_, [](const Scrolled& scrolled) { return scrolled.bar && scrolled.bar->value() != scrolled.set; });
+}
+
+void ScrolledIntoView::note(QScrollBar* bar) {
+    if (std::ranges::none_of(scrolled_, [bar](const Scrolled& scrolled) { return scrolled.bar == bar; }))
+        scrolled_.append({bar, bar->value(), bar->value()});
+}
+
+} // namespace kestrelon
