@@ -1,6 +1,6 @@
-// What a busy host pays while nudges are up: the host of the host row with a pin, a tooltip's marker and a card on its
-// buttons, through a relayout, a repaint, 20 clicks, 400 mouse moves across the window and 200 keys into an editor.
-// The nudges lie on the path of the mouse and beside the buttons that are clicked, not over them.
+// What a busy host pays while nudges are up: the host of the host row with a pin and a tooltip's marker on its buttons
+// and a card below its grid, through a relayout, a repaint, 20 clicks, 400 mouse moves across the window and 200 keys
+// into an editor. The nudges lie on the path of the mouse and beside the buttons that are clicked, not over them.
 
 #include "BootedSdk.h"
 #include "BusyWindow.h"
