@@ -11,15 +11,11 @@
 #include <QJsonArray>
 
 namespace kestrelon::bench {
-namespace {
-
-QJsonObject project() {
+QJsonObject demoProject() {
     QJsonObject project = demo::NudgeFile::read(":/demo/nudges.json").json;
     project["nudges"] = project["nudges"].toArray() + surveyNudge();
     return project;
 }
-
-} // namespace
 
 std::shared_ptr<KestrelonEngagementImpl> makeSdk(const demo::NudgeServer& server) {
     auto sdk = std::dynamic_pointer_cast<KestrelonEngagementImpl>(
@@ -28,7 +24,9 @@ std::shared_ptr<KestrelonEngagementImpl> makeSdk(const demo::NudgeServer& server
     return sdk;
 }
 
-BootedSdk::BootedSdk() : server_(project()), sdk_(makeSdk(server_)) {
+BootedSdk::BootedSdk() : BootedSdk(demoProject()) {}
+
+BootedSdk::BootedSdk(const QJsonObject& project) : server_(project), sdk_(makeSdk(server_)) {
     sdk_->boot("robin");
     require(demo::waitFor([this] { return !sdk_->getAllLumivo().isEmpty() && sdk_->didInjectGlobalTapGesture(); }),
             "a finished boot");

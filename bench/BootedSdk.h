@@ -9,11 +9,15 @@ namespace kestrelon::bench {
 
 std::shared_ptr<KestrelonEngagementImpl> makeSdk(const demo::NudgeServer& server);
 
+// The demo's theme and nudges, with the survey of Survey.h.
+QJsonObject demoProject();
+
 // The SDK as a host has it: made by the public factory, booted, with its nudges loaded and its hooks in place. The
-// nudges are the demo's and the survey of Survey.h. It needs a window.
+// nudges are the demo's and the survey of Survey.h, unless a project is given. It needs a window.
 class BootedSdk {
 public:
     BootedSdk();
+    explicit BootedSdk(const QJsonObject& project);
 
     KestrelonEngagementImpl* operator->() const { return sdk_.get(); }
 
@@ -29,6 +33,9 @@ public:
 };
 
 struct BootedHost {
+    BootedHost() = default;
+    explicit BootedHost(const QJsonObject& project) : sdk(project) {}
+
     bool showsNudge() const;
 
     BlankWindow window;

@@ -30,6 +30,12 @@ Row keystrokeRow();
 Row hostRow();
 Row lookupRow();
 Row memoryRow();
+// How the costs grow with the host and the nudge.
+Row hostNudgeRow();
+Row lookup100kRow();
+Row capture10kRow();
+Row render50Row();
+Row event2000Row();
 
 // What has no floor. Each returns a sentence with its figures.
 QString describeIdling();

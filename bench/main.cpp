@@ -12,7 +12,8 @@ namespace kestrelon::bench {
 namespace {
 
 std::vector<Row> rows() {
-    return {startRow(), callRow(), eventRow(), renderRow(), keystrokeRow(), hostRow(), lookupRow(), memoryRow()};
+    return {startRow(),  callRow(),      eventRow(),      renderRow(),     keystrokeRow(), hostRow(),     lookupRow(),
+            memoryRow(), hostNudgeRow(), lookup100kRow(), capture10kRow(), render50Row(),  event2000Row()};
 }
 
 std::map<QString, std::function<QString()>> checks() {

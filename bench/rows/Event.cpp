@@ -1,4 +1,4 @@
-// What an analytics event of 20 properties costs the thread that forwards it.
+// What an analytics event costs the thread that forwards it: one of 20 properties, and one of 2,000.
 
 #include "BootedSdk.h"
 #include "Measuring.h"
@@ -11,10 +11,10 @@
 namespace kestrelon::bench {
 namespace {
 
-QVariantMap analyticsEvent() {
+QVariantMap analyticsEvent(int propertyCount) {
     const QVariantList values{"Lake Tahoe Rim Trail", 42, 3.75, true};
     QVariantMap properties;
-    for (int index = 0; index < 20; ++index)
+    for (int index = 0; index < propertyCount; ++index)
         properties.insert(QString("property_%1").arg(index), values[index % values.size()]);
     return {{"event_type", "Trail Opened"}, {"event_properties", properties}};
 }
@@ -27,14 +27,16 @@ double timeOfOccasional(const Task& work) {
     });
 }
 
+template <int propertyCount>
 Sample ours() {
-    return [host = std::make_shared<BootedHost>(), event = analyticsEvent()] {
+    return [host = std::make_shared<BootedHost>(), event = analyticsEvent(propertyCount)] {
         return timeOfOccasional([&] { host->sdk->forwardEvent(event); });
     };
 }
 
+template <int propertyCount>
 Sample serialised() {
-    return [event = analyticsEvent()] {
+    return [event = analyticsEvent(propertyCount)] {
         return timeOfOccasional([&] {
             require(!QJsonDocument(QJsonObject::fromVariantMap(event)).toJson(QJsonDocument::Compact).isEmpty(),
                     "JSON");
@@ -45,7 +47,11 @@ Sample serialised() {
 } // namespace
 
 Row eventRow() {
-    return {.name = "event", .budget = 3, .ours = ours, .floor = serialised};
+    return {.name = "event", .budget = 3, .ours = ours<20>, .floor = serialised<20>};
+}
+
+Row event2000Row() {
+    return {.name = "event-2000", .budget = 3, .ours = ours<2000>, .floor = serialised<2000>};
 }
 
 } // namespace kestrelon::bench

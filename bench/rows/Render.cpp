@@ -1,17 +1,21 @@
-// From the engine's call of renderNudge, with the request as JSON text, until the survey is painted over its window.
+// From the engine's call of renderNudge, with the request as JSON text, until the step is painted over its window: the
+// survey of Survey.h, and a step of 50 blocks.
 
 #include "BootedSdk.h"
+#include "LongStep.h"
 #include "Measuring.h"
 #include "Rows.h"
 #include "Survey.h"
 #include "presentation/EngagementWindowManager.h"
+
+#include <QJsonArray>
 
 namespace kestrelon::bench {
 namespace {
 
 constexpr int rendersPerSample = 5;
 
-// Lets the bundle show the survey once, and keeps the request that it made.
+// Lets the bundle show the nudge once, and keeps the request that it made.
 constexpr auto recordRequest = R"js({
     const render = nudgeServices.renderNudge;
     nudgeServices.renderNudge = (text) => render(globalThis.request = text);
@@ -27,9 +31,9 @@ void clearScreen(BootedHost& host) {
     runUntilIdle();
 }
 
-Sample ours() {
-    const auto host = std::make_shared<BootedHost>();
-    host->sdk->contextManager().evaluate(QString(recordRequest).arg(surveyKey));
+Sample rendersOf(const QJsonObject& project, const QString& key) {
+    const auto host = std::make_shared<BootedHost>(project);
+    host->sdk->contextManager().evaluate(QString(recordRequest).arg(key));
     runUntilIdle();
     return [host] {
         return medianOf(rendersPerSample, [&] {
@@ -38,29 +42,51 @@ Sample ours() {
                 host->sdk->contextManager().evaluate("nudgeServices.renderNudge(request)");
                 runUntilIdle();
             });
-            require(host->showsNudge(), "the survey on screen");
+            require(host->showsNudge(), "the step on screen");
             return time;
         });
     };
 }
 
-Sample plain() {
-    return [window = std::make_shared<BlankWindow>()] {
+Sample plainRendersOf(QWidget* (*show)(QWidget&)) {
+    return [window = std::make_shared<BlankWindow>(), show] {
         return medianOf(rendersPerSample, [&] {
             qDeleteAll(window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
             runUntilIdle();
             return timeOf([&] {
-                showPlainSurvey(*window);
+                show(*window);
                 runUntilIdle();
             });
         });
     };
 }
 
+Sample survey() {
+    return rendersOf(demoProject(), surveyKey);
+}
+
+Sample plainSurvey() {
+    return plainRendersOf(showPlainSurvey);
+}
+
+Sample longStep() {
+    QJsonObject project = demoProject();
+    project["nudges"] = project["nudges"].toArray() + longStepNudge();
+    return rendersOf(project, longStepKey);
+}
+
+Sample plainLongStep() {
+    return plainRendersOf(showPlainLongStep);
+}
+
 } // namespace
 
 Row renderRow() {
-    return {.name = "render", .budget = 1.5, .ours = ours, .floor = plain};
+    return {.name = "render", .budget = 1.5, .ours = survey, .floor = plainSurvey};
+}
+
+Row render50Row() {
+    return {.name = "render-50", .budget = 1.5, .ours = longStep, .floor = plainLongStep};
 }
 
 } // namespace kestrelon::bench

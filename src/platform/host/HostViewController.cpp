@@ -47,8 +47,13 @@ QWidget* shownPage(const QWidget* container) {
     return wizard ? wizard->currentPage() : nullptr;
 }
 
+// It walks whole windows, so it makes no list of each widget's subviews on the way; the shared copy costs nothing.
 void collectScreens(const QWidget* parent, QList<ViewController*>& controllers) {
-    for (const QWidget* view : subviews(parent)) {
+    const QObjectList children = parent->children();
+    for (const QObject* child : children) {
+        if (!isSubview(child))
+            continue;
+        const auto* view = static_cast<const QWidget*>(child);
         // Most widgets are leaves, and a leaf is no container.
         if (view->children().isEmpty() ? isPage(view) : HostViewController::isScreen(view))
             controllers.append(viewControllerOf(view));

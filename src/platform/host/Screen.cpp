@@ -2,6 +2,7 @@
 
 #include "platform/host/HostHooks.h"
 #include "platform/host/OwedEvents.h"
+#include "platform/host/PassThroughView.h"
 #include "platform/host/Scenes.h"
 #include "platform/host/Views.h"
 
@@ -28,6 +29,30 @@ SizeClass sizeClass(int length, int leastRegular) {
 
 ColorScheme colorScheme(const QPalette& palette) {
     return palette.color(QPalette::Window).lightness() < 128 ? ColorScheme::dark : ColorScheme::light;
+}
+
+// Qt draws no more of a widget than its mask, and puts the corner of what it draws at the target offset.
+void renderPart(QWidget* view, QImage& image, QPoint position, QRegion part, QWidget::RenderFlags flags) {
+    if (!view->mask().isEmpty())
+        part &= view->mask();
+    if (!part.isEmpty())
+        view->render(&image, position + part.boundingRect().topLeft(), part, flags);
+}
+
+// Where the window's children that are no subviews, such as the overlay, paint. A layer paints nothing of its own.
+QRegion overlayFootprint(const QWidget* window) {
+    QRegion footprint;
+    for (const QObject* child : window->children()) {
+        const auto* view = qobject_cast<const QWidget*>(child);
+        if (!view || view->isWindow() || view->isHidden() || isSubview(view))
+            continue;
+        if (!qobject_cast<const PassThroughView*>(view))
+            footprint += view->geometry();
+        for (const QWidget* inner : view->findChildren<QWidget*>())
+            if (!inner->isWindow() && inner->isVisible() && !qobject_cast<const PassThroughView*>(inner))
+                footprint += QRect(inner->mapTo(window, QPoint()), inner->size());
+    }
+    return footprint & window->rect();
 }
 
 } // namespace
@@ -70,11 +95,19 @@ QImage snapshot(QWidget* window) {
     image.fill(window->palette().color(QPalette::Window));
 
     const OwedEventsHeldBack owed(window);
-    // Drawing the window's subviews one by one leaves the overlay out without hiding it.
-    window->render(&image, {}, {}, QWidget::DrawWindowBackground);
+    // Qt lays out the whole window before each picture that it takes of any part, so one picture of all is far
+    // quicker than one of each subview. It leaves out where the overlay paints, and those places are then drawn from
+    // the host's subviews alone, which leaves the overlay out without hiding it.
+    const QRegion overlay = overlayFootprint(window);
+    renderPart(window, image, {}, overlay, QWidget::DrawWindowBackground);
+    renderPart(window, image, {}, QRegion(window->rect()) - overlay,
+               QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    if (overlay.isEmpty())
+        return image;
     for (QWidget* view : subviews(window))
         if (!view->isHidden())
-            view->render(&image, view->pos() + view->mask().boundingRect().topLeft(), {}, QWidget::DrawChildren);
+            renderPart(view, image, view->pos(), overlay.translated(-view->pos()) & view->rect(),
+                       QWidget::DrawChildren);
     return image;
 }
 

@@ -171,8 +171,10 @@ QWidget* hitTest(QWidget* root, QPoint point) {
     if (!takesPointerAt(root, point))
         return nullptr;
     const QObjectList& children = root->children();
+    // A window of many widgets has nearly all of them away from the point, so their frames are asked first.
     for (auto child = children.rbegin(); child != children.rend(); ++child) {
-        if (!isSubview(*child))
+        if (!(*child)->isWidgetType() || !static_cast<QWidget*>(*child)->geometry().contains(point) ||
+            !isSubview(*child))
             continue;
         auto* subview = static_cast<QWidget*>(*child);
         if (QWidget* hit = hitTest(subview, point - subview->pos()))

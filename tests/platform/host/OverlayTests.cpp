@@ -125,6 +125,13 @@ TEST_F(OverlayTest, NeitherAPictureNorAFadeLaysOutTheHostsHiddenPages) {
 TEST_F(OverlayTest, IsInvisibleToTheHostsTreeAndPicture) {
     const QWidgetList before = subviews(&host);
     const QImage picture = host.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(snapshot(&host) == picture);
+    // Half over a button and half beside it, then over everything.
+    const QRect button = frameInWindow(host.primaryButton);
+    QWidget* tile = redTile(button.translated(button.width() / 2, button.height() / 2));
+    layer.addSubview(tile);
+    EXPECT_EQ(host.grab().toImage().pixelColor(tile->geometry().center()), QColor(Qt::red));
+    EXPECT_TRUE(snapshot(&host) == picture);
     layer.addSubview(redTile({}), PassThroughView::Sizing::fillsLayer);
     EXPECT_EQ(host.grab().toImage().pixelColor(100, 300), QColor(Qt::red));
     EXPECT_EQ(subviews(&host), before);
