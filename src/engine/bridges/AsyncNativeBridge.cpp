@@ -2,7 +2,6 @@
 
 #include "engine/EngineThread.h"
 #include "engine/js/JSContext.h"
-#include "support/JsonText.h"
 
 #include <kestrelon/KestrelonLogger.h>
 
@@ -13,19 +12,42 @@ namespace {
 
 using Kind = KestrelonEngagementError::Kind;
 
-QString literal(const QString& text) {
-    return toJSONString(text).value_or("\"\"");
+// Reading a reply is the engine's work that grows with the reply: parsing a large nudge file as JSON takes about
+// 25 ns for each character on an ordinary machine, and cannot be broken off and resumed. The piece that takes a reply
+// gets this much time for each character on top of the limit, a few times what the parse needs, so that a busy
+// machine still loads any file that the network accepts. A reply of ordinary size adds well under a millisecond.
+constexpr std::chrono::nanoseconds allowancePerCharacter{64};
+
+struct Reply {
+    QString id;
+    QString data;
+    QString error;
+};
+
+// The reply goes to the engine as values, not as a script to parse: a large body is then neither escaped again nor
+// read twice.
+void deliver(JSContext& js, const Reply& reply) {
+    js.allowLonger(allowancePerCharacter * (reply.data.size() + reply.error.size()));
+    const auto receiver = js.globalObject().property("onNativeMessage");
+    if (!receiver || !receiver->isFunction())
+        return logger()->error("The engine has no function onNativeMessage to take the reply to a native call");
+    const JSValue message = js.makeObject();
+    message.setProperty("id", js.toJSValue(reply.id));
+    message.setProperty("data", js.toJSValue(reply.data));
+    message.setProperty("error", js.toJSValue(reply.error));
+    if (const auto exception = js.callWithError(*receiver, {message}).exception)
+        logger()->error(*exception);
 }
 
 // The way back to one call. Any thread.
 struct Caller {
     void reply(const Result& result) const {
         const auto* error = std::get_if<KestrelonEngagementError>(&result);
-        const QString script = "onNativeMessage({id: " + literal(id) +
-                               ", data: " + literal(error ? QString() : std::get<QString>(result)) +
-                               ", error: " + literal(error ? error->description() : QString()) + "})";
+        Reply message{.id = id,
+                      .data = error ? QString() : std::get<QString>(result),
+                      .error = error ? error->description() : QString()};
         if (const auto thread = engine.lock())
-            thread->performAsync([script](JSContext& js) { js.evaluateScript(script); });
+            thread->performAsync([message = std::move(message)](JSContext& js) { deliver(js, message); });
     }
 
     void sendReply(const Result& result) const {
