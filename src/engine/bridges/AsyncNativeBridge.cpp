@@ -25,16 +25,16 @@ struct Reply {
 };
 
 // The reply goes to the engine as values, not as a script to parse: a large body is then neither escaped again nor
-// read twice.
-void deliver(JSContext& js, const Reply& reply) {
+// read twice. Our copy of its text goes before the engine reads it.
+void deliver(JSContext& js, Reply reply) {
     js.allowLonger(allowancePerCharacter * (reply.data.size() + reply.error.size()));
     const auto receiver = js.globalObject().property("onNativeMessage");
     if (!receiver || !receiver->isFunction())
         return logger()->error("The engine has no function onNativeMessage to take the reply to a native call");
     const JSValue message = js.makeObject();
-    message.setProperty("id", js.toJSValue(reply.id));
-    message.setProperty("data", js.toJSValue(reply.data));
-    message.setProperty("error", js.toJSValue(reply.error));
+    message.setProperty("id", js.toJSValue(std::exchange(reply.id, {})));
+    message.setProperty("data", js.toJSValue(std::exchange(reply.data, {})));
+    message.setProperty("error", js.toJSValue(std::exchange(reply.error, {})));
     if (const auto exception = js.callWithError(*receiver, {message}).exception)
         logger()->error(*exception);
 }
@@ -47,7 +47,8 @@ struct Caller {
                       .data = error ? QString() : std::get<QString>(result),
                       .error = error ? error->description() : QString()};
         if (const auto thread = engine.lock())
-            thread->performAsync([message = std::move(message)](JSContext& js) { deliver(js, message); });
+            thread->performAsync(
+                [message = std::move(message)](JSContext& js) mutable { deliver(js, std::move(message)); });
     }
 
     void sendReply(const Result& result) const {
