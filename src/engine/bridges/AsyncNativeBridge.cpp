@@ -20,20 +20,37 @@ constexpr std::chrono::nanoseconds allowancePerCharacter{64};
 
 struct Reply {
     QString id;
-    QString data;
+    std::variant<QString, Utf8Text> data;
     QString error;
 };
+
+qsizetype sizeOf(const std::variant<QString, Utf8Text>& text) {
+    return std::visit(
+        [](const auto& value) -> qsizetype {
+            if constexpr (std::is_same_v<std::decay_t<decltype(value)>, Utf8Text>)
+                return value.bytes.size();
+            else
+                return value.size();
+        },
+        text);
+}
+
+JSValue toJSValue(JSContext& js, std::variant<QString, Utf8Text>& text) {
+    if (auto* utf8 = std::get_if<Utf8Text>(&text))
+        return js.stringFromUtf8(std::exchange(utf8->bytes, {}));
+    return js.toJSValue(std::exchange(std::get<QString>(text), {}));
+}
 
 // The reply goes to the engine as values, not as a script to parse: a large body is then neither escaped again nor
 // read twice. Our copy of its text goes before the engine reads it.
 void deliver(JSContext& js, Reply reply) {
-    js.allowLonger(allowancePerCharacter * (reply.data.size() + reply.error.size()));
+    js.allowLonger(allowancePerCharacter * (sizeOf(reply.data) + reply.error.size()));
     const auto receiver = js.globalObject().property("onNativeMessage");
     if (!receiver || !receiver->isFunction())
         return logger()->error("The engine has no function onNativeMessage to take the reply to a native call");
     const JSValue message = js.makeObject();
     message.setProperty("id", js.toJSValue(std::exchange(reply.id, {})));
-    message.setProperty("data", js.toJSValue(std::exchange(reply.data, {})));
+    message.setProperty("data", toJSValue(js, reply.data));
     message.setProperty("error", js.toJSValue(std::exchange(reply.error, {})));
     if (const auto exception = js.callWithError(*receiver, {message}).exception)
         logger()->error(*exception);
@@ -43,9 +60,11 @@ void deliver(JSContext& js, Reply reply) {
 struct Caller {
     void reply(const Result& result) const {
         const auto* error = std::get_if<KestrelonEngagementError>(&result);
-        Reply message{.id = id,
-                      .data = error ? QString() : std::get<QString>(result),
-                      .error = error ? error->description() : QString()};
+        Reply message{.id = id, .data = QString(), .error = error ? error->description() : QString()};
+        if (const auto* text = std::get_if<QString>(&result))
+            message.data = *text;
+        else if (const auto* utf8 = std::get_if<Utf8Text>(&result))
+            message.data = *utf8;
         if (const auto thread = engine.lock())
             thread->performAsync(
                 [message = std::move(message)](JSContext& js) mutable { deliver(js, std::move(message)); });

@@ -115,7 +115,7 @@ AsyncNativeBridge::Result handleResponse(const HttpResult& result) {
         return KestrelonEngagementError(Kind::dataConversionFailed);
     }
     logger()->log("Request completed successfully");
-    return QString::fromUtf8(withBody(*head, result.response->body));
+    return AsyncNativeBridge::Utf8Text{withBody(*head, result.response->body)};
 }
 
 } // namespace

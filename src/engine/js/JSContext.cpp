@@ -115,6 +115,12 @@ JSValue JSContext::toJSValue(const ConvertibleWithJavascript& value) {
     return core_->adopt(std::visit(ValueMaker{core_->context()}, value));
 }
 
+JSValue JSContext::stringFromUtf8(QByteArrayView text) {
+    const qsizetype end = text.indexOf('\0');
+    const QByteArrayView kept = end < 0 ? text : text.first(end);
+    return core_->adopt(JS_NewStringLen(core_->context(), kept.data(), kept.size()));
+}
+
 JSValue JSContext::makeObject() {
     return core_->adopt(JS_NewObject(core_->context()));
 }

@@ -38,6 +38,8 @@ public:
     bool hasGlobalProperty(const QString& name);
 
     JSValue toJSValue(const ConvertibleWithJavascript& value);
+    // Well-formed UTF-8, up to the first NUL as with any text.
+    JSValue stringFromUtf8(QByteArrayView text);
     JSValue makeObject();
 
     // Runs promise reactions until none is left, each as a piece of its own. The run loop does so after each task.
