@@ -14,8 +14,9 @@ using Kind = KestrelonEngagementError::Kind;
 
 // Reading a reply is the engine's work that grows with the reply: parsing a large nudge file as JSON takes about
 // 25 ns for each character on an ordinary machine, and cannot be broken off and resumed. The piece that takes a reply
-// gets this much time for each character on top of the limit, a few times what the parse needs, so that a busy
-// machine still loads any file that the network accepts. A reply of ordinary size adds well under a millisecond.
+// gets this much time for each character (or byte of UTF-8) on top of the limit, a few times what the parse needs, so
+// that a busy machine still loads any file that the network accepts, and the time stays bounded by the reply's size.
+// A reply of ordinary size adds well under a millisecond.
 constexpr std::chrono::nanoseconds allowancePerCharacter{64};
 
 struct Reply {
@@ -25,14 +26,8 @@ struct Reply {
 };
 
 qsizetype sizeOf(const std::variant<QString, Utf8Text>& text) {
-    return std::visit(
-        [](const auto& value) -> qsizetype {
-            if constexpr (std::is_same_v<std::decay_t<decltype(value)>, Utf8Text>)
-                return value.bytes.size();
-            else
-                return value.size();
-        },
-        text);
+    const auto* utf8 = std::get_if<Utf8Text>(&text);
+    return utf8 ? utf8->bytes.size() : std::get<QString>(text).size();
 }
 
 JSValue toJSValue(JSContext& js, std::variant<QString, Utf8Text>& text) {
