@@ -65,11 +65,14 @@ const milliseconds = (count, unit) => count * (lookUp(UNIT_MS, unit) ?? UNIT_MS.
 const openCalls = new Map();
 let lastCallId = 0;
 
-/** Resolves with `{data, error}`, two texts of which one is empty. */
-function callNative(name, args = {}) {
+/**
+ * Resolves with `{data, error}`, two texts of which one is empty, or with what `read` makes of them. `read` runs as the
+ * reply arrives: the native side allows that turn more time for a longer reply, which reading a large one needs.
+ */
+function callNative(name, args = {}, read = (reply) => reply) {
     return new Promise((resolve) => {
         const id = String(++lastCallId);
-        openCalls.set(id, resolve);
+        openCalls.set(id, (reply) => resolve(read(reply)));
         callNativeFunction(name, id, JSON.stringify(args));
     });
 }
@@ -79,10 +82,10 @@ function onNativeMessage(reply) {
     openCalls.delete(reply.id);
 }
 
-/** Hands the reply to `handle`, unless the session has ended meanwhile. */
-function askNative(name, args, handle) {
+/** Hands the reply, or what `read` makes of it, to `handle`, unless the session has ended meanwhile. */
+function askNative(name, args, handle, read) {
     const asker = session;
-    callNative(name, args).then(entry((reply) => session === asker && handle(reply)));
+    callNative(name, args, read).then(entry((reply) => session === asker && handle(reply)));
 }
 
 // ---- Settling -------------------------------------------------------------------------------------------------------
@@ -183,14 +186,14 @@ function refresh() {
     scheduleRefresh();
     session.mustFetchAgain = session.isFetching;
     if (session.isFetching) return;
-    if (!host.serverUrl) return finishLoading({ error: "no serverUrl is set" });
-    if (/[\x00-\x1f\x7f]/.test(host.apiKey)) return finishLoading({ error: "the API key holds control characters" });
+    if (!host.serverUrl) return finishLoading(undefined, "no serverUrl is set");
+    if (/[\x00-\x1f\x7f]/.test(host.apiKey)) return finishLoading(undefined, "the API key holds control characters");
 
     const url = `${host.serverUrl.replace(/\/*([?#].*)?$/, "")}/sdk/v1/nudges`;
     const json = "application/json";
     const headers = { Authorization: `Api-Key ${host.apiKey}`, Accept: json, "Content-Type": json };
     session.isFetching = true;
-    askNative("fetch", { url, options: { method: "GET", headers } }, finishLoading);
+    askNative("fetch", { url, options: { method: "GET", headers } }, checkProject, readProject);
 }
 
 function scheduleRefresh() {
@@ -203,30 +206,60 @@ function setAutoRefreshInterval(seconds) {
     if (session) scheduleRefresh();
 }
 
-function finishLoading(reply) {
-    session.isFetching = false;
+/** Never throws, since it runs inside the delivery of a reply. */
+function readProject(reply) {
     try {
-        adopt(readProject(reply));
+        return { project: parseProject(reply) };
     } catch (error) {
-        warn(`could not load the nudges: ${error.message}`);
+        return { error };
     }
-    reportTestUser();
-    runBacklog();
-    if (session.mustFetchAgain) refresh();
 }
 
 /** Its errors never quote the body, in which a server may echo the API key. */
-function readProject({ data, error }) {
+function parseProject({ data, error }) {
     if (error) throw new Error(error);
     const response = JSON.parse(data);
     if (!response.ok) throw new Error(`the server answered with status ${response.status}`);
     const body = parseObject(response.data);
     if (!Array.isArray(body?.nudges)) throw new Error('the answer is not a JSON object with a "nudges" array');
-    return {
-        nudges: usableNudges(body.nudges).filter((nudge) => !nudge.archived).sort(byPriority),
-        theme: isObject(body.theme) ? body.theme : {},
-        isTestUser: body.isTestUser === true,
+    return { nudges: body.nudges, theme: isObject(body.theme) ? body.theme : {}, isTestUser: body.isTestUser === true };
+}
+
+/** How long one turn of the engine may check nudges before the calls that wait for it get theirs. */
+const CHECKING_TURN_MS = 20;
+
+/**
+ * Checks the nudges a few at a time, each batch in a turn of its own, so that a file of many thousands holds up no
+ * call for long. The project in use stays until all are checked.
+ */
+function checkProject({ project: loaded, error }) {
+    if (error) return finishLoading(undefined, error.message);
+    const { nudges } = loaded;
+    const owners = new Map();
+    nudges.forEach((nudge, index) => owners.has(nudge?.variantId) || owners.set(nudge?.variantId, index));
+    const usable = [];
+    const asker = session;
+    let index = 0;
+    const checkSome = () => {
+        if (session !== asker) return;
+        const turnEnd = Date.now() + CHECKING_TURN_MS;
+        for (; index < nudges.length && Date.now() < turnEnd; index++) {
+            const nudge = nudges[index];
+            if (isUsable(nudge, index, owners.get(nudge?.variantId)) && !nudge.archived) usable.push(nudge);
+        }
+        if (index < nudges.length) setTimeout(checkSome, 0);
+        else entry(finishLoading)({ ...loaded, nudges: usable.sort(byPriority) });
     };
+    checkSome();
+}
+
+function finishLoading(loaded, problem) {
+    session.isFetching = false;
+    if (loaded) adopt(loaded);
+    else warn(`could not load the nudges: ${problem}`);
+    reportTestUser();
+    runBacklog();
+    if (session.mustFetchAgain) refresh();
 }
 
 const byPriority = (a, b) => (b.priority ?? 0) - (a.priority ?? 0) || (b.subPriority ?? 0) - (a.subPriority ?? 0);
@@ -249,12 +282,6 @@ const NUDGE_KEYS = {
 };
 
 /** Each variant id belongs to the first entry that has it, whether that entry is usable or not. */
-function usableNudges(nudges) {
-    const owners = new Map();
-    nudges.forEach((nudge, index) => owners.has(nudge?.variantId) || owners.set(nudge?.variantId, index));
-    return nudges.filter((nudge, index) => isUsable(nudge, index, owners.get(nudge?.variantId)));
-}
-
 function isUsable(nudge, index, owner) {
     const badKey = Object.keys(NUDGE_KEYS).find((key) => !NUDGE_KEYS[key](nudge?.[key]));
     if (badKey) warn(`skipped the nudge at index ${index}: "${badKey}" is missing or malformed`);

@@ -2,6 +2,7 @@
 
 #include "harness/HostApp.h"
 #include "harness/LoopbackServer.h"
+#include "harness/ScopedTimeLimit.h"
 
 #include <QTabWidget>
 
@@ -17,6 +18,18 @@ TEST_F(AsyncCalls, AnswerAnUnknownHandlerAndUnreadableArguments) {
               R"({"id":"call \"0\"","data":"","error":"Handler not found: nobody"})");
     EXPECT_EQ(await("native('fetch', []).then((reply) => reply.error)"),
               "Invalid parameters: Failed to parse arguments JSON");
+}
+
+// The reply arrives as values, not as a script: its text comes back as it was, whatever it holds.
+TEST_F(AsyncCalls, RepliesCarryTheirTextUnchangedAndNeedAReceiver) {
+    expectError("No handler registered for function: ");
+    EXPECT_EQ(await(R"(native('a"\\\n\u2028', {}).then((reply) =>
+                  Object.keys(reply) + ':' + (reply.error === 'Handler not found: a"\\\n\u2028')))"),
+              "id,data,error:true");
+
+    expectError("The engine has no function onNativeMessage to take the reply to a native call");
+    eval("delete window.onNativeMessage; callNativeFunction('nobody', '1', '{}')");
+    EXPECT_TRUE(waitUntil([] { return wasLogged("no function onNativeMessage"); }));
 }
 
 TEST_F(AsyncCalls, AnElementIsVisibleOnlyOnTheCurrentScreen) {
@@ -72,7 +85,12 @@ TEST_F(Fetch, CarriesRequestAndResponseUnchanged) {
 
 TEST_F(Fetch, AnyStatusIsAnAnswerAndAnUnusableBodyIsAnEmptyObject) {
     const std::tuple<int, QByteArray, bool, QString> cases[] = {
-        {200, "", true, "{}"}, {399, "\xff", true, "{}"}, {400, "bad", false, "bad"}, {503, "a\xc3", false, "{}"}};
+        {200, "", true, "{}"},
+        {399, "\xff", true, "{}"},
+        {400, "bad", false, "bad"},
+        {503, "a\xc3", false, "{}"},
+        {200, "\xef\xbb\xbf", true, "{}"},
+        {200, "\xef\xbb\xbf[\"\\u00e9\"]", true, "[\"\\u00e9\"]"}};
     for (const auto& [status, body, isOk, data] : cases) {
         server.respond("/a", {.status = status, .body = body});
         const QJsonObject response = fetch();
@@ -107,6 +125,28 @@ TEST_F(Fetch, FailsWithoutSendingWhatIsMalformedOrNotForTheWeb) {
         EXPECT_EQ(reply["data"], "");
     }
     EXPECT_TRUE(server.requests().isEmpty());
+}
+
+// Reading a long reply takes time in proportion, so its turn has more; a turn that only loops is still ended.
+TEST_F(Fetch, TheTurnThatTakesALongReplyHasTimeToReadIt) {
+    const ScopedTimeLimit limit(100ms);
+    start({}, bundleSource + R"(
+        window.onNativeMessage = (reply) => {
+            const end = Date.now() + 150;
+            while (Date.now() < end);
+            seen.push(reply.data.length);
+        };)");
+    server.respond("/a", {.body = QByteArray(3'000'000, 'a')});
+    eval("callNativeFunction('fetch', '1', JSON.stringify({url: '" + server.origin() + "/a'}))");
+    EXPECT_TRUE(waitUntil([&] { return eval("seen.join()") != ""; }));
+    EXPECT_GT(eval("seen[0]").toLongLong(), 3'000'000);
+
+    expectError("No handler registered for function: nobody");
+    expectError("Ended a script of the engine that ran for longer than 100 ms");
+    allowError("interrupted");
+    eval("callNativeFunction('nobody', '2', '{}')");
+    EXPECT_TRUE(waitUntil([] { return wasLogged("Ended a script"); }));
+    EXPECT_EQ(eval("seen.length"), "1");
 }
 
 TEST_F(Fetch, ASlowAnswerHoldsNoOtherBack) {

@@ -58,5 +58,36 @@ TEST(HostileFiles, TensOfThousandsOfNudgesAreLoadedAndListed) {
     EXPECT_EQ(sdk.engagement->list().size(), count);
 }
 
+// The engine checks so many a batch at a time, and the outcome is that of checking them at once: in order of priority,
+// equals in the order of the file, each variant id with its first entry, and a warning for each that is skipped.
+TEST(HostileFiles, ThousandsOfNudgesCheckedInBatchesComeOutAsIfCheckedAtOnce) {
+    constexpr int count = 5'000;
+    QJsonArray nudges;
+    for (const QJsonValue& nudge : nudgesAwaitingAnEvent(count))
+        nudges.append(merged(nudge.toObject(), {{"priority", nudges.size() % 7}}));
+    nudges.append(merged(nudges[10].toObject(), {{"title", "Again"}}));
+    QJsonObject stepless = merged(nudges[20].toObject(), {{"variantId", count + 1}});
+    stepless.remove("steps");
+    nudges.append(stepless);
+    HostApp host;
+    SdkFixture sdk(nudges);
+    sdk.boot();
+
+    QList<qint64> expected;
+    for (int priority = 6; priority >= 0; --priority)
+        for (int index = priority; index < count; index += 7)
+            expected.append(index + 1);
+    QList<qint64> listed;
+    for (const GuideOrSurvey& entry : sdk.engagement->list())
+        listed.append(entry.id);
+    EXPECT_EQ(listed, expected);
+    QStringList skipped;
+    for (const QString& message : loggedMessages(KestrelonLogLevel::warn))
+        if (message.contains("skipped the nudge at "))
+            skipped << message.section("skipped the nudge at ", 1);
+    EXPECT_EQ(skipped, (QStringList{"index 5000: variantId 11 is used twice",
+                                    R"(index 5001: "steps" is missing or malformed)"}));
+}
+
 } // namespace
 } // namespace kestrelon::test

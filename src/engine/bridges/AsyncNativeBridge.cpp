@@ -2,7 +2,6 @@
 
 #include "engine/EngineThread.h"
 #include "engine/js/JSContext.h"
-#include "support/JsonText.h"
 
 #include <kestrelon/KestrelonLogger.h>
 
@@ -13,19 +12,57 @@ namespace {
 
 using Kind = KestrelonEngagementError::Kind;
 
-QString literal(const QString& text) {
-    return toJSONString(text).value_or("\"\"");
+// Reading a reply is the engine's work that grows with the reply: parsing a large nudge file as JSON takes about
+// 25 ns for each character on an ordinary machine, and cannot be broken off and resumed. The piece that takes a reply
+// gets this much time for each character (or byte of UTF-8) on top of the limit, a few times what the parse needs, so
+// that a busy machine still loads any file that the network accepts, and the time stays bounded by the reply's size.
+// A reply of ordinary size adds well under a millisecond.
+constexpr std::chrono::nanoseconds allowancePerCharacter{64};
+
+struct Reply {
+    QString id;
+    std::variant<QString, Utf8Text> data;
+    QString error;
+};
+
+qsizetype sizeOf(const std::variant<QString, Utf8Text>& text) {
+    const auto* utf8 = std::get_if<Utf8Text>(&text);
+    return utf8 ? utf8->bytes.size() : std::get<QString>(text).size();
+}
+
+JSValue toJSValue(JSContext& js, std::variant<QString, Utf8Text>& text) {
+    if (auto* utf8 = std::get_if<Utf8Text>(&text))
+        return js.stringFromUtf8(std::exchange(utf8->bytes, {}));
+    return js.toJSValue(std::exchange(std::get<QString>(text), {}));
+}
+
+// The reply goes to the engine as values, not as a script to parse: a large body is then neither escaped again nor
+// read twice. Our copy of its text goes before the engine reads it.
+void deliver(JSContext& js, Reply reply) {
+    js.allowLonger(allowancePerCharacter * (sizeOf(reply.data) + reply.error.size()));
+    const auto receiver = js.globalObject().property("onNativeMessage");
+    if (!receiver || !receiver->isFunction())
+        return logger()->error("The engine has no function onNativeMessage to take the reply to a native call");
+    const JSValue message = js.makeObject();
+    message.setProperty("id", js.toJSValue(std::exchange(reply.id, {})));
+    message.setProperty("data", toJSValue(js, reply.data));
+    message.setProperty("error", js.toJSValue(std::exchange(reply.error, {})));
+    if (const auto exception = js.callWithError(*receiver, {message}).exception)
+        logger()->error(*exception);
 }
 
 // The way back to one call. Any thread.
 struct Caller {
     void reply(const Result& result) const {
         const auto* error = std::get_if<KestrelonEngagementError>(&result);
-        const QString script = "onNativeMessage({id: " + literal(id) +
-                               ", data: " + literal(error ? QString() : std::get<QString>(result)) +
-                               ", error: " + literal(error ? error->description() : QString()) + "})";
+        Reply message{.id = id, .data = QString(), .error = error ? error->description() : QString()};
+        if (const auto* text = std::get_if<QString>(&result))
+            message.data = *text;
+        else if (const auto* utf8 = std::get_if<Utf8Text>(&result))
+            message.data = *utf8;
         if (const auto thread = engine.lock())
-            thread->performAsync([script](JSContext& js) { js.evaluateScript(script); });
+            thread->performAsync(
+                [message = std::move(message)](JSContext& js) mutable { deliver(js, std::move(message)); });
     }
 
     void sendReply(const Result& result) const {

@@ -16,7 +16,12 @@ class EngineThread;
 // outcome comes back as `onNativeMessage({id, data, error})`.
 namespace AsyncNativeBridge {
 
-using Result = std::variant<QString, KestrelonEngagementError>;
+// Text that is already UTF-8, as a large answer from the network is: it reaches the engine without a copy as UTF-16.
+struct Utf8Text {
+    QByteArray bytes;
+};
+
+using Result = std::variant<QString, Utf8Text, KestrelonEngagementError>;
 using Completion = std::function<void(const Result&)>;
 
 class Handler {

@@ -49,16 +49,59 @@ HttpRequest buildRequest(const QJsonObject& args) {
     return request;
 }
 
-QJsonObject describe(const HttpResponse& response) {
+// Everything but the body.
+QJsonObject describeHead(const HttpResponse& response) {
     QJsonObject headers;
     for (const auto& [name, value] : response.headers)
         headers.insert(QString::fromLatin1(name), decodeUtf8(value).value_or(QString::fromLatin1(value)));
-    const QString body = decodeUtf8(response.body).value_or(QString());
     return {{"status", response.status},
             {"statusText", Http::reasonPhrase(response.status)},
             {"ok", response.status < 400},
-            {"headers", headers},
-            {"data", body.isEmpty() ? "{}" : body}};
+            {"headers", headers}};
+}
+
+QByteArray escaped(char character) {
+    switch (character) {
+    case '"':
+        return "\\\"";
+    case '\\':
+        return "\\\\";
+    case '\b':
+        return "\\b";
+    case '\f':
+        return "\\f";
+    case '\n':
+        return "\\n";
+    case '\r':
+        return "\\r";
+    case '\t':
+        return "\\t";
+    default:
+        return "\\u00" + QByteArray::number(static_cast<unsigned char>(character), 16).rightJustified(2, '0');
+    }
+}
+
+// Appends the body as the member "data" to the JSON text of the rest. Written straight from the bytes, a large body is
+// copied once on its way to the engine, not four times through text and a JSON document. Like the decoding of text,
+// it drops a byte order mark.
+QByteArray withBody(const QString& head, QByteArrayView body) {
+    if (body.startsWith("\xEF\xBB\xBF"))
+        body = body.sliced(3);
+    if (body.isEmpty() || !body.isValidUtf8())
+        body = "{}";
+    QByteArray text = head.toUtf8();
+    text.chop(1);
+    text.reserve(text.size() + body.size() + body.size() / 8 + 16);
+    text.append(",\"data\":\"");
+    qsizetype runStart = 0;
+    for (qsizetype index = 0; index < body.size(); ++index) {
+        const char character = body[index];
+        if (character == '"' || character == '\\' || static_cast<unsigned char>(character) < 0x20) {
+            text.append(body.sliced(runStart, index - runStart)).append(escaped(character));
+            runStart = index + 1;
+        }
+    }
+    return text.append(body.sliced(runStart)).append("\"}");
 }
 
 AsyncNativeBridge::Result handleResponse(const HttpResult& result) {
@@ -66,13 +109,13 @@ AsyncNativeBridge::Result handleResponse(const HttpResult& result) {
         logger()->error("Network error: " + result.error);
         return KestrelonEngagementError(Kind::networkRequestFailed, result.error);
     }
-    const auto text = toJSONString(describe(*result.response));
-    if (!text) {
+    const auto head = toJSONString(describeHead(*result.response));
+    if (!head) {
         logger()->error("Failed to convert response to JSON");
         return KestrelonEngagementError(Kind::dataConversionFailed);
     }
     logger()->log("Request completed successfully");
-    return *text;
+    return AsyncNativeBridge::Utf8Text{withBody(*head, result.response->body)};
 }
 
 } // namespace

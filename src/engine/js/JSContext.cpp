@@ -86,14 +86,20 @@ JSContext::Evaluation JSContext::evaluateUtf8(const QByteArray& source, bool isM
 }
 
 JSValue JSContext::call(const JSValue& function, const std::vector<JSValue>& arguments, const JSValue& self) {
+    Evaluation result = callWithError(function, arguments, self);
+    if (result.exception)
+        printLine(*result.exception);
+    return std::move(result.value);
+}
+
+JSContext::Evaluation JSContext::callWithError(const JSValue& function, const std::vector<JSValue>& arguments,
+                                               const JSValue& self) {
     std::vector<::JSValue> argv(arguments.size());
     std::ranges::transform(arguments, argv.begin(), cValueOf);
     const JSContextWrapper::Piece piece(*core_);
     JSValue result = core_->adopt(
         JS_Call(core_->context(), cValueOf(function), cValueOf(self), static_cast<int>(argv.size()), argv.data()));
-    if (const auto exception = core_->takeException())
-        printLine(*exception);
-    return result;
+    return {std::move(result), core_->takeException()};
 }
 
 JSValue JSContext::globalObject() {
@@ -107,6 +113,12 @@ bool JSContext::hasGlobalProperty(const QString& name) {
 
 JSValue JSContext::toJSValue(const ConvertibleWithJavascript& value) {
     return core_->adopt(std::visit(ValueMaker{core_->context()}, value));
+}
+
+JSValue JSContext::stringFromUtf8(QByteArrayView text) {
+    const qsizetype end = text.indexOf('\0');
+    const QByteArrayView kept = end < 0 ? text : text.first(end);
+    return core_->adopt(JS_NewStringLen(core_->context(), kept.data(), kept.size()));
 }
 
 JSValue JSContext::makeObject() {
@@ -131,6 +143,10 @@ bool JSContext::drainPendingJobs() {
 void JSContext::runPiece(const std::function<void()>& work) {
     const JSContextWrapper::Piece piece(*core_);
     work();
+}
+
+void JSContext::allowLonger(std::chrono::steady_clock::duration extra) {
+    core_->allowLonger(extra);
 }
 
 } // namespace kestrelon

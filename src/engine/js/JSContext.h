@@ -2,6 +2,8 @@
 
 #include "engine/js/JSFunction.h"
 
+#include <chrono>
+
 namespace kestrelon {
 
 class JSContextWrapper;
@@ -28,12 +30,16 @@ public:
 
     // An exception is written to standard output.
     JSValue call(const JSValue& function, const std::vector<JSValue>& arguments, const JSValue& self = {});
+    // An exception is only handed back.
+    Evaluation callWithError(const JSValue& function, const std::vector<JSValue>& arguments, const JSValue& self = {});
 
     JSValue globalObject();
     // A property that holds null is present, one that holds undefined is not.
     bool hasGlobalProperty(const QString& name);
 
     JSValue toJSValue(const ConvertibleWithJavascript& value);
+    // Well-formed UTF-8, up to the first NUL as with any text.
+    JSValue stringFromUtf8(QByteArrayView text);
     JSValue makeObject();
 
     // Runs promise reactions until none is left, each as a piece of its own. The run loop does so after each task.
@@ -44,6 +50,9 @@ public:
     // The work is one piece of the engine's: what it evaluates and calls shares one time limit. Any other work with
     // the context outside such a piece gets a limit of its own for each evaluation and call.
     void runPiece(const std::function<void()>& work);
+    // For work whose size is known before it begins, such as reading a large reply: the piece under way may take
+    // `extra` longer than the time limit.
+    void allowLonger(std::chrono::steady_clock::duration extra);
 
     JSContextWrapper& core() { return *core_; }
 

@@ -85,6 +85,11 @@ bool JSContextWrapper::isPast(RealClock::time_point deadline) const {
     return RealClock::now() >= deadline;
 }
 
+void JSContextWrapper::allowLonger(RealClock::duration extra) {
+    if (pieceDepth_ > 0)
+        deadline_ += extra;
+}
+
 // QuickJS asks now and then while a script runs, also in the middle of a regular expression. Once a piece is being
 // ended, every script of it is, even one that a native function starts while the error passes through.
 int JSContextWrapper::interruptIfOverdue(::JSContext*, void* opaque) {

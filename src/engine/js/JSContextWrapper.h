@@ -54,6 +54,8 @@ public:
     // When a piece that began now would have to end.
     std::chrono::steady_clock::time_point deadlineFromNow() const;
     bool isPast(std::chrono::steady_clock::time_point deadline) const;
+    // Lets the piece under way run for `extra` longer. Outside a piece it changes nothing.
+    void allowLonger(std::chrono::steady_clock::duration extra);
 
     // For a fresh result, and for a value that the engine only lends.
     JSValue adopt(::JSValue value);
