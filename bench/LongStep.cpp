@@ -1,5 +1,7 @@
 #include "LongStep.h"
 
+#include "Dimmed.h"
+
 #include "harness/NudgeFixtures.h"
 #include "ui/Fonts.h"
 
@@ -84,11 +86,6 @@ QJsonObject longStepNudge() {
 }
 
 QWidget* showPlainLongStep(QWidget& window) {
-    auto* dimming = new QWidget(&window);
-    QPalette palette;
-    palette.setColor(QPalette::Window, QColor::fromRgbF(0, 0, 0, 0.4F));
-    dimming->setPalette(palette);
-    dimming->setAutoFillBackground(true);
     auto* card = new QWidget;
     card->setFont(systemFont(14));
     card->setPalette(QPalette(Qt::white));
@@ -104,12 +101,7 @@ QWidget* showPlainLongStep(QWidget& window) {
     auto* scrollArea = new QScrollArea;
     scrollArea->setWidget(card);
     scrollArea->setWidgetResizable(true);
-    auto* layout = new QVBoxLayout(dimming);
-    layout->setContentsMargins(20, 20, 20, 20);
-    layout->addWidget(scrollArea);
-    dimming->setGeometry(window.rect());
-    dimming->show();
-    return dimming;
+    return showDimmed(window, scrollArea);
 }
 
 } // namespace kestrelon::bench

@@ -1,5 +1,7 @@
 #include "Survey.h"
 
+#include "Dimmed.h"
+
 #include "harness/NudgeFixtures.h"
 #include "ui/Fonts.h"
 
@@ -97,17 +99,7 @@ QJsonObject surveyNudge() {
 }
 
 QWidget* showPlainSurvey(QWidget& window) {
-    auto* dimming = new QWidget(&window);
-    QPalette palette;
-    palette.setColor(QPalette::Window, QColor::fromRgbF(0, 0, 0, 0.4F));
-    dimming->setPalette(palette);
-    dimming->setAutoFillBackground(true);
-    auto* layout = new QVBoxLayout(dimming);
-    layout->setContentsMargins(20, 20, 20, 20);
-    layout->addWidget(card(), 0, Qt::AlignVCenter);
-    dimming->setGeometry(window.rect());
-    dimming->show();
-    return dimming;
+    return showDimmed(window, card(), Qt::AlignVCenter);
 }
 
 } // namespace kestrelon::bench

@@ -17,13 +17,6 @@
 namespace kestrelon::test {
 namespace {
 
-template <typename Widget, typename... Args>
-Widget* named(const QString& name, Args... args) {
-    auto* widget = new Widget(args...);
-    widget->setObjectName(name);
-    return widget;
-}
-
 QWidget* pageAround(const QString& name, QWidget* content) {
     auto* page = named<QWidget>(name);
     (new QVBoxLayout(page))->addWidget(content);

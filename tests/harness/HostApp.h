@@ -14,6 +14,14 @@ class QVBoxLayout;
 
 namespace kestrelon::test {
 
+// A new widget of this class with this object name.
+template <typename Widget, typename... Arguments>
+Widget* named(const QString& name, Arguments&&... arguments) {
+    auto* widget = new Widget(std::forward<Arguments>(arguments)...);
+    widget->setObjectName(name);
+    return widget;
+}
+
 // An ordinary Qt app that knows nothing of the SDK. It is shown and active once constructed, and each widget's object
 // name is the name of its member.
 //

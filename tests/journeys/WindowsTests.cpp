@@ -35,13 +35,6 @@ constexpr char camera[] = "Capture Screen";
 constexpr char uploadPath[] = "/a/upload-mobile-screenshot/";
 constexpr char uploaded[] = "Screenshot captured successfully! Continue to selecting on the dashboard.";
 
-template <class Widget, class... Arguments>
-Widget* named(const QString& name, Arguments&&... arguments) {
-    auto* widget = new Widget(std::forward<Arguments>(arguments)...);
-    widget->setObjectName(name);
-    return widget;
-}
-
 // A small dialog of the host with a field and a button, as a "New form" dialog is.
 QDialog* makeDialog(QWidget* parent, const QString& prefix = "dialog") {
     auto* dialog = named<QDialog>(prefix, parent);
@@ -72,6 +65,16 @@ protected:
         link.setQuery(QUrlQuery{{"uuid", "capture-1"}, {"origin", dashboard.origin()}});
         EXPECT_TRUE(sdk.engagement->handleUrl(link));
         settle();
+    }
+
+    // Waits for the capture's answer, which its toast follows, and gives the uploaded views, which begin at `window`.
+    QWidgetList viewsUploadedFrom(const ViewProbe& in, const QWidget* window) const {
+        EXPECT_TRUE(waitUntil([&] { return !in.has(camera); }));
+        advanceClock(500ms);
+        EXPECT_TRUE(in.has(uploaded));
+        const QWidgetList views = uploadedViews();
+        EXPECT_TRUE(!views.isEmpty() && views.first() == window) << "The capture does not begin at the window";
+        return views;
     }
 
     // The paths of the uploaded elements, each of which must resolve again to the view at its place.
@@ -162,13 +165,7 @@ TEST_F(Windows, AnApplicationModalDialogOpenFromTheStartHoldsTheSurveyTheToolsAn
     openSelector();
     inDialog.click(camera);
     advanceClock(3s);
-    // The toast comes once the answer is in.
-    ASSERT_TRUE(waitUntil([&] { return !inDialog.has(camera); }));
-    advanceClock(500ms);
-    EXPECT_TRUE(inDialog.has(uploaded));
-    const QWidgetList views = uploadedViews();
-    ASSERT_FALSE(views.isEmpty());
-    EXPECT_EQ(views.first(), dialog);
+    const QWidgetList views = viewsUploadedFrom(inDialog, dialog);
     EXPECT_THAT(views, Contains(dialog->findChild<QPushButton*>("dialogButton")));
     EXPECT_FALSE(views.contains(host->primaryButton));
 }
@@ -222,14 +219,7 @@ TEST_F(Windows, TheSelectorKeepsItsCountdownIntoAWindowModalDialogAndCapturesIt)
     ASSERT_TRUE(inDialog.has(camera));
     EXPECT_FALSE(dashboard.requests(uploadPath).size());
     advanceClock(2s);
-    // The toast comes once the answer is in.
-    ASSERT_TRUE(waitUntil([&] { return !inDialog.has(camera); }));
-    advanceClock(500ms);
-    EXPECT_TRUE(inDialog.has(uploaded));
-    const QWidgetList views = uploadedViews();
-    ASSERT_FALSE(views.isEmpty());
-    EXPECT_EQ(views.first(), dialog);
-    EXPECT_THAT(views, Contains(dialog->findChild<QLineEdit*>("dialogField")));
+    EXPECT_THAT(viewsUploadedFrom(inDialog, dialog), Contains(dialog->findChild<QLineEdit*>("dialogField")));
 }
 
 TEST_F(Windows, TheDebugSheetFollowsItsButtonIntoADialogThatDeletesItselfAndBack) {

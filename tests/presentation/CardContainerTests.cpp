@@ -2,6 +2,7 @@
 
 #include "CardFixtures.h"
 #include "PresentationTest.h"
+#include "harness/HostApp.h"
 
 #include "platform/host/Containers.h"
 #include "platform/host/HostEvents.h"
@@ -38,13 +39,6 @@
 
 namespace kestrelon::test {
 namespace {
-
-template <typename Widget, typename... Args>
-Widget* named(const QString& name, Args... args) {
-    auto* widget = new Widget(args...);
-    widget->setObjectName(name);
-    return widget;
-}
 
 QWidget* column(const QWidgetList& views) {
     auto* page = new QWidget;
