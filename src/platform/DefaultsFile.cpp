@@ -7,11 +7,13 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace kestrelon {
@@ -22,12 +24,26 @@ qint64 nanoseconds(const timespec& time) {
 }
 
 // The lock that writers of the file take in turn, whatever their process. It also counts the writes, since two files
-// written in the same tick of the file system's clock may look alike.
+// written in the same tick of the file system's clock may look alike. A writer holds it only while it writes, so one
+// that holds it for longer than `patience` has been stopped or hangs: then it is not taken at all.
 class WritersLock {
 public:
-    explicit WritersLock(const QString& filePath)
+    WritersLock(const QString& filePath, std::chrono::milliseconds patience)
         : descriptor_(::open(QFile::encodeName(filePath + ".lock"), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
-        while (descriptor_ >= 0 && ::flock(descriptor_, LOCK_EX) != 0 && errno == EINTR) {
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        auto pause = std::chrono::milliseconds(1);
+        while (descriptor_ >= 0 && ::flock(descriptor_, LOCK_EX | LOCK_NB) != 0) {
+            const auto now = std::chrono::steady_clock::now();
+            if (errno == EINTR)
+                continue;
+            if (errno != EWOULDBLOCK || now >= deadline) {
+                isBusy_ = errno == EWOULDBLOCK;
+                ::close(std::exchange(descriptor_, -1));
+                break;
+            }
+            // flock() has no timeout of its own.
+            std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
+            pause = std::min(pause * 2, std::chrono::milliseconds(50));
         }
     }
     ~WritersLock() {
@@ -37,6 +53,7 @@ public:
     WritersLock(const WritersLock&) = delete;
     WritersLock& operator=(const WritersLock&) = delete;
 
+    bool isBusy() const { return isBusy_; }
     bool isHeld() const { return descriptor_ >= 0; }
 
     quint64 generation() const {
@@ -51,6 +68,7 @@ public:
 
 private:
     int descriptor_;
+    bool isBusy_ = false;
 };
 
 bool isRunning(qint64 processId) {
@@ -91,29 +109,30 @@ DefaultsValues DefaultsFile::read() const {
     return values;
 }
 
-std::optional<DefaultsFile::Written> DefaultsFile::write(const DefaultsChanges& changes, const DefaultsValues& values,
-                                                         const std::optional<Version>& known) const {
+DefaultsFile::Attempt DefaultsFile::write(const DefaultsChanges& changes, const DefaultsValues& values,
+                                          const std::optional<Version>& known) const {
     QDir().mkpath(QFileInfo(path_).path());
-    const WritersLock lock(path_);
+    const WritersLock lock(path_, lockPatience);
     if (!lock.isHeld())
-        return std::nullopt;
+        return {.isLockBusy = lock.isBusy()};
     Written written{.version = {.generation = lock.generation(), .stamp = stamp()}};
     if (written.version != known) {
         written.merged = read();
         applyChanges(changes, *written.merged);
     }
     if (!replaceWith(written.merged ? *written.merged : values))
-        return std::nullopt;
+        return {};
     lock.setGeneration(++written.version.generation);
     written.version.stamp = stamp();
-    return written;
+    return {.written = written};
 }
 
 void DefaultsFile::removeLeftDrafts() const {
     const QFileInfo file(path_);
     if (!file.dir().exists())
         return;
-    const WritersLock lock(path_);
+    // Only tidying: a writer that holds the lock now may leave it until the next start.
+    const WritersLock lock(path_, std::chrono::milliseconds(0));
     if (!lock.isHeld())
         return;
     const QRegularExpression draftName('^' + QRegularExpression::escape(file.fileName()) + R"(\.(\d{1,10})$)");

@@ -3,6 +3,7 @@
 #include <QJsonValue>
 #include <QMap>
 
+#include <chrono>
 #include <optional>
 
 namespace kestrelon {
@@ -43,6 +44,16 @@ public:
         std::optional<DefaultsValues> merged;
     };
 
+    // Nothing is written, and none of it is lost, when either is false: the caller tries again later.
+    struct Attempt {
+        std::optional<Written> written;
+        // Another writer held the lock for longer than any write takes.
+        bool isLockBusy = false;
+    };
+
+    // How long a writer waits for another one before it gives up for now.
+    static constexpr auto lockPatience = std::chrono::milliseconds(1000);
+
     explicit DefaultsFile(QString path);
 
     const QString& path() const { return path_; }
@@ -52,9 +63,9 @@ public:
 
     // Puts the changes on top of the file as it now is and writes the result. `known` is what the file held when
     // `values` was read from it, with the changes applied since; while the file is still that version, `values` is
-    // written as it stands. Nothing when the file cannot be written.
-    std::optional<Written> write(const DefaultsChanges& changes, const DefaultsValues& values,
-                                 const std::optional<Version>& known) const;
+    // written as it stands. Nothing is written when the file cannot be, or another writer keeps the lock.
+    Attempt write(const DefaultsChanges& changes, const DefaultsValues& values,
+                  const std::optional<Version>& known) const;
 
     // A writer that is killed leaves its draft behind. Each draft names its process, and this process writes its own
     // only while it holds the lock, so one that is there while it holds the lock is left over if its process is this

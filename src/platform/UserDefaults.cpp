@@ -45,6 +45,7 @@ struct UserDefaults::State : std::enable_shared_from_this<State> {
     DefaultsChanges pending;
     DefaultsChanges inFlight;
     bool isWriteScheduled = false;
+    bool isWaitingForLock = false;
 };
 
 // Another process of the application may have written the file.
@@ -98,7 +99,8 @@ void UserDefaults::State::write() {
     const DefaultsValues current = values;
     lock.unlock();
 
-    const auto written = file.write(changes, current, known);
+    const DefaultsFile::Attempt attempt = file.write(changes, current, known);
+    const auto& written = attempt.written;
 
     lock.lock();
     if (written) {
@@ -114,8 +116,17 @@ void UserDefaults::State::write() {
             pending.insert(change.key(), pending.value(change.key(), *change));
     }
     inFlight.clear();
+    // A writer of another process that was stopped while it wrote keeps the lock; this one tries again later.
+    const bool isFirstWait = attempt.isLockBusy && !std::exchange(isWaitingForLock, true);
+    if (attempt.isLockBusy)
+        scheduleWrite();
+    else
+        isWaitingForLock = false;
     lock.unlock();
-    if (!written)
+    if (isFirstWait)
+        writeSystemLog(QtWarningMsg, "Warning: Another process of the app has kept " + file.path() +
+                                         " locked for longer than a write takes; changes are written once it lets go");
+    else if (!written && !attempt.isLockBusy)
         writeSystemLog(QtCriticalMsg, "Error: Could not write " + file.path() + "; changes last until the app quits");
 }
 

@@ -1,5 +1,7 @@
 #include "support/LoggedUrl.h"
 
+#include <QRegularExpression>
+
 namespace kestrelon {
 
 QString loggedUrl(const QUrl& url) {
@@ -8,6 +10,11 @@ QString loggedUrl(const QUrl& url) {
 
 QString loggedUrl(const QString& text) {
     const QUrl url(text);
+    if (!url.isValid()) {
+        // What would be its user information: all of its authority up to the last "@".
+        static const QRegularExpression userInfo("//[^/?#]*@");
+        return QString(text).replace(userInfo, "//");
+    }
     return url.userInfo().isEmpty() ? text : loggedUrl(url);
 }
 

@@ -136,6 +136,9 @@ TEST_F(NudgeServices, LogsALinkThatDoesNotOpenWithoutItsUserInformation) {
     sdk->hasInAppBrowser = false;
     link("http://user:secret@a.test/page");
     link("file://user:secret@host/usr/bin/env");
+    expectError("Failed to perform linkExecutable, malformed URL: https://a.test:port/page");
+    expectError("Failed to perform linkExecutable, malformed URL: //[/page");
+    EXPECT_FALSE(link("https://user:secret@a.test:port/page") || link("//user:secret@[/page"));
     advanceClock(1s);
     EXPECT_TRUE(wasLogged("Unable to open URL: file://host/usr/bin/env"));
     EXPECT_FALSE(wasLogged("user") || wasLogged("secret"));

@@ -5,6 +5,9 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <fcntl.h>
+#include <future>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -116,6 +119,49 @@ TEST(UserDefaults, MergesWithWhatAnotherWriterWroteMeanwhile) {
     EXPECT_EQ(UserDefaults(path).keys(), (QStringList{"a", "b"}));
     EXPECT_EQ(first.string("b"), "second's");
     EXPECT_EQ(second.string("a"), "first's");
+}
+
+// As a writer of another process holds it that was stopped while it wrote: flock() locks belong to an open file.
+class HeldLock {
+public:
+    explicit HeldLock(const QString& path) : descriptor_(::open(QFile::encodeName(path + ".lock"), O_RDWR | O_CREAT)) {}
+    ~HeldLock() { release(); }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+
+    bool isHeld() const { return descriptor_ >= 0 && ::flock(descriptor_, LOCK_EX | LOCK_NB) == 0; }
+    void release() {
+        if (descriptor_ >= 0)
+            ::close(std::exchange(descriptor_, -1));
+    }
+
+private:
+    int descriptor_;
+};
+
+TEST(UserDefaults, AWriterThatKeepsTheLockHoldsUpNothingAndLosesNothing) {
+    const QTemporaryDir directory;
+    const QString path = directory.filePath("suite.json");
+    UserDefaults defaults(path);
+    HeldLock stopped(path);
+    ASSERT_TRUE(stopped.isHeld());
+
+    defaults.setString("key", "value");
+    auto flushing = std::async(std::launch::async, [&] { defaults.flush(); });
+    const bool isBack = flushing.wait_for(60s) == std::future_status::ready;
+    if (!isBack)
+        stopped.release();
+    ASSERT_TRUE(isBack) << "flush() waits for the lock for good";
+    EXPECT_EQ(defaults.string("key"), "value");
+    EXPECT_EQ(UserDefaults(path).string("key"), std::nullopt);
+
+    // The write is tried again a moment later, and goes through once the other writer lets go.
+    advanceClock(UserDefaults::writeDelay);
+    settle();
+    stopped.release();
+    advanceClock(UserDefaults::writeDelay);
+    settle();
+    EXPECT_EQ(UserDefaults(path).string("key"), "value");
 }
 
 TEST(UserDefaults, RemovesTheDraftsOfWritersThatHaveGoneAtTheStart) {

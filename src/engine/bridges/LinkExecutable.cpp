@@ -47,9 +47,9 @@ void openWithSystem(const QUrl& url) {
 ConvertibleWithJavascript openLink(const Delegate& delegate, const LinkAction& action, bool forceNewTab) {
     const QUrl url(action.value);
     if (!url.isValid())
-        return refuse("malformed URL: " + action.value);
+        return refuse("malformed URL: " + loggedUrl(action.value));
     if (url.scheme().isEmpty())
-        return refuse("missing URL scheme: " + action.value);
+        return refuse("missing URL scheme: " + loggedUrl(action.value));
 
     // Asked of the text, because QUrl lowers the scheme and only the exact ones stay in the app.
     const bool isWebLink = action.value.startsWith("http:") || action.value.startsWith("https:");
