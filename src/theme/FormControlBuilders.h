@@ -6,7 +6,7 @@ namespace kestrelon {
 
 // The values that one component sees: its own overrides first, then the theme's variables.
 struct ComponentValues {
-    ThemeVariables variables;
+    const WrittenThemeVariables& variables;
     ThemeVariables overrides;
 
     template <class T>

@@ -7,6 +7,7 @@
 #include <kestrelon/ThemeMode.h>
 
 #include <algorithm>
+#include <atomic>
 
 namespace kestrelon {
 namespace {
@@ -139,18 +140,18 @@ CssPercentBases screenBases() {
 }
 
 template <class T, size_t Count>
-void readFields(NudgeTheme& theme, const ThemeVariables& variables, const Field<T> (&fields)[Count]) {
+void readFields(NudgeTheme& theme, const WrittenThemeVariables& variables, const Field<T> (&fields)[Count]) {
     for (const auto& [variable, member] : fields)
         theme.*member = themeValue<T>(variables, variable).value_or(theme.*member);
 }
 
 // A missing shadow is the zero shadow; only its colour falls back.
-CSSShadow readShadow(const ThemeVariables& variables, const QString& variable, const CSSShadow& base) {
+CSSShadow readShadow(const WrittenThemeVariables& variables, const QString& variable, const CSSShadow& base) {
     return parseBoxShadow(themeValue<QString>(variables, variable),
                           themeValue<QColor>(variables, variable + "-color").value_or(base.color));
 }
 
-double readCappedHeight(const ThemeVariables& variables, const QString& variable) {
+double readCappedHeight(const WrittenThemeVariables& variables, const QString& variable) {
     const double available = availableScreenHeight();
     return std::min(available, themeValue<double>(variables, variable).value_or(available));
 }
@@ -176,7 +177,8 @@ NudgeTheme resolved(const ThemeInputs& inputs) {
         if (written.contains(name))
             widths.insert(name, written[name]);
     bases.containerWidth = containerWidth(inputs.formFactorType, resolveCssValues(widths, bases), bases.viewportWidth);
-    const ThemeVariables variables = resolveCssValues(written, bases);
+    // Only the variables that the look reads are converted, however many the theme holds.
+    const WrittenThemeVariables variables(written, bases);
 
     const NudgeTheme base = definition.base();
     NudgeTheme theme = base;
@@ -196,9 +198,10 @@ NudgeTheme resolved(const ThemeInputs& inputs) {
 } // namespace
 
 ThemeData ThemeData::prepare(const QJsonObject& definition) {
+    static std::atomic<quint64> preparations;
     thread_local std::optional<ThemeData> last;
     if (!last || last->definition != definition)
-        last = ThemeData{definition, ThemeDefinition(definition).variables()};
+        last = ThemeData{definition, ThemeDefinition(definition).variables(), ++preparations};
     return *last;
 }
 

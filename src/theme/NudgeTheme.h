@@ -10,12 +10,14 @@ namespace kestrelon {
 struct ThemeData {
     QJsonObject definition;
     QJsonObject variables;
+    // Tells preparations apart, so that the main thread never compares two large themes value by value.
+    quint64 preparation = 0;
 
     // The last one is kept for each thread, as the engine sends the same theme with every render.
     static ThemeData prepare(const QJsonObject& definition);
 
-    // The variables follow from the definition.
-    bool operator==(const ThemeData& other) const { return definition == other.definition; }
+    // The same preparation, so the same definition and variables.
+    bool operator==(const ThemeData& other) const { return preparation == other.preparation; }
 };
 
 // The resolved look of a step. Lengths are points, weights are CSS weights and line heights are multiples of the font

@@ -139,6 +139,17 @@ std::optional<double> scaled(const QString& number, double factor, double diviso
     return value ? numericThemeValue(*value / divisor * factor) : std::nullopt;
 }
 
+thread_local qsizetype conversionCount = 0;
+
+// One variable as a theme holds it, its numbers cut to `longestLength`.
+std::optional<ThemeValue> convertedVariable(const QString& name, const QJsonValue& value,
+                                            const std::optional<CssPercentBases>& percentBases) {
+    ++conversionCount;
+    const auto converted = convertThemeValue(value, name, percentBases);
+    const double* number = converted ? std::get_if<double>(&*converted) : nullptr;
+    return number ? ThemeValue(std::clamp(*number, -longestLength, longestLength)) : converted;
+}
+
 } // namespace
 
 QJsonObject resolveVarReferences(const QJsonObject& variables) {
@@ -169,14 +180,21 @@ std::optional<ThemeValue> convertThemeValue(const QJsonValue& value, const std::
 
 ThemeVariables resolveCssValues(const QJsonObject& variables, const std::optional<CssPercentBases>& percentBases) {
     ThemeVariables converted;
-    for (auto it = variables.begin(); it != variables.end(); ++it) {
-        const auto value = convertThemeValue(it.value(), it.key(), percentBases);
-        if (!value)
-            continue;
-        const double* number = std::get_if<double>(&*value);
-        converted.insert(it.key(), number ? std::clamp(*number, -longestLength, longestLength) : *value);
-    }
+    for (auto it = variables.begin(); it != variables.end(); ++it)
+        if (auto value = convertedVariable(it.key(), it.value(), percentBases))
+            converted.insert(it.key(), std::move(*value));
     return converted;
+}
+
+qsizetype themeVariablesConverted() {
+    return conversionCount;
+}
+
+const ThemeValue* WrittenThemeVariables::find(const QString& name) const {
+    auto found = converted_.find(name);
+    if (found == converted_.end())
+        found = converted_.insert(name, convertedVariable(name, written_.value(name), percentBases_));
+    return *found ? &**found : nullptr;
 }
 
 std::optional<double> numericThemeValue(const QJsonValue& value) {

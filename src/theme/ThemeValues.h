@@ -35,11 +35,36 @@ using ThemeValue = std::variant<double, QColor, QString>;
 // Converted values by variable name, such as "--layout-gap".
 using ThemeVariables = QHash<QString, ThemeValue>;
 
-// The variable's value if it is a `T`; one of another kind counts as missing.
-template <class T>
-std::optional<T> themeValue(const ThemeVariables& variables, const QString& name) {
+// A theme's variables as written, each converted as `resolveCssValues` would when it is first read. A theme may hold a
+// million variables, of which a step reads a few hundred, and the reading is on the main thread. One thread at a time.
+class WrittenThemeVariables {
+public:
+    WrittenThemeVariables(QJsonObject written, const std::optional<CssPercentBases>& percentBases)
+        : written_(std::move(written)), percentBases_(percentBases) {}
+
+    // Null when the variable is missing or converts to nothing.
+    const ThemeValue* find(const QString& name) const;
+
+private:
+    QJsonObject written_;
+    std::optional<CssPercentBases> percentBases_;
+    mutable QHash<QString, std::optional<ThemeValue>> converted_;
+};
+
+inline const ThemeValue* findThemeValue(const ThemeVariables& variables, const QString& name) {
     const auto found = variables.find(name);
-    const T* value = found == variables.end() ? nullptr : std::get_if<T>(&*found);
+    return found == variables.end() ? nullptr : &*found;
+}
+
+inline const ThemeValue* findThemeValue(const WrittenThemeVariables& variables, const QString& name) {
+    return variables.find(name);
+}
+
+// The variable's value if it is a `T`; one of another kind counts as missing.
+template <class T, class Variables>
+std::optional<T> themeValue(const Variables& variables, const QString& name) {
+    const ThemeValue* found = findThemeValue(variables, name);
+    const T* value = found ? std::get_if<T>(found) : nullptr;
     return value ? std::optional(*value) : std::nullopt;
 }
 
@@ -50,6 +75,9 @@ QJsonObject resolveVarReferences(const QJsonObject& variables);
 // The first of these that fits: a number, a colour, a length, a numeric text, the text itself.
 std::optional<ThemeValue> convertThemeValue(const QJsonValue& value, const std::optional<QString>& name = {},
                                             const std::optional<CssPercentBases>& percentBases = {});
+// How many variables the calling thread has converted so far, for those who watch the cost of a theme.
+qsizetype themeVariablesConverted();
+
 // Converts every variable and cuts numbers to `longestLength`. One that is neither a number nor a text is left out.
 ThemeVariables resolveCssValues(const QJsonObject& variables, const std::optional<CssPercentBases>& percentBases);
 

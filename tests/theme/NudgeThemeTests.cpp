@@ -134,6 +134,24 @@ TEST(NudgeTheme, AControlTakesItsOverridesThenTheVariablesThenTheDefaultTheme) {
     EXPECT_EQ(theme.beacon.height, 12);
 }
 
+// The look is resolved on the main thread, which converts only the variables that it reads: a theme may hold millions.
+TEST(NudgeTheme, AThemeOfManyVariablesLooksTheSameAndCostsNoMoreThanTheOnesRead) {
+    const QJsonObject variables{{"--base-accent", "var(--brand)"}, {"--layout-padding", "1rem"}, {"--brand", "#00f"}};
+    QJsonObject many = variables;
+    for (int index = 0; index < 20'000; ++index)
+        many.insert(QString("--unused-%1").arg(index, 5, 10, QChar(u'0')), "var(--brand)");
+    const auto themed = [](const QJsonObject& defaults) {
+        return QJsonObject{{"theme", QJsonObject{{"lightMode", QJsonObject{{"varDefaults", defaults}}}}}};
+    };
+    const NudgeTheme few = resolve(themed(variables));
+    EXPECT_EQ(few.accentColor, color("#0000FF"));
+    EXPECT_EQ(few.padding, 16);
+
+    const qsizetype before = themeVariablesConverted();
+    EXPECT_EQ(resolve(themed(many)), few);
+    EXPECT_LT(themeVariablesConverted() - before, 1000);
+}
+
 TEST(NudgeTheme, OneMalformedComponentVoidsTheOverridesOfItsMode) {
     const NudgeTheme theme = resolve(json(
         R"({"theme": {"lightMode": {"componentOverrides": {"input": {"--form-control-height": 50}, "select": 1}}}})"));
