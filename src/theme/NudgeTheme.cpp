@@ -113,7 +113,7 @@ public:
 
     QJsonObject variables() const {
         const QJsonObject overrides = overlaid(light_["varOverrides"].toObject(), own_["varOverrides"].toObject());
-        return resolveVarReferences(overlaid(own_["varDefaults"].toObject(), overrides));
+        return overlaid(own_["varDefaults"].toObject(), overrides);
     }
 
     QJsonObject overrides(const char* component) const {
@@ -167,18 +167,15 @@ struct ThemeInputs {
 };
 
 NudgeTheme resolved(const ThemeInputs& inputs) {
-    const ThemeDefinition definition(inputs.themeData.definition);
-    const QJsonObject& written = inputs.themeData.variables;
+    const ThemeData& themeData = inputs.themeData;
+    const ThemeDefinition definition(themeData.definition);
 
     // Most percentages refer to the container, whose width is itself a variable, which is so converted first.
     CssPercentBases bases = inputs.bases;
-    QJsonObject widths;
-    for (const char* name : {"--modal-width", "--popover-width", "--tooltip-max-width"})
-        if (written.contains(name))
-            widths.insert(name, written[name]);
-    bases.containerWidth = containerWidth(inputs.formFactorType, resolveCssValues(widths, bases), bases.viewportWidth);
+    const WrittenThemeVariables widths(themeData.variables, themeData.replaced, bases);
+    bases.containerWidth = containerWidth(inputs.formFactorType, widths, bases.viewportWidth);
     // Only the variables that the look reads are converted, however many the theme holds.
-    const WrittenThemeVariables variables(written, bases);
+    const WrittenThemeVariables variables(themeData.variables, themeData.replaced, bases);
 
     const NudgeTheme base = definition.base();
     NudgeTheme theme = base;
@@ -191,7 +188,7 @@ NudgeTheme resolved(const ThemeInputs& inputs) {
     theme.modalMaxHeight = readCappedHeight(variables, "--modal-max-height");
     theme.popoverMaxHeight = readCappedHeight(variables, "--popover-max-height");
     for (const auto& [component, member, build] : controls)
-        theme.*member = build({variables, resolveCssValues(definition.overrides(component), bases)}, base);
+        theme.*member = build({variables, resolveCssValues(themeData.components[component].toObject(), bases)}, base);
     return theme;
 }
 
@@ -200,8 +197,14 @@ NudgeTheme resolved(const ThemeInputs& inputs) {
 ThemeData ThemeData::prepare(const QJsonObject& definition) {
     static std::atomic<quint64> preparations;
     thread_local std::optional<ThemeData> last;
-    if (!last || last->definition != definition)
-        last = ThemeData{definition, ThemeDefinition(definition).variables(), ++preparations};
+    if (!last || last->definition != definition) {
+        const ThemeDefinition parts(definition);
+        QJsonObject components;
+        for (const Control& control : controls)
+            components.insert(control.component, parts.overrides(control.component));
+        const QJsonObject variables = parts.variables();
+        last = ThemeData{definition, variables, replacedVarReferences(variables), components, ++preparations};
+    }
     return *last;
 }
 

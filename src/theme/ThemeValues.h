@@ -39,14 +39,16 @@ using ThemeVariables = QHash<QString, ThemeValue>;
 // million variables, of which a step reads a few hundred, and the reading is on the main thread. One thread at a time.
 class WrittenThemeVariables {
 public:
-    WrittenThemeVariables(QJsonObject written, const std::optional<CssPercentBases>& percentBases)
-        : written_(std::move(written)), percentBases_(percentBases) {}
+    // `replaced` holds the texts of those whose references were replaced, as `replacedVarReferences` gives them.
+    WrittenThemeVariables(QJsonObject written, QJsonObject replaced, const std::optional<CssPercentBases>& percentBases)
+        : written_(std::move(written)), replaced_(std::move(replaced)), percentBases_(percentBases) {}
 
     // Null when the variable is missing or converts to nothing.
     const ThemeValue* find(const QString& name) const;
 
 private:
     QJsonObject written_;
+    QJsonObject replaced_;
     std::optional<CssPercentBases> percentBases_;
     mutable QHash<QString, std::optional<ThemeValue>> converted_;
 };
@@ -71,6 +73,9 @@ std::optional<T> themeValue(const Variables& variables, const QString& name) {
 // Replaces each `var(--name)` by that variable's text. A reference to a missing variable stays, with those to its
 // left. A value that runs into a cycle or grows too long stays as it was written.
 QJsonObject resolveVarReferences(const QJsonObject& variables);
+// Only the variables whose text that changes, with their new text. A large theme is so never copied: most of its
+// variables refer to none.
+QJsonObject replacedVarReferences(const QJsonObject& variables);
 
 // The first of these that fits: a number, a colour, a length, a numeric text, the text itself.
 std::optional<ThemeValue> convertThemeValue(const QJsonValue& value, const std::optional<QString>& name = {},
@@ -88,6 +93,7 @@ std::optional<double> parseCssLength(const QString& text, const std::optional<QS
 std::optional<double> percentBase(const QString& variable, const std::optional<CssPercentBases>& percentBases);
 
 // The width that the theme gives a modal, a popover or a tooltip, but at most `fallback`.
-double containerWidth(std::optional<FormFactorType> formFactorType, const ThemeVariables& variables, double fallback);
+double containerWidth(std::optional<FormFactorType> formFactorType, const WrittenThemeVariables& variables,
+                      double fallback);
 
 } // namespace kestrelon

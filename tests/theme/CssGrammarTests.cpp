@@ -116,6 +116,16 @@ TEST(ThemeValues, ChainsOfAnyLengthResolveAndACycleAtTheirEndVoidsThemAll) {
     EXPECT_EQ(resolveVarReferences(chain), chain);
 }
 
+// A theme is prepared as its written variables and the few that its references change, so that a large one is never
+// copied whole.
+TEST(ThemeValues, OnlyTheVariablesThatReferencesChangeAreReplaced) {
+    const QJsonObject written = json(R"css({"--a": "var(--b)", "--b": "2px", "--c": "var(--missing)", "--d": 4,
+        "--e": "var(--self) var(--b)", "--self": "var(--self)", "--f": "var(--d)"})css")
+                                    .toObject();
+    EXPECT_EQ(replacedVarReferences(written), json(R"({"--a": "2px"})").toObject());
+    EXPECT_EQ(replacedVarReferences({{"--a", "1px"}, {"--b", 2}}), QJsonObject());
+}
+
 TEST(Shadows, TakeTheFirstNumbersAndIgnoreTheirUnits) {
     const QColor red(255, 0, 0);
     EXPECT_EQ(parseBoxShadow("0 1px 3px rgba(0, 0, 0, 0.1)", red), (CSSShadow{0, 1, 3, 0, red}));
