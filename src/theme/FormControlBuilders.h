@@ -7,7 +7,7 @@ namespace kestrelon {
 // The values that one component sees: its own overrides first, then the theme's variables.
 struct ComponentValues {
     const WrittenThemeVariables& variables;
-    ThemeVariables overrides;
+    WrittenThemeVariables overrides;
 
     template <class T>
     std::optional<T> find(const QString& name) const {

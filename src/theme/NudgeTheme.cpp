@@ -188,7 +188,7 @@ NudgeTheme resolved(const ThemeInputs& inputs) {
     theme.modalMaxHeight = readCappedHeight(variables, "--modal-max-height");
     theme.popoverMaxHeight = readCappedHeight(variables, "--popover-max-height");
     for (const auto& [component, member, build] : controls)
-        theme.*member = build({variables, resolveCssValues(themeData.components[component].toObject(), bases)}, base);
+        theme.*member = build({variables, {themeData.components[component].toObject(), {}, bases}}, base);
     return theme;
 }
 

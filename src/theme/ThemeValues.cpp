@@ -189,14 +189,6 @@ std::optional<ThemeValue> convertThemeValue(const QJsonValue& value, const std::
     return text;
 }
 
-ThemeVariables resolveCssValues(const QJsonObject& variables, const std::optional<CssPercentBases>& percentBases) {
-    ThemeVariables converted;
-    for (auto it = variables.begin(); it != variables.end(); ++it)
-        if (auto value = convertedVariable(it.key(), it.value(), percentBases))
-            converted.insert(it.key(), std::move(*value));
-    return converted;
-}
-
 qsizetype themeVariablesConverted() {
     return conversionCount;
 }

@@ -32,11 +32,10 @@ struct CssPercentBases {
 // A CSS value after conversion. A number is always finite.
 using ThemeValue = std::variant<double, QColor, QString>;
 
-// Converted values by variable name, such as "--layout-gap".
-using ThemeVariables = QHash<QString, ThemeValue>;
-
-// A theme's variables as written, each converted as `resolveCssValues` would when it is first read. A theme may hold a
-// million variables, of which a step reads a few hundred, and the reading is on the main thread. One thread at a time.
+// A theme's variables by name, such as "--layout-gap", as written. Each is converted when it is first read, as
+// `convertThemeValue` does, its numbers cut to `longestLength`; one that is neither a number nor a text is missing. A
+// theme may hold a million variables, of which a step reads a few hundred, and the reading is on the main thread. One
+// thread at a time.
 class WrittenThemeVariables {
 public:
     // `replaced` holds the texts of those whose references were replaced, as `replacedVarReferences` gives them.
@@ -53,19 +52,10 @@ private:
     mutable QHash<QString, std::optional<ThemeValue>> converted_;
 };
 
-inline const ThemeValue* findThemeValue(const ThemeVariables& variables, const QString& name) {
-    const auto found = variables.find(name);
-    return found == variables.end() ? nullptr : &*found;
-}
-
-inline const ThemeValue* findThemeValue(const WrittenThemeVariables& variables, const QString& name) {
-    return variables.find(name);
-}
-
 // The variable's value if it is a `T`; one of another kind counts as missing.
-template <class T, class Variables>
-std::optional<T> themeValue(const Variables& variables, const QString& name) {
-    const ThemeValue* found = findThemeValue(variables, name);
+template <class T>
+std::optional<T> themeValue(const WrittenThemeVariables& variables, const QString& name) {
+    const ThemeValue* found = variables.find(name);
     const T* value = found ? std::get_if<T>(found) : nullptr;
     return value ? std::optional(*value) : std::nullopt;
 }
@@ -73,7 +63,7 @@ std::optional<T> themeValue(const Variables& variables, const QString& name) {
 // Replaces each `var(--name)` by that variable's text. A reference to a missing variable stays, with those to its
 // left. A value that runs into a cycle or grows too long stays as it was written.
 QJsonObject resolveVarReferences(const QJsonObject& variables);
-// Only the variables whose text that changes, with their new text. A large theme is so never copied: most of its
+// Only the variables whose text changes, with their new text. A large theme is so never copied, as most of its
 // variables refer to none.
 QJsonObject replacedVarReferences(const QJsonObject& variables);
 
@@ -82,9 +72,6 @@ std::optional<ThemeValue> convertThemeValue(const QJsonValue& value, const std::
                                             const std::optional<CssPercentBases>& percentBases = {});
 // How many variables the calling thread has converted so far, for those who watch the cost of a theme.
 qsizetype themeVariablesConverted();
-
-// Converts every variable and cuts numbers to `longestLength`. One that is neither a number nor a text is left out.
-ThemeVariables resolveCssValues(const QJsonObject& variables, const std::optional<CssPercentBases>& percentBases);
 
 std::optional<double> numericThemeValue(const QJsonValue& value);
 // A length in rem, em or per cent, as points.

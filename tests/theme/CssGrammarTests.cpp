@@ -70,8 +70,12 @@ TEST(ThemeValues, AValueBecomesTheFirstKindThatFits) {
 }
 
 TEST(ThemeValues, WildLengthsAreCutToWhatAWidgetCanHold) {
-    const ThemeVariables expected{{"--a", longestLength}, {"--b", -longestLength}, {"--c", 9999.0}};
-    EXPECT_EQ(resolveCssValues({{"--a", "2147483647px"}, {"--b", -1e300}, {"--c", "9999px"}}, {}), expected);
+    const WrittenThemeVariables variables({{"--a", "2147483647px"}, {"--b", -1e300}, {"--c", "9999px"}, {"--d", true}},
+                                          {}, {});
+    EXPECT_EQ(themeValue<double>(variables, "--a"), longestLength);
+    EXPECT_EQ(themeValue<double>(variables, "--b"), -longestLength);
+    EXPECT_EQ(themeValue<double>(variables, "--c"), 9999);
+    EXPECT_FALSE(variables.find("--d") || variables.find("--e"));
 }
 
 TEST(ThemeValues, ReferencesResolveThroughChainsAndStopAtWhatIsMissing) {
