@@ -641,7 +641,7 @@ function render(run) {
 }
 
 function hide(run) {
-    if (run.isShown) nudgeServices.closeStep(JSON.stringify(run.nudge), run.index);
+    if (run.isShown) nudgeServices.closeStep(JSON.stringify(sentNudge(run.nudge)), run.index);
     run.isShown = false;
 }
 
@@ -850,7 +850,7 @@ function execNudgeAction(variantId, action, meta) {
 
 /** The native side ignores a close in a card's first second. The user must still be able to get rid of it. */
 function closeLeftover(nudge) {
-    if (nudge) nudgeServices.closeStep(JSON.stringify(nudge), 0);
+    if (nudge) nudgeServices.closeStep(JSON.stringify(sentNudge(nudge)), 0);
 }
 
 function dismissNudge(nudge) {
