@@ -602,18 +602,46 @@ function present(run) {
     }
 }
 
+/**
+ * The native side shows no more than the first 10,000 UTF-16 units of a step's title, of a Markdown text and of a
+ * button's label, and cuts the rest as it decodes. One unit more is all that it needs to cut alike, so that a text of
+ * megabytes never crosses whole.
+ */
+const longestTextSent = 10_001;
+
+function sentText(text) {
+    return typeof text === "string" && text.length > longestTextSent ? text.slice(0, longestTextSent) : text;
+}
+
+function sentBlock(block) {
+    const key = block?.type === "markdown" ? "value" : block?.type === "button" ? "label" : undefined;
+    const meta = block?.meta;
+    if (key === undefined || meta === null || typeof meta !== "object" || Array.isArray(meta)) return block;
+    return sentText(meta[key]) === meta[key] ? block : { ...block, meta: { ...meta, [key]: sentText(meta[key]) } };
+}
+
+function sentStep(step) {
+    if (step === null || typeof step !== "object" || Array.isArray(step)) return step;
+    const content = Array.isArray(step.content) ? step.content.map(sentBlock) : step.content;
+    return { ...step, ...(Object.hasOwn(step, "title") && { title: sentText(step.title) }), content };
+}
+
+function sentNudge(nudge) {
+    return Array.isArray(nudge?.steps) ? { ...nudge, steps: nudge.steps.map(sentStep) } : nudge;
+}
+
 /** The native side logs why it refuses a nudge. Such a run ends, so that it keeps no other nudge waiting. */
 function render(run) {
     run.theme = currentTheme();
     const surveyResponses = Object.fromEntries(run.answers);
-    const request = { nudge: run.nudge, stepIndex: run.index, theme: run.theme, surveyResponses };
+    const request = { nudge: sentNudge(run.nudge), stepIndex: run.index, theme: run.theme, surveyResponses };
     if (!nudgeServices.renderNudge(JSON.stringify(request))) return end(run);
     if (run.isNewStep) track(run, "Nudge Viewed");
     Object.assign(run, { isShown: true, wasSeen: true, isNewStep: false, isStale: false });
 }
 
 function hide(run) {
-    if (run.isShown) nudgeServices.closeStep(JSON.stringify(run.nudge), run.index);
+    if (run.isShown) nudgeServices.closeStep(JSON.stringify(sentNudge(run.nudge)), run.index);
     run.isShown = false;
 }
 
@@ -822,7 +850,7 @@ function execNudgeAction(variantId, action, meta) {
 
 /** The native side ignores a close in a card's first second. The user must still be able to get rid of it. */
 function closeLeftover(nudge) {
-    if (nudge) nudgeServices.closeStep(JSON.stringify(nudge), 0);
+    if (nudge) nudgeServices.closeStep(JSON.stringify(sentNudge(nudge)), 0);
 }
 
 function dismissNudge(nudge) {

@@ -87,6 +87,14 @@ QJsonObject chainedTheme(int length) {
     return test::themeJson("lightMode", variables);
 }
 
+// Plain lengths that no step reads, beside the accent. Their names are zero-padded so that each goes in at the end.
+QJsonObject wideTheme(int count) {
+    QJsonObject variables{{"--base-accent", "#FF0000"}};
+    for (int index = 0; index < count; ++index)
+        variables.insert(QString("--w%1").arg(index, 7, 10, QChar(u'0')), "8px");
+    return test::themeJson("lightMode", variables);
+}
+
 // None is due at start. Each has two steps and a rule for its screens, as a real project's nudges have.
 QJsonArray manyNudges(int count) {
     QJsonArray nudges;
@@ -142,6 +150,10 @@ Case caseNamed(const QString& name) {
         const int length = name.section('-', 1).toInt();
         return {project({modal("Welcome", {test::buttonJson("OK")})}, chainedTheme(length)), showsNudge};
     }
+    if (name.startsWith("wide-theme-")) {
+        const int count = name.section('-', 2).toInt();
+        return {project({modal("Welcome", {test::buttonJson("OK")})}, wideTheme(count)), showsNudge};
+    }
     if (name.startsWith("nudges-")) {
         const int count = name.section('-', 1).toInt();
         return {project(manyNudges(count)), lists(count)};
@@ -153,8 +165,9 @@ Case caseNamed(const QString& name) {
 } // namespace
 
 QStringList hostileCases() {
-    return {"ordinary",    "title",       "word",         "label",       "markdown",    "huge-title",
-            "chain-10000", "chain-30000", "chain-100000", "nudges-5000", "nudges-20000"};
+    return {"ordinary",    "title",       "word",        "label",        "markdown",
+            "huge-title",  "chain-10000", "chain-30000", "chain-100000", "wide-theme-1500000",
+            "nudges-5000", "nudges-20000"};
 }
 
 QString describeHostileFile(const QString& name) {

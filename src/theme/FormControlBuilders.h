@@ -6,8 +6,8 @@ namespace kestrelon {
 
 // The values that one component sees: its own overrides first, then the theme's variables.
 struct ComponentValues {
-    ThemeVariables variables;
-    ThemeVariables overrides;
+    const WrittenThemeVariables& variables;
+    WrittenThemeVariables overrides;
 
     template <class T>
     std::optional<T> find(const QString& name) const {

@@ -7,6 +7,7 @@
 #include <kestrelon/ThemeMode.h>
 
 #include <algorithm>
+#include <atomic>
 
 namespace kestrelon {
 namespace {
@@ -112,7 +113,7 @@ public:
 
     QJsonObject variables() const {
         const QJsonObject overrides = overlaid(light_["varOverrides"].toObject(), own_["varOverrides"].toObject());
-        return resolveVarReferences(overlaid(own_["varDefaults"].toObject(), overrides));
+        return overlaid(own_["varDefaults"].toObject(), overrides);
     }
 
     QJsonObject overrides(const char* component) const {
@@ -139,18 +140,18 @@ CssPercentBases screenBases() {
 }
 
 template <class T, size_t Count>
-void readFields(NudgeTheme& theme, const ThemeVariables& variables, const Field<T> (&fields)[Count]) {
+void readFields(NudgeTheme& theme, const WrittenThemeVariables& variables, const Field<T> (&fields)[Count]) {
     for (const auto& [variable, member] : fields)
         theme.*member = themeValue<T>(variables, variable).value_or(theme.*member);
 }
 
 // A missing shadow is the zero shadow; only its colour falls back.
-CSSShadow readShadow(const ThemeVariables& variables, const QString& variable, const CSSShadow& base) {
+CSSShadow readShadow(const WrittenThemeVariables& variables, const QString& variable, const CSSShadow& base) {
     return parseBoxShadow(themeValue<QString>(variables, variable),
                           themeValue<QColor>(variables, variable + "-color").value_or(base.color));
 }
 
-double readCappedHeight(const ThemeVariables& variables, const QString& variable) {
+double readCappedHeight(const WrittenThemeVariables& variables, const QString& variable) {
     const double available = availableScreenHeight();
     return std::min(available, themeValue<double>(variables, variable).value_or(available));
 }
@@ -166,17 +167,15 @@ struct ThemeInputs {
 };
 
 NudgeTheme resolved(const ThemeInputs& inputs) {
-    const ThemeDefinition definition(inputs.themeData.definition);
-    const QJsonObject& written = inputs.themeData.variables;
+    const ThemeData& themeData = inputs.themeData;
+    const ThemeDefinition definition(themeData.definition);
 
     // Most percentages refer to the container, whose width is itself a variable, which is so converted first.
     CssPercentBases bases = inputs.bases;
-    QJsonObject widths;
-    for (const char* name : {"--modal-width", "--popover-width", "--tooltip-max-width"})
-        if (written.contains(name))
-            widths.insert(name, written[name]);
-    bases.containerWidth = containerWidth(inputs.formFactorType, resolveCssValues(widths, bases), bases.viewportWidth);
-    const ThemeVariables variables = resolveCssValues(written, bases);
+    const WrittenThemeVariables widths(themeData.variables, themeData.replaced, bases);
+    bases.containerWidth = containerWidth(inputs.formFactorType, widths, bases.viewportWidth);
+    // Only the variables that the look reads are converted, however many the theme holds.
+    const WrittenThemeVariables variables(themeData.variables, themeData.replaced, bases);
 
     const NudgeTheme base = definition.base();
     NudgeTheme theme = base;
@@ -189,16 +188,23 @@ NudgeTheme resolved(const ThemeInputs& inputs) {
     theme.modalMaxHeight = readCappedHeight(variables, "--modal-max-height");
     theme.popoverMaxHeight = readCappedHeight(variables, "--popover-max-height");
     for (const auto& [component, member, build] : controls)
-        theme.*member = build({variables, resolveCssValues(definition.overrides(component), bases)}, base);
+        theme.*member = build({variables, {themeData.components[component].toObject(), {}, bases}}, base);
     return theme;
 }
 
 } // namespace
 
 ThemeData ThemeData::prepare(const QJsonObject& definition) {
+    static std::atomic<quint64> preparations;
     thread_local std::optional<ThemeData> last;
-    if (!last || last->definition != definition)
-        last = ThemeData{definition, ThemeDefinition(definition).variables()};
+    if (!last || last->definition != definition) {
+        const ThemeDefinition parts(definition);
+        QJsonObject components;
+        for (const Control& control : controls)
+            components.insert(control.component, parts.overrides(control.component));
+        const QJsonObject variables = parts.variables();
+        last = ThemeData{definition, variables, replacedVarReferences(variables), components, ++preparations};
+    }
     return *last;
 }
 

@@ -5,17 +5,24 @@
 
 namespace kestrelon {
 
-// The theme object of a render with its variables merged and their var() references replaced. That is most of the
-// work, and needs no screen, so the engine's thread prepares it. Any thread.
+// The theme object of a render with its variables merged, their var() references replaced and the overrides of each
+// component gathered. That is most of the work, grows with the theme and needs no screen, so the engine's thread
+// prepares it, and the main thread reads only the few values that a step uses. Any thread.
 struct ThemeData {
     QJsonObject definition;
+    // As written, and the texts of those whose references were replaced.
     QJsonObject variables;
+    QJsonObject replaced;
+    // The overrides of each component by its name, such as "primaryButton".
+    QJsonObject components;
+    // Tells preparations apart, so that the main thread never compares two large themes value by value.
+    quint64 preparation = 0;
 
     // The last one is kept for each thread, as the engine sends the same theme with every render.
     static ThemeData prepare(const QJsonObject& definition);
 
-    // The variables follow from the definition.
-    bool operator==(const ThemeData& other) const { return definition == other.definition; }
+    // The same preparation, so the same definition and variables.
+    bool operator==(const ThemeData& other) const { return preparation == other.preparation; }
 };
 
 // The resolved look of a step. Lengths are points, weights are CSS weights and line heights are multiples of the font

@@ -45,14 +45,11 @@ std::vector<Reference> referencesIn(const QString& text) {
 }
 
 // Resolves each variable once, after the variables that it refers to, so that a theme costs time in proportion to
-// its size however long its chains are. A budget per value would let each of a chain's links walk the rest of it.
+// its references however long its chains are. A budget per value would let each of a chain's links walk the rest of
+// it. Only the variables that take part in a reference are held; the others are read where they are written.
 class ReferenceResolver {
 public:
-    explicit ReferenceResolver(const QJsonObject& variables) {
-        for (auto it = variables.begin(); it != variables.end(); ++it)
-            if (it->isString())
-                texts_.insert(it.key(), it->toString());
-    }
+    explicit ReferenceResolver(const QJsonObject& variables) : variables_(variables) {}
 
     // The variable's text with its references replaced. Nothing when it runs into a cycle, grows too long or refers
     // to a variable that does.
@@ -71,7 +68,7 @@ public:
             if (stack.size() > depth && !isCyclic)
                 continue;
             stack.resize(depth - 1);
-            const auto text = isCyclic ? std::nullopt : substituted(texts_.value(top));
+            const auto text = isCyclic ? std::nullopt : substituted(this->text(top).value_or(QString()));
             entries_[top] = text ? Entry{State::resolved, *text} : Entry{State::failed, {}};
         }
         const Entry& entry = entries_[name];
@@ -86,12 +83,18 @@ private:
         QString text;
     };
 
+    // The variable's text as written; nothing when it is missing or no text, for a reference to it stops a pass.
+    std::optional<QString> text(const QString& name) const {
+        const auto found = variables_.constFind(name);
+        return found != variables_.constEnd() && found->isString() ? std::optional(found->toString()) : std::nullopt;
+    }
+
     // Puts the targets that a pass over the top variable's text will look up, and that are not resolved yet, onto
     // the stack. Returns whether one of them is on its way through the stack already, or failed.
     bool pushTargets(std::vector<QString>& stack) {
-        for (const auto& reference : referencesIn(texts_.value(stack.back()))) {
+        for (const auto& reference : referencesIn(text(stack.back()).value_or(QString()))) {
             const QString& target = reference.target;
-            if (!texts_.contains(target))
+            if (!text(target))
                 break;
             Entry& entry = entries_[target];
             if (entry.state == State::resolving || entry.state == State::failed)
@@ -110,7 +113,7 @@ private:
         for (bool hasReplaced = true; std::exchange(hasReplaced, false);) {
             for (const auto& reference : referencesIn(text)) {
                 const QString& target = reference.target;
-                if (!texts_.contains(target))
+                if (!this->text(target))
                     break;
                 const auto found = entries_.find(target);
                 if (found == entries_.end() || found->state != State::resolved)
@@ -124,8 +127,7 @@ private:
         return text;
     }
 
-    // The variables that are texts; a reference to any other stops a pass.
-    QHash<QString, QString> texts_;
+    const QJsonObject& variables_;
     QHash<QString, Entry> entries_;
 };
 
@@ -139,17 +141,37 @@ std::optional<double> scaled(const QString& number, double factor, double diviso
     return value ? numericThemeValue(*value / divisor * factor) : std::nullopt;
 }
 
+thread_local qsizetype conversionCount = 0;
+
+// One variable as a theme holds it, its numbers cut to `longestLength`.
+std::optional<ThemeValue> convertedVariable(const QString& name, const QJsonValue& value,
+                                            const std::optional<CssPercentBases>& percentBases) {
+    ++conversionCount;
+    const auto converted = convertThemeValue(value, name, percentBases);
+    const double* number = converted ? std::get_if<double>(&*converted) : nullptr;
+    return number ? ThemeValue(std::clamp(*number, -longestLength, longestLength)) : converted;
+}
+
 } // namespace
 
-QJsonObject resolveVarReferences(const QJsonObject& variables) {
+QJsonObject replacedVarReferences(const QJsonObject& variables) {
+    static constexpr QStringView opening(u"var(--");
     ReferenceResolver resolver(variables);
-    QJsonObject resolved = variables;
+    QJsonObject replaced;
     for (auto it = variables.begin(); it != variables.end(); ++it) {
-        if (!it->isString())
+        if (!it->isString() || !it->toString().contains(opening))
             continue;
         if (const auto text = resolver.resolved(it.key()); text && *text != it->toString())
-            resolved.insert(it.key(), *text);
+            replaced.insert(it.key(), *text);
     }
+    return replaced;
+}
+
+QJsonObject resolveVarReferences(const QJsonObject& variables) {
+    QJsonObject resolved = variables;
+    const QJsonObject replaced = replacedVarReferences(variables);
+    for (auto it = replaced.begin(); it != replaced.end(); ++it)
+        resolved.insert(it.key(), it.value());
     return resolved;
 }
 
@@ -167,16 +189,18 @@ std::optional<ThemeValue> convertThemeValue(const QJsonValue& value, const std::
     return text;
 }
 
-ThemeVariables resolveCssValues(const QJsonObject& variables, const std::optional<CssPercentBases>& percentBases) {
-    ThemeVariables converted;
-    for (auto it = variables.begin(); it != variables.end(); ++it) {
-        const auto value = convertThemeValue(it.value(), it.key(), percentBases);
-        if (!value)
-            continue;
-        const double* number = std::get_if<double>(&*value);
-        converted.insert(it.key(), number ? std::clamp(*number, -longestLength, longestLength) : *value);
+qsizetype themeVariablesConverted() {
+    return conversionCount;
+}
+
+const ThemeValue* WrittenThemeVariables::find(const QString& name) const {
+    auto found = converted_.find(name);
+    if (found == converted_.end()) {
+        const auto replaced = replaced_.constFind(name);
+        const QJsonValue value = replaced != replaced_.constEnd() ? *replaced : written_.value(name);
+        found = converted_.insert(name, convertedVariable(name, value, percentBases_));
     }
-    return converted;
+    return *found ? &**found : nullptr;
 }
 
 std::optional<double> numericThemeValue(const QJsonValue& value) {
@@ -208,7 +232,8 @@ std::optional<double> percentBase(const QString& variable, const std::optional<C
     return variable.contains("height") ? percentBases->viewportHeight : percentBases->viewportWidth;
 }
 
-double containerWidth(std::optional<FormFactorType> formFactorType, const ThemeVariables& variables, double fallback) {
+double containerWidth(std::optional<FormFactorType> formFactorType, const WrittenThemeVariables& variables,
+                      double fallback) {
     static const QMap<std::optional<FormFactorType>, QString> widthVariables{
         {FormFactorType::modal, "--modal-width"},
         {FormFactorType::popover, "--popover-width"},

@@ -32,26 +32,46 @@ struct CssPercentBases {
 // A CSS value after conversion. A number is always finite.
 using ThemeValue = std::variant<double, QColor, QString>;
 
-// Converted values by variable name, such as "--layout-gap".
-using ThemeVariables = QHash<QString, ThemeValue>;
+// A theme's variables by name, such as "--layout-gap", as written. Each is converted when it is first read, as
+// `convertThemeValue` does, its numbers cut to `longestLength`; one that is neither a number nor a text is missing. A
+// theme may hold a million variables, of which a step reads a few hundred, and the reading is on the main thread. One
+// thread at a time.
+class WrittenThemeVariables {
+public:
+    // `replaced` holds the texts of those whose references were replaced, as `replacedVarReferences` gives them.
+    WrittenThemeVariables(QJsonObject written, QJsonObject replaced, const std::optional<CssPercentBases>& percentBases)
+        : written_(std::move(written)), replaced_(std::move(replaced)), percentBases_(percentBases) {}
+
+    // Null when the variable is missing or converts to nothing.
+    const ThemeValue* find(const QString& name) const;
+
+private:
+    QJsonObject written_;
+    QJsonObject replaced_;
+    std::optional<CssPercentBases> percentBases_;
+    mutable QHash<QString, std::optional<ThemeValue>> converted_;
+};
 
 // The variable's value if it is a `T`; one of another kind counts as missing.
 template <class T>
-std::optional<T> themeValue(const ThemeVariables& variables, const QString& name) {
-    const auto found = variables.find(name);
-    const T* value = found == variables.end() ? nullptr : std::get_if<T>(&*found);
+std::optional<T> themeValue(const WrittenThemeVariables& variables, const QString& name) {
+    const ThemeValue* found = variables.find(name);
+    const T* value = found ? std::get_if<T>(found) : nullptr;
     return value ? std::optional(*value) : std::nullopt;
 }
 
 // Replaces each `var(--name)` by that variable's text. A reference to a missing variable stays, with those to its
 // left. A value that runs into a cycle or grows too long stays as it was written.
 QJsonObject resolveVarReferences(const QJsonObject& variables);
+// Only the variables whose text changes, with their new text. A large theme is so never copied, as most of its
+// variables refer to none.
+QJsonObject replacedVarReferences(const QJsonObject& variables);
 
 // The first of these that fits: a number, a colour, a length, a numeric text, the text itself.
 std::optional<ThemeValue> convertThemeValue(const QJsonValue& value, const std::optional<QString>& name = {},
                                             const std::optional<CssPercentBases>& percentBases = {});
-// Converts every variable and cuts numbers to `longestLength`. One that is neither a number nor a text is left out.
-ThemeVariables resolveCssValues(const QJsonObject& variables, const std::optional<CssPercentBases>& percentBases);
+// How many variables the calling thread has converted so far, for those who watch the cost of a theme.
+qsizetype themeVariablesConverted();
 
 std::optional<double> numericThemeValue(const QJsonValue& value);
 // A length in rem, em or per cent, as points.
@@ -60,6 +80,7 @@ std::optional<double> parseCssLength(const QString& text, const std::optional<QS
 std::optional<double> percentBase(const QString& variable, const std::optional<CssPercentBases>& percentBases);
 
 // The width that the theme gives a modal, a popover or a tooltip, but at most `fallback`.
-double containerWidth(std::optional<FormFactorType> formFactorType, const ThemeVariables& variables, double fallback);
+double containerWidth(std::optional<FormFactorType> formFactorType, const WrittenThemeVariables& variables,
+                      double fallback);
 
 } // namespace kestrelon

@@ -45,6 +45,13 @@ TEST_F(NudgeServices, RendersTheDecodedStepWithItsThemeAndTheGoodAnswers) {
     EXPECT_TRUE(render.theme == NudgeTheme::resolve(themeJson("darkMode"), {}, FormFactorType::banner));
     EXPECT_EQ(render.answers.keys(), QStringList{"a"});
     EXPECT_TRUE(sdk->renders[1].answers.isEmpty());
+
+    // The request is read from the engine's own UTF-8, which keeps every character.
+    const QString title = QString::fromUtf8("Grüße ✓ 😀 \u2028 \\ \"");
+    const QJsonObject worded = nudgeJson({stepJson(modalJson(), {}, {{"title", title}})});
+    EXPECT_TRUE(call("renderNudge", merged(request, {{"nudge", worded}, {"stepIndex", 0}})));
+    ASSERT_EQ(sdk->renders.size(), 3);
+    EXPECT_EQ(sdk->renders[2].nudge.steps[0].title, title);
 }
 
 TEST_F(NudgeServices, RefusesARenderThatCannotBeShown) {

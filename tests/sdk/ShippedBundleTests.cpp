@@ -95,6 +95,25 @@ TEST(ShippedBundle, AnEventShowsTheNudgeAndAButtonActionItsNextStep) {
     EXPECT_FALSE(sdk.shownStep(1));
 }
 
+// The engine sends no more of a long text than is shown, and what is shown is cut as if the whole had been sent: a pair
+// of surrogates across the cut, a Markdown text and a label too.
+TEST(ShippedBundle, ALongTextShowsCutAsItWasWritten) {
+    const QString title = QString(9'999, u't') + QString::fromUtf8("😀") + QString(20'000, u'u');
+    const QJsonObject step = stepJson(
+        modalJson(),
+        {markdownJson(QString(30'000, u'm')), buttonJson(QString(10'001, u'b')), buttonJson(QString(10'000, u'c'))},
+        {{"title", title}});
+    const QJsonObject nudge = merged(checkoutTour(), {{"steps", QJsonArray{step, step}}});
+    HostApp host;
+    SdkFixture sdk({nudge});
+    sdk.boot();
+    sdk.forwardEvent("Checkout");
+    ASSERT_EQ(sdk.shownStep(1), 0);
+    const Nudge& shown = sdk.windowManager().activeNudgeViews().at(1).renderRequest->nudge;
+    EXPECT_EQ(shown, decoded<Nudge>(nudge));
+    EXPECT_EQ(shown.steps[0].title, QString(9'999, u't') + QChar(0x2026));
+}
+
 // A variant id belongs to the first entry that has it, even to one that cannot be used.
 TEST(ShippedBundle, ANudgeThatLacksAKeyOrRepeatsAVariantIdIsSkippedWithAWarning) {
     const auto withId = [](qint64 id, const QJsonObject& extra = {}) {

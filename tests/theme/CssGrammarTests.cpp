@@ -70,8 +70,12 @@ TEST(ThemeValues, AValueBecomesTheFirstKindThatFits) {
 }
 
 TEST(ThemeValues, WildLengthsAreCutToWhatAWidgetCanHold) {
-    const ThemeVariables expected{{"--a", longestLength}, {"--b", -longestLength}, {"--c", 9999.0}};
-    EXPECT_EQ(resolveCssValues({{"--a", "2147483647px"}, {"--b", -1e300}, {"--c", "9999px"}}, {}), expected);
+    const WrittenThemeVariables variables({{"--a", "2147483647px"}, {"--b", -1e300}, {"--c", "9999px"}, {"--d", true}},
+                                          {}, {});
+    EXPECT_EQ(themeValue<double>(variables, "--a"), longestLength);
+    EXPECT_EQ(themeValue<double>(variables, "--b"), -longestLength);
+    EXPECT_EQ(themeValue<double>(variables, "--c"), 9999);
+    EXPECT_FALSE(variables.find("--d") || variables.find("--e"));
 }
 
 TEST(ThemeValues, ReferencesResolveThroughChainsAndStopAtWhatIsMissing) {
@@ -114,6 +118,16 @@ TEST(ThemeValues, ChainsOfAnyLengthResolveAndACycleAtTheirEndVoidsThemAll) {
 
     chain.insert(QString("--v%1").arg(length), "var(--v0)");
     EXPECT_EQ(resolveVarReferences(chain), chain);
+}
+
+// A theme is prepared as its written variables and the few that its references change, so that a large one is never
+// copied whole.
+TEST(ThemeValues, OnlyTheVariablesThatReferencesChangeAreReplaced) {
+    const QJsonObject written = json(R"css({"--a": "var(--b)", "--b": "2px", "--c": "var(--missing)", "--d": 4,
+        "--e": "var(--self) var(--b)", "--self": "var(--self)", "--f": "var(--d)"})css")
+                                    .toObject();
+    EXPECT_EQ(replacedVarReferences(written), json(R"({"--a": "2px"})").toObject());
+    EXPECT_EQ(replacedVarReferences({{"--a", "1px"}, {"--b", 2}}), QJsonObject());
 }
 
 TEST(Shadows, TakeTheFirstNumbersAndIgnoreTheirUnits) {

@@ -134,6 +134,30 @@ TEST(NudgeTheme, AControlTakesItsOverridesThenTheVariablesThenTheDefaultTheme) {
     EXPECT_EQ(theme.beacon.height, 12);
 }
 
+// The look is resolved on the main thread, which converts only the variables that it reads: a theme may hold millions.
+TEST(NudgeTheme, AThemeOfManyVariablesLooksTheSameAndCostsNoMoreThanTheOnesRead) {
+    const QJsonObject variables{{"--base-accent", "var(--brand)"}, {"--layout-padding", "1rem"}, {"--brand", "#00f"}};
+    QJsonObject many = variables;
+    for (int index = 0; index < 20'000; ++index)
+        many.insert(QString("--unused-%1").arg(index, 5, 10, QChar(u'0')), "var(--brand)");
+    const auto themed = [](const QJsonObject& defaults, const QJsonObject& overrides) {
+        const QJsonObject mode{{"varDefaults", defaults}, {"componentOverrides", QJsonObject{{"input", overrides}}}};
+        return QJsonObject{{"theme", QJsonObject{{"lightMode", mode}}}};
+    };
+    const QJsonObject height{{"--form-control-height", 40}};
+    const NudgeTheme few = resolve(themed(variables, height));
+    EXPECT_EQ(few.accentColor, color("#0000FF"));
+    EXPECT_EQ(few.padding, 16);
+    EXPECT_EQ(few.input.height, 40);
+
+    QJsonObject manyOverrides = height;
+    for (int index = 0; index < 20'000; ++index)
+        manyOverrides.insert(QString("--unused-%1").arg(index, 5, 10, QChar(u'0')), "2px");
+    const qsizetype before = themeVariablesConverted();
+    EXPECT_EQ(resolve(themed(many, manyOverrides)), few);
+    EXPECT_LT(themeVariablesConverted() - before, 1000);
+}
+
 TEST(NudgeTheme, OneMalformedComponentVoidsTheOverridesOfItsMode) {
     const NudgeTheme theme = resolve(json(
         R"({"theme": {"lightMode": {"componentOverrides": {"input": {"--form-control-height": 50}, "select": 1}}}})"));

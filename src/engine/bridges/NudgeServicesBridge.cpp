@@ -23,11 +23,10 @@ namespace {
 using Delegate = std::weak_ptr<EngineDelegate>;
 
 void render(EngineDelegate& sdk, const Nudge& nudge, int stepIndex, const ThemeData& theme,
-            const QJsonObject& request) {
+            const SurveyResponses& answers) {
     logger()->debug("Rendering nudge on UI thread");
     const FormFactorType formFactorType = nudge.steps[stepIndex].formFactor.type();
-    sdk.renderNudge(nudge, stepIndex, NudgeTheme::resolve(theme, std::nullopt, formFactorType),
-                    decodeSurveyResponses(request["surveyResponses"].toObject()));
+    sdk.renderNudge(nudge, stepIndex, NudgeTheme::resolve(theme, std::nullopt, formFactorType), answers);
     logger()->debug("Nudge displayed successfully");
 }
 
@@ -47,9 +46,10 @@ bool acceptRender(const Delegate& delegate, const QJsonObject& request) {
         // The references of a theme are resolved here, so that a theme of thousands of variables keeps the main
         // thread waiting no longer than their conversion takes.
         const ThemeData theme = ThemeData::prepare(request["theme"].toObject());
-        postToDelegate(delegate, [nudge, index = static_cast<int>(*stepIndex), theme, request](EngineDelegate& sdk) {
-            render(sdk, nudge, index, theme, request);
-        });
+        // Only what is decoded crosses to the main thread: the request holds every text at its full length.
+        postToDelegate(delegate, [nudge, index = static_cast<int>(*stepIndex), theme,
+                                  answers = decodeSurveyResponses(request["surveyResponses"].toObject())](
+                                     EngineDelegate& sdk) { render(sdk, nudge, index, theme, answers); });
         return true;
     } catch (const DecodingError& error) {
         return refuseRender("error initializing Nudge " + error.description());
@@ -57,7 +57,12 @@ bool acceptRender(const Delegate& delegate, const QJsonObject& request) {
 }
 
 ConvertibleWithJavascript renderNudge(const Delegate& delegate, const JSArguments& arguments) {
-    const auto request = QJsonDocument::fromJson(arguments[0].toString().value_or(QString()).toUtf8());
+    // Read from the engine's own bytes: a request may carry tens of megabytes of text, which as UTF-16 and again as
+    // UTF-8 would cost several times their size.
+    QJsonDocument request;
+    arguments[0].readUtf8([&request](QByteArrayView text) {
+        request = QJsonDocument::fromJson(QByteArray::fromRawData(text.data(), text.size()));
+    });
     if (!request.isObject())
         return failWith("Failed to parse arguments JSON for renderNudge", false);
     logger()->debug("Starting to render nudge");

@@ -96,6 +96,22 @@ std::optional<QString> JSValue::toString() const {
     return text;
 }
 
+bool JSValue::readUtf8(const std::function<void(QByteArrayView)>& read) const {
+    if (!handle() || JS_IsException(handle_->cValue))
+        return false;
+    JSContextWrapper& core = *handle_->context;
+    std::size_t length = 0;
+    const char* bytes = JS_ToCStringLen(core.context(), &length, handle_->cValue);
+    if (!bytes) {
+        core.discardException();
+        return false;
+    }
+    const std::unique_ptr<const char, std::function<void(const char*)>> release(
+        bytes, [&core](const char* text) { JS_FreeCString(core.context(), text); });
+    read(QByteArrayView(bytes, qsizetype(length)));
+    return true;
+}
+
 std::optional<double> JSValue::toDouble() const {
     double number = 0;
     if (!JS_IsNumber(cValueOf(*this)) || JS_ToFloat64(handle_->context->context(), &number, handle_->cValue) != 0)

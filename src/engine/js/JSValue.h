@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 #include <memory>
 #include <optional>
 
@@ -50,6 +52,9 @@ public:
     std::optional<bool> toBool() const;
     // The engine's own conversion, up to the first NUL: undefined gives "undefined".
     std::optional<QString> toString() const;
+    // The engine's conversion as UTF-8, lent to `read` for the call alone: a long text is neither copied nor widened.
+    // False, without a call, when the conversion throws.
+    bool readUtf8(const std::function<void(QByteArrayView)>& read) const;
     // Only a number converts.
     std::optional<double> toDouble() const;
     // A number without its fraction; nothing for NaN and for what does not fit.
