@@ -37,7 +37,7 @@ public:
     Evaluation callLoggingError(const JSValue& function, const std::vector<JSValue>& arguments);
 
     // What `source`, fixed text that lives as long as the program, evaluates to: evaluated once and kept with the
-    // context, so that frequent work compiles nothing. A failed evaluation is logged, kept not, and tried again.
+    // context, so that frequent work compiles nothing. A failed evaluation is logged and tried again at the next use.
     JSValue compiled(const char* source);
 
     JSValue globalObject();
