@@ -122,8 +122,9 @@ function linkEntry(follow) {
 function settle() {
     if (session && !session.backlog) {
         session.runs.forEach(present);
-        project.nudges.forEach(armTrigger);
-        project.nudges.forEach(startIfDue);
+        timedNudges().forEach(armTrigger);
+        // Only a due nudge can start, and most events leave none.
+        if (session.due.size > 0) project.nudges.forEach(startIfDue);
         if (session.mustLookAround) lookAround();
         if (session.preview) publishSimulationContext();
     }
@@ -450,9 +451,11 @@ function isEligible(nudge) {
     return !isRetired(nudge) && !isSnoozed(nudge) && isTargeted(nudge) && !isHiddenHere(nudge);
 }
 
-/** Marks as due every nudge with a trigger of this type that `matches`. */
+/** Marks as due every nudge with a trigger of this type that `matches`. Clicks call it often, hence the plain loop. */
 function fire(type, matches = () => true) {
-    for (const nudge of project.nudges) {
+    const { nudges } = project;
+    for (let index = 0; index < nudges.length; index++) {
+        const nudge = nudges[index];
         const trigger = nudge.triggerConfig;
         if (trigger.type === type && matches(trigger) && isEligible(nudge)) session.due.add(nudge.variantId);
     }
@@ -467,6 +470,7 @@ function forwardEvent({ event_type: event, event_properties: properties = {} }) 
 function elementClicked(identifier) {
     if (!isText(identifier)) return;
     fire("element_clicked", (trigger) => trigger.data?.selector === identifier);
+    if (session.runs.size === 0) return;
     for (const run of [...session.runs.values()]) {
         if (run.isShown && stepOf(run).formFactor.advanceTrigger === identifier) stepForward(run);
     }
@@ -476,6 +480,15 @@ function publish(message, payload) {
     if (message === "click") elementClicked(payload?.event?.target?.identifier);
     else if (message === "rage_click") fire("rage_click");
     else if (message === "user_inactive") ["smart_delay", "user_confusion"].forEach((type) => fire(type));
+}
+
+const isTimed = ({ triggerConfig: { type } }) => type === "immediately" || type === "after_time";
+let timed = { nudges: [], among: project.nudges };
+
+/** The project's nudges with a trigger that armTrigger looks after, in their order. A project never changes. */
+function timedNudges() {
+    if (timed.among !== project.nudges) timed = { nudges: project.nudges.filter(isTimed), among: project.nudges };
+    return timed.nudges;
 }
 
 /** Looks after the two triggers that no message announces: "immediately" and "after_time". */

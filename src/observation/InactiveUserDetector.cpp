@@ -13,9 +13,20 @@ InactiveUserDetector::InactiveUserDetector(Seconds gracePeriod)
     : gracePeriod_(gracePeriod), gracePeriodEnd_(Clock::deadline(gracePeriod)) {}
 
 void InactiveUserDetector::resetInactivityTimer() {
-    if (Clock::now() < gracePeriodEnd_)
+    const TimePoint now = Clock::now();
+    if (now < gracePeriodEnd_)
         return;
-    inactivityTimer_ = MainQueue::after(inactivityThreshold, [this] {
+    lastTap_ = now;
+    if (!isWatching_)
+        watch(inactivityThreshold);
+}
+
+void InactiveUserDetector::watch(Seconds delay) {
+    isWatching_ = true;
+    inactivityTimer_ = MainQueue::after(delay, [this] {
+        if (const Seconds left = lastTap_ + inactivityThreshold - Clock::now(); left > 0s)
+            return watch(left);
+        isWatching_ = false;
         if (const auto onInactive = onInactiveUserEvent)
             onInactive();
     });
@@ -23,6 +34,7 @@ void InactiveUserDetector::resetInactivityTimer() {
 
 void InactiveUserDetector::reset() {
     inactivityTimer_.cancel();
+    isWatching_ = false;
     gracePeriodEnd_ = Clock::deadline(gracePeriod_);
 }
 

@@ -20,9 +20,14 @@ public:
     std::function<void()> onInactiveUserEvent;
 
 private:
+    void watch(Seconds delay);
+
     Seconds gracePeriod_;
     TimePoint gracePeriodEnd_;
+    // Taps come often, so a tap only moves the moment to wait for: the timer, once due, waits on for what is left.
+    TimePoint lastTap_;
     Subscription inactivityTimer_;
+    bool isWatching_ = false;
 };
 
 } // namespace kestrelon

@@ -1,5 +1,6 @@
 #include "sdk/KestrelonEngagementImpl.h"
 
+#include "engine/js/JSContext.h"
 #include "observation/AnchorTapHandler.h"
 #include "platform/MainQueue.h"
 #include "platform/host/Focus.h"
@@ -19,6 +20,18 @@ constexpr auto elementClickSnippet = R"js(
 window.engagement._.messageBus.publish("click", { event: { type: "click", target: { identifier: %1 } } });
 console.log("Published click event for identifier: " + %1);
 )js";
+
+// The same, compiled once for all clicks, which are frequent. Its lines and its name are those of the snippet, so that
+// a failure is logged alike.
+constexpr auto elementClickFunction = R"js((() => { const click = function (identifier) {
+window.engagement._.messageBus.publish("click", { event: { type: "click", target: { identifier: identifier } } });
+console.log("Published click event for identifier: " + identifier);
+}; Object.defineProperty(click, "name", { value: "<eval>" }); return click; })())js";
+
+// An identifier that the engine holds just as its JSON literal would give it.
+bool passesAsValue(const QString& identifier) {
+    return std::ranges::none_of(identifier, [](QChar unit) { return unit.isNull() || unit.isSurrogate(); });
+}
 
 } // namespace
 
@@ -75,8 +88,11 @@ void KestrelonEngagementImpl::handleGlobalTap(const Tap& tap) {
 
 // Nothing comes back, so a click in the host leaves all the work to the engine's thread.
 void KestrelonEngagementImpl::publishElementClick(const QString& identifier) {
-    contextManager_.performAsync([this, identifier](JSContext&) {
-        evaluate(formatted(elementClickSnippet, literalOr(identifier, "undefined").text));
+    contextManager_.performAsync([this, identifier](JSContext& js) {
+        if (passesAsValue(identifier))
+            js.callLoggingError(js.compiled(elementClickFunction), {js.toJSValue(identifier)});
+        else
+            evaluate(formatted(elementClickSnippet, literalOr(identifier, "undefined").text));
     });
 }
 

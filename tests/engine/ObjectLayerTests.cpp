@@ -175,6 +175,7 @@ TEST_F(Console, FormatsEveryKindOfValue) {
         {"format([-0, 1n, true, Symbol('s'), undefined, null, [], {}])",
          "[ -0, 1n, true, Symbol(s), undefined, null, [], {} ]"},
         {"format('abcd', {maxStringLength: 3})", "'abc'... 1 more character"},
+        {"format('y'.repeat(10002))", "'" + QString(10000, 'y') + "'... 2 more characters"},
         {"format([function f() {}, async () => {}, function* g() {}])",
          "[ [Function: f], [AsyncFunction (anonymous)], [GeneratorFunction: g] ]"},
         {"format(Array(105).fill(0))", "[ " + QString("0, ").repeated(99) + "0... 5 more items ]"},

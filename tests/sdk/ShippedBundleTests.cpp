@@ -174,6 +174,22 @@ TEST(ShippedBundle, DISABLED_OnlyAnotherUserSeesTheDismissedNudge) {
     EXPECT_EQ(sdk.shownStep(1), 0);
 }
 
+// Plain names reach the engine as values, others in a script of their own: both ways must name the element alike.
+TEST(ShippedBundle, AClickNamesItsElementHoweverItIsSpelt) {
+    for (const QString& name : QStringList{"primaryButton", "say \"hi\" \\ or\n'bye'", "Kaufen äöü 買う", "buy 🛒"}) {
+        SCOPED_TRACE(name.toStdString());
+        HostApp host;
+        host.primaryButton->setObjectName(name);
+        SdkFixture sdk({tour("element_clicked", {{"selector", name}})});
+        sdk.boot();
+        advanceClock(1s);
+        EXPECT_FALSE(sdk.shownStep(1));
+        clickThroughWindow(*host.primaryButton);
+        EXPECT_EQ(sdk.shownStep(1), 0);
+        EXPECT_TRUE(loggedMessages().contains("'Published click event for identifier: " + name + "'"));
+    }
+}
+
 TEST(ShippedBundle, WhatTheUserDoesInTheHostTriggersNudges) {
     const auto click = [](HostApp& host) { clickThroughWindow(*host.primaryButton); };
     const struct {

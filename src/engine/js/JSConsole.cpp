@@ -8,13 +8,19 @@ namespace kestrelon::JSConsole {
 namespace {
 
 constexpr const char* consolePrelude = R"js(
-globalThis.format = (root, given) => {
-    const defaults = { maxStringLength: 10000, depth: 2, maxArrayLength: 100, reduceStringLength: 100, seen: [] };
+globalThis.format = (() => {
+const maxStringLength = 10000;
+const more = (count, noun) => (count > 0 ? `... ${count} more ${noun}${count > 1 ? "s" : ""}` : "");
+const formatText = (text, limit) => `'${text.slice(0, limit)}'${more(text.length - limit, "character")}`;
+
+return (root, given) => {
+    // A text alone is what most lines are, and it needs none of what follows.
+    if (typeof root === "string" && given === undefined)
+        return formatText(root, maxStringLength);
+    const defaults = { maxStringLength, depth: 2, maxArrayLength: 100, reduceStringLength: 100, seen: [] };
     const options = { ...defaults, ...given };
     const enclosing = [...options.seen];
     const circular = [];
-
-    const more = (count, noun) => (count > 0 ? `... ${count} more ${noun}${count > 1 ? "s" : ""}` : "");
 
     function formatFunction(value) {
         const kinds = ["AsyncFunction", "GeneratorFunction", "AsyncGeneratorFunction"];
@@ -62,7 +68,7 @@ globalThis.format = (root, given) => {
     function formatValue(value, level) {
         const limit = options.maxStringLength;
         switch (typeof value) {
-            case "string": return `'${value.slice(0, limit)}'${more(value.length - limit, "character")}`;
+            case "string": return formatText(value, limit);
             case "bigint": return `${value}n`;
             case "function": return formatFunction(value);
             case "object": return value === null ? "null" : formatObject(value, level);
@@ -72,6 +78,7 @@ globalThis.format = (root, given) => {
 
     return formatValue(root, 0);
 };
+})();
 
 globalThis.console = {
     stdout() {

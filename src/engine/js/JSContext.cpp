@@ -102,6 +102,22 @@ JSContext::Evaluation JSContext::callWithError(const JSValue& function, const st
     return {std::move(result), core_->takeException()};
 }
 
+JSContext::Evaluation JSContext::callLoggingError(const JSValue& function, const std::vector<JSValue>& arguments) {
+    Evaluation result = callWithError(function, arguments);
+    if (result.exception)
+        logger()->error(*result.exception);
+    return result;
+}
+
+JSValue JSContext::compiled(const char* source) {
+    if (const auto found = compiled_.find(source); found != compiled_.end())
+        return found->second;
+    JSValue value = evaluateUtf8(source, false).value;
+    if (value.tag() != JSTag::exception)
+        compiled_.emplace(source, value);
+    return value;
+}
+
 JSValue JSContext::globalObject() {
     return core_->adopt(JS_GetGlobalObject(core_->context()));
 }

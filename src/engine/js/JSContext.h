@@ -3,6 +3,7 @@
 #include "engine/js/JSFunction.h"
 
 #include <chrono>
+#include <map>
 
 namespace kestrelon {
 
@@ -32,6 +33,12 @@ public:
     JSValue call(const JSValue& function, const std::vector<JSValue>& arguments, const JSValue& self = {});
     // An exception is only handed back.
     Evaluation callWithError(const JSValue& function, const std::vector<JSValue>& arguments, const JSValue& self = {});
+    // An exception is logged as an error, as an evaluation's is, and handed back.
+    Evaluation callLoggingError(const JSValue& function, const std::vector<JSValue>& arguments);
+
+    // What `source`, fixed text that lives as long as the program, evaluates to: evaluated once and kept with the
+    // context, so that frequent work compiles nothing. A failed evaluation is logged and tried again at the next use.
+    JSValue compiled(const char* source);
 
     JSValue globalObject();
     // A property that holds null is present, one that holds undefined is not.
@@ -61,6 +68,7 @@ private:
 
     std::unique_ptr<JSContextWrapper> core_;
     std::unique_ptr<JSRunloop> runloop_;
+    std::map<const char*, JSValue> compiled_;
 };
 
 } // namespace kestrelon
