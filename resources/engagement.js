@@ -209,20 +209,67 @@ function setAutoRefreshInterval(seconds) {
 /** Never throws, since it runs inside the delivery of a reply. */
 function readProject(reply) {
     try {
-        return { project: parseProject(reply) };
+        const parsed = parseProject(reply);
+        return parsed.file ? parsed : { project: parsed };
     } catch (error) {
         return { error };
     }
 }
 
-/** Its errors never quote the body, in which a server may echo the API key. */
+const NOT_A_PROJECT = 'the answer is not a JSON object with a "nudges" array';
+
+/**
+ * Its errors never quote the body, in which a server may echo the API key. A large body is left open in the native
+ * side, as `{file}`, and read a piece at a time by `readFile`.
+ */
 function parseProject({ data, error }) {
     if (error) throw new Error(error);
-    const response = JSON.parse(data);
-    if (!response.ok) throw new Error(`the server answered with status ${response.status}`);
+    const response = JSON.parse(globalThis.openNudgeFile?.(data) ?? data);
+    const file = typeof response.data === "number" ? response.data : undefined;
+    if (!response.ok) {
+        if (file) closeNudgeFile(file);
+        throw new Error(`the server answered with status ${response.status}`);
+    }
+    if (file) return { file };
     const body = parseObject(response.data);
-    if (!Array.isArray(body?.nudges)) throw new Error('the answer is not a JSON object with a "nudges" array');
-    return { nudges: body.nudges, theme: isObject(body.theme) ? body.theme : {}, isTestUser: body.isTestUser === true };
+    if (!Array.isArray(body?.nudges)) throw new Error(NOT_A_PROJECT);
+    return projectOf(body, body.nudges);
+}
+
+const projectOf = (body, nudges) => ({
+    nudges,
+    theme: isObject(body.theme) ? body.theme : {},
+    isTestUser: body.isTestUser === true,
+});
+
+/**
+ * Parses an open file's nudges a few at a time, in turns of their own like the checking, and hands `then` what
+ * `readProject` would have. The native side checks the whole body as JSON on the way, so a file that is malformed
+ * anywhere is turned down as a whole, as a parse at once would.
+ */
+function readFile(file, then) {
+    const asker = session;
+    const nudges = [];
+    let member = 0;
+    const readSome = () => {
+        if (session !== asker) return closeNudgeFile(file);
+        const turnEnd = Date.now() + CHECKING_TURN_MS;
+        while (Date.now() < turnEnd) {
+            const piece = parseObject(readNudgeFile(file)) ?? { done: true, isObject: false };
+            if (piece.done) {
+                closeNudgeFile(file);
+                if (piece.isFaulty) return entry(then)({ error: new Error("the reply to the request is not JSON") });
+                if (!piece.isObject || !piece.nudgesIsArray) return entry(then)({ error: new Error(NOT_A_PROJECT) });
+                return entry(then)({ project: projectOf(piece, nudges) });
+            }
+            // A later "nudges" of the same body replaces an earlier one.
+            if (piece.member !== member) nudges.length = 0;
+            member = piece.member;
+            for (const nudge of piece.nudges) nudges.push(nudge);
+        }
+        setTimeout(readSome, 0);
+    };
+    readSome();
 }
 
 /** How long one turn of the engine may check nudges before the calls that wait for it get theirs. */
@@ -232,8 +279,9 @@ const CHECKING_TURN_MS = 20;
  * Checks the nudges a few at a time, each batch in a turn of its own, so that a file of many thousands holds up no
  * call for long. The project in use stays until all are checked.
  */
-function checkProject({ project: loaded, error }) {
+function checkProject({ project: loaded, file, error }) {
     if (error) return finishLoading(undefined, error.message);
+    if (file) return readFile(file, checkProject);
     const { nudges } = loaded;
     const owners = new Map();
     nudges.forEach((nudge, index) => owners.has(nudge?.variantId) || owners.set(nudge?.variantId, index));

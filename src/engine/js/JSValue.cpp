@@ -96,6 +96,21 @@ std::optional<QString> JSValue::toString() const {
     return text;
 }
 
+std::optional<QByteArray> JSValue::toUtf8() const {
+    if (tag() != JSTag::string && tag() != JSTag::stringRope)
+        return std::nullopt;
+    JSContextWrapper& core = *handle_->context;
+    std::size_t length = 0;
+    const char* bytes = JS_ToCStringLen(core.context(), &length, handle_->cValue);
+    if (!bytes) {
+        core.discardException();
+        return std::nullopt;
+    }
+    QByteArray text(bytes, qsizetype(length));
+    JS_FreeCString(core.context(), bytes);
+    return text;
+}
+
 std::optional<double> JSValue::toDouble() const {
     double number = 0;
     if (!JS_IsNumber(cValueOf(*this)) || JS_ToFloat64(handle_->context->context(), &number, handle_->cValue) != 0)

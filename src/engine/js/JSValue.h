@@ -50,6 +50,8 @@ public:
     std::optional<bool> toBool() const;
     // The engine's own conversion, up to the first NUL: undefined gives "undefined".
     std::optional<QString> toString() const;
+    // Only a string converts, as UTF-8: a large text is then read without a copy as UTF-16.
+    std::optional<QByteArray> toUtf8() const;
     // Only a number converts.
     std::optional<double> toDouble() const;
     // A number without its fraction; nothing for NaN and for what does not fit.
