@@ -91,3 +91,51 @@ TEST(HostileFiles, ThousandsOfNudgesCheckedInBatchesComeOutAsIfCheckedAtOnce) {
 
 } // namespace
 } // namespace kestrelon::test
+
+namespace kestrelon::test {
+namespace {
+
+// What the engine makes of a nudge file of more than a MiB, which it reads a piece at a time: the same as of the file
+// parsed at once. Each is the body's text, and how many it lists, or none for a file that it turns down as a whole.
+TEST(HostileFiles, ALargeFileReadInPiecesIsTakenOrTurnedDownAsAWhole) {
+    const QByteArray nudges =
+        QJsonDocument(nudgesAwaitingAnEvent(3'000)).toJson(QJsonDocument::Compact).chopped(1).sliced(1);
+    const QByteArray three = QJsonDocument(nudgesAwaitingAnEvent(3)).toJson(QJsonDocument::Compact);
+    const QByteArray padding = '"' + QByteArray(1 << 20, 'p') + '"';
+    const QByteArray whole = R"({"pad":)" + padding + R"(,"nudges":[)" + nudges + "]}";
+    const struct {
+        QByteArray body;
+        std::optional<int> listed;
+    } cases[] = {
+        {whole, 3'000},
+        {"\n\t " + whole + " \r\n", 3'000},
+        {R"({"nud\u0067es":[)" + nudges + "],\"pad\":" + padding + "}", 3'000},
+        {R"({"nudges":[)" + nudges + R"(],"pad":)" + padding + R"(,"nudges":)" + three + "}", 3},
+        {R"({"nudges":[)" + nudges + R"(],"pad":)" + padding + R"(,"nudges":{}})", std::nullopt},
+        {R"({"pad":)" + padding + "}", std::nullopt},
+        {whole + "x", std::nullopt},
+        {whole.chopped(2), std::nullopt},
+        {"[" + whole + "]", std::nullopt},
+        {R"({"nudges":[)" + nudges + R"(,{"variantId":01}],"pad":)" + padding + "}", std::nullopt},
+        {R"({"nudges":[)" + nudges + R"(],"pad":)" + padding.chopped(1) + "\x01\"}", std::nullopt},
+        {R"({"nudges":[)" + nudges + R"(],"pad":)" + padding + R"(,"more":[1,]})", std::nullopt},
+        {R"({"nudges":[)" + nudges + R"(],"pad":)" + padding + R"(,"more":tru})", std::nullopt},
+        {R"({"nudges":[)" + nudges + R"(],"pad":)" + padding + R"(,"more":"\x"})", std::nullopt},
+    };
+    for (const auto& [body, listed] : cases) {
+        SCOPED_TRACE(body.left(40).toStdString() + "..." + body.right(40).toStdString());
+        const qsizetype earlier = loggedMessages(KestrelonLogLevel::warn).filter("could not load").size();
+        HostApp host;
+        SdkFixture sdk;
+        sdk.server.respond(SdkFixture::nudgesPath, {.body = body, .contentType = "application/json; charset=utf-8"});
+        sdk.boot();
+        EXPECT_EQ(sdk.engagement->list().size(), listed.value_or(0));
+        const QStringList warnings = loggedMessages(KestrelonLogLevel::warn).filter("could not load").sliced(earlier);
+        EXPECT_EQ(warnings, listed ? QStringList()
+                                   : QStringList{R"(Engine: could not load the nudges: the answer is not a JSON )"
+                                                 R"(object with a "nudges" array)"});
+    }
+}
+
+} // namespace
+} // namespace kestrelon::test
