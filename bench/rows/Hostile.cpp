@@ -153,8 +153,8 @@ Case caseNamed(const QString& name) {
 } // namespace
 
 QStringList hostileCases() {
-    return {"ordinary",    "title",       "word",         "label",       "markdown",    "huge-title",
-            "chain-10000", "chain-30000", "chain-100000", "nudges-5000", "nudges-20000"};
+    return {"ordinary",    "title",       "word",         "label",       "markdown",     "huge-title",
+            "chain-10000", "chain-30000", "chain-100000", "nudges-5000", "nudges-20000", "nudges-21000"};
 }
 
 QString describeHostileFile(const QString& name) {
