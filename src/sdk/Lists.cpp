@@ -3,8 +3,6 @@
 #include "sdk/CallTrace.h"
 #include "support/JsonReader.h"
 
-#include <QJsonDocument>
-
 namespace kestrelon {
 
 constexpr auto rawValues(GuideOrSurveyStatus) {
@@ -39,48 +37,132 @@ struct GuideOrSurveyItem : GuideOrSurvey {
     }
 };
 
-std::optional<qint64> wholeNumber(const QJsonValue& value) {
-    if (!value.isDouble() || value.toInteger(0) != value.toInteger(1))
+// Reads the answer as the engine's JSON.stringify writes it: no space, the keys in the order that the engine gives
+// them. Tens of thousands of items are then read in a few milliseconds, where a JSON document and the decoder take
+// several times as long as the engine's own work. Anything else gives nothing, and the decoder reads the answer.
+class PlainAnswer {
+public:
+    explicit PlainAnswer(QStringView text) : text_(text) {}
+
+    bool expect(QStringView literal) {
+        if (!text_.sliced(at_).startsWith(literal))
+            return false;
+        at_ += literal.size();
+        return true;
+    }
+
+    bool isAtEnd() const { return at_ == text_.size(); }
+
+    std::optional<qint64> integer() {
+        const qsizetype start = at_;
+        if (at_ < text_.size() && text_[at_] == u'-')
+            ++at_;
+        const qsizetype digits = at_;
+        while (at_ < text_.size() && text_[at_].isDigit() && text_[at_].unicode() < 0x80 && at_ - digits < 18)
+            ++at_;
+        if (at_ == digits || (text_[digits] == u'0' && at_ - digits > 1) ||
+            (at_ < text_.size() && (text_[at_].isDigit() || text_[at_] == u'.' || text_[at_] == u'e')))
+            return std::nullopt;
+        return text_.sliced(start, at_ - start).toLongLong();
+    }
+
+    std::optional<QString> string() {
+        if (!expect(u"\""))
+            return std::nullopt;
+        QString value;
+        for (qsizetype runStart = at_; at_ < text_.size(); ++at_) {
+            const char16_t unit = text_[at_].unicode();
+            if (unit == u'"') {
+                value.append(text_.sliced(runStart, at_ - runStart));
+                ++at_;
+                return value;
+            }
+            if (unit != u'\\')
+                continue;
+            value.append(text_.sliced(runStart, at_ - runStart));
+            if (++at_ == text_.size())
+                return std::nullopt;
+            static constexpr std::u16string_view escapes = u"\"\\/bfnrt", meanings = u"\"\\/\b\f\n\r\t";
+            if (const auto found = escapes.find(text_[at_].unicode()); found != std::u16string_view::npos) {
+                value.append(QChar(meanings[found]));
+            } else {
+                // A surrogate in an escape is a lone one, which the decoder treats its own way.
+                const auto code = text_[at_] == u'u' ? hexUnit(at_ + 1) : std::nullopt;
+                if (!code || QChar::isSurrogate(*code))
+                    return std::nullopt;
+                value.append(QChar(*code));
+                at_ += 4;
+            }
+            runStart = at_ + 1;
+        }
         return std::nullopt;
-    return value.toInteger();
+    }
+
+private:
+    std::optional<char16_t> hexUnit(qsizetype from) const {
+        if (from + 4 > text_.size())
+            return std::nullopt;
+        char16_t code = 0;
+        for (const QChar digit : text_.sliced(from, 4)) {
+            const int value = QStringView(&digit, 1).toInt(nullptr, 16);
+            if (digit.unicode() >= 0x80 || !isxdigit(digit.unicode()))
+                return std::nullopt;
+            code = char16_t(code * 16 + value);
+        }
+        return code;
+    }
+
+    QStringView text_;
+    qsizetype at_ = 0;
+};
+
+std::optional<GuideOrSurvey> listedItem(PlainAnswer& in) {
+    GuideOrSurvey item;
+    if (!in.expect(u"{\"id\":"))
+        return std::nullopt;
+    const auto id = in.integer();
+    if (!id)
+        return std::nullopt;
+    if (in.expect(u",\"status\":\"visible\""))
+        item.status = GuideOrSurveyStatus::visible;
+    else if (in.expect(u",\"status\":\"active\""))
+        item.status = GuideOrSurveyStatus::active;
+    else
+        return std::nullopt;
+    const auto step = in.expect(u",\"step\":") ? in.integer() : std::nullopt;
+    auto title = step && in.expect(u",\"title\":") ? in.string() : std::nullopt;
+    if (!title || !in.expect(u"}"))
+        return std::nullopt;
+    item.id = *id;
+    item.step = *step;
+    item.title = *std::move(title);
+    return item;
 }
 
-// The usual answer, read without the decoder's paths, which cost more than the rest for tens of thousands of items.
-// Nothing when any item is unusual: the decoder then reads it all again, and says what is wrong.
-std::optional<QList<GuideOrSurvey>> readPlainly(const QString& answer, bool isFromList) {
-    const QJsonDocument document = QJsonDocument::fromJson(answer.toUtf8());
-    if (!document.isArray())
+std::optional<GuideOrSurvey> guideOrSurveyItem(PlainAnswer& in) {
+    const auto id = in.expect(u"{\"variantId\":") ? in.integer() : std::nullopt;
+    auto title = id && in.expect(u",\"title\":") ? in.string() : std::nullopt;
+    const auto step = title && in.expect(u",\"lifeCycleState\":{\"currentStep\":") ? in.integer() : std::nullopt;
+    if (!step || !in.expect(u"}}"))
         return std::nullopt;
-    const QJsonArray items = document.array();
+    return GuideOrSurvey{.id = *id, .status = GuideOrSurveyStatus::active, .step = *step, .title = *std::move(title)};
+}
+
+std::optional<QList<GuideOrSurvey>> readPlainly(const QString& answer, bool isFromList) {
+    PlainAnswer in(answer);
     QList<GuideOrSurvey> list;
-    list.reserve(items.size());
-    for (const QJsonValue item : items) {
-        const QJsonObject object = item.toObject();
-        const QJsonValue title = object.value(u"title");
-        if (!title.isString())
+    if (!in.expect(u"["))
+        return std::nullopt;
+    if (in.expect(u"]"))
+        return in.isAtEnd() ? std::optional(list) : std::nullopt;
+    do {
+        auto item = isFromList ? listedItem(in) : guideOrSurveyItem(in);
+        if (!item)
             return std::nullopt;
-        GuideOrSurvey entry{.status = GuideOrSurveyStatus::active, .title = title.toString()};
-        if (isFromList) {
-            const auto id = wholeNumber(object.value(u"id"));
-            const auto step = wholeNumber(object.value(u"step"));
-            const auto status = guideOrSurveyStatusFromRawValue(object.value(u"status").toString());
-            if (!id || !step || !status || !object.value(u"status").isString())
-                return std::nullopt;
-            entry.id = *id;
-            entry.step = *step;
-            entry.status = *status;
-        } else {
-            const auto id = wholeNumber(object.value(u"variantId"));
-            const QJsonValue state = object.value(u"lifeCycleState");
-            const QJsonValue currentStep = state.isObject() ? state.toObject().value(u"currentStep") : QJsonValue();
-            const auto step = wholeNumber(currentStep);
-            if (!id || !state.isObject() || !step)
-                return std::nullopt;
-            entry.id = *id;
-            entry.step = *step;
-        }
-        list.append(std::move(entry));
-    }
+        list.append(*std::move(item));
+    } while (in.expect(u","));
+    if (!in.expect(u"]") || !in.isAtEnd())
+        return std::nullopt;
     return list;
 }
 
