@@ -1,5 +1,6 @@
 #include "engine/bridges/NudgeFile.h"
 
+#include <cstring>
 #include <map>
 
 namespace kestrelon {
@@ -323,9 +324,26 @@ NudgeFileReader::Scan NudgeFileReader::scanValue(qsizetype& at) const {
     }
 }
 
+// Once half of the text is read, the rest moves to its start and the text shrinks: the memory of the body goes as its
+// nudges come to be held by the engine.
+void NudgeFileReader::letGoOfWhatIsRead() {
+    if (at_ < text_.size() / 2)
+        return;
+    char* const start = text_.data();
+    std::memmove(start, start + at_, written_ - at_);
+    std::memmove(start + written_ - at_, start + read_, text_.size() - read_);
+    const qsizetype size = written_ - at_ + text_.size() - read_;
+    read_ = written_ - at_;
+    written_ = read_;
+    at_ = 0;
+    text_.resize(size);
+    text_.squeeze();
+}
+
 std::optional<QByteArray> NudgeFileReader::next(qsizetype budget) {
     if (phase_ == Phase::finished)
         return std::nullopt;
+    letGoOfWhatIsRead();
     QByteArray nudges;
     const auto piece = [&] {
         return "{\"member\":" + QByteArray::number(nudgesMember_) + ",\"nudges\":[" + nudges + "]}";

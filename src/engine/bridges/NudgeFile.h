@@ -30,6 +30,7 @@ private:
     explicit NudgeFileReader(QByteArray text) : text_(std::move(text)) {}
 
     bool unescapeMore();
+    void letGoOfWhatIsRead();
     Scan scanValue(qsizetype& at) const;
     QByteArray finish(bool isObject);
 
