@@ -134,9 +134,9 @@ std::optional<NudgeFileReader> NudgeFileReader::open(QByteArray reply, QByteArra
             head = reply.first(memberStart);
             if (head.endsWith(','))
                 head.chop(1);
-            reply.remove(0, valueStart + 1);
+            // The body is unescaped from the start of the text on, over the head.
             reply.chop(2);
-            return NudgeFileReader(std::move(reply));
+            return NudgeFileReader(std::move(reply), valueStart + 1);
         }
         // Any other member: a value that the parse of the head checks, here only skipped.
         qsizetype depth = 0;
@@ -161,15 +161,15 @@ std::optional<NudgeFileReader> NudgeFileReader::open(QByteArray reply, QByteArra
     }
 }
 
-// Unescapes the next chunk of the body in place: its text never grows by that. False once all is unescaped.
-bool NudgeFileReader::unescapeMore() {
+// Unescapes at least the next `amount` bytes of the body in place: its text never grows by that. False once all is
+// unescaped.
+bool NudgeFileReader::unescapeMore(qsizetype amount) {
     if (read_ == text_.size())
         return false;
     char* out = text_.data() + written_;
     const char* in = text_.constData() + read_;
     const char* const end = text_.constData() + text_.size();
-    const char* const stop = in + std::min(chunk_, qsizetype(end - in));
-    chunk_ *= 2;
+    const char* const stop = in + std::min(amount, qsizetype(end - in));
     while (in < stop) {
         const char character = *in;
         if (character == '"' || static_cast<unsigned char>(character) < 0x20) {
@@ -372,12 +372,12 @@ std::optional<QByteArray> NudgeFileReader::next(qsizetype budget) {
         };
         // A value that is not yet whole in what is unescaped is scanned again from its start once more is.
         const auto scan = [&](qsizetype& end) {
-            while (true) {
+            for (qsizetype amount = qsizetype{1} << 16;; amount *= 2) {
                 end = at_;
                 const Scan outcome = scanValue(end);
                 if (outcome != Scan::short_)
                     return outcome == Scan::complete;
-                unescapeMore();
+                unescapeMore(amount);
             }
         };
         switch (phase_) {

@@ -27,9 +27,9 @@ private:
     enum class Scan { complete, short_, malformed };
     enum class Phase { start, key, afterMember, element, afterElement, trailing, finished };
 
-    explicit NudgeFileReader(QByteArray text) : text_(std::move(text)) {}
+    NudgeFileReader(QByteArray text, qsizetype bodyStart) : text_(std::move(text)), read_(bodyStart) {}
 
-    bool unescapeMore();
+    bool unescapeMore(qsizetype amount = qsizetype{1} << 16);
     void letGoOfWhatIsRead();
     Scan scanValue(qsizetype& at) const;
     QByteArray finish(bool isObject);
@@ -37,7 +37,6 @@ private:
     QByteArray text_; // the body up to `written_`, then the escaped rest from `read_` on
     qsizetype read_ = 0;
     qsizetype written_ = 0;
-    qsizetype chunk_ = qsizetype{1} << 16;
     bool isFaulty_ = false; // the reply itself is no JSON, which the fetch handler never sends
     Phase phase_ = Phase::start;
     qsizetype at_ = 0;
