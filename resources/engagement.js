@@ -206,8 +206,15 @@ function setAutoRefreshInterval(seconds) {
     if (session) scheduleRefresh();
 }
 
-/** Never throws, since it runs inside the delivery of a reply. */
-function readProject(reply) {
+/** Replies from here on are read in pieces, by the native side. */
+const LARGE_REPLY = 1 << 20;
+
+/**
+ * Never throws, since it runs inside the delivery of a reply. A large reply is read in a turn of its own, `later`:
+ * making its text has taken the turn of the delivery long enough.
+ */
+function readProject(reply, isLater = false) {
+    if (!isLater && globalThis.openNudgeFile && reply.data?.length >= LARGE_REPLY) return { later: reply };
     try {
         const parsed = parseProject(reply);
         return parsed.file ? parsed : { project: parsed };
@@ -279,8 +286,9 @@ const CHECKING_TURN_MS = 20;
  * Checks the nudges a few at a time, each batch in a turn of its own, so that a file of many thousands holds up no
  * call for long. The project in use stays until all are checked.
  */
-function checkProject({ project: loaded, file, error }) {
+function checkProject({ project: loaded, file, later, error }) {
     if (error) return finishLoading(undefined, error.message);
+    if (later) return afterThisTurn(() => checkProject(readProject(later, true)));
     if (file) return readFile(file, checkProject);
     const { nudges } = loaded;
     const owners = new Map();
@@ -295,10 +303,20 @@ function checkProject({ project: loaded, file, error }) {
             const nudge = nudges[index];
             if (isUsable(nudge, index, owners.get(nudge?.variantId)) && !nudge.archived) usable.push(nudge);
         }
-        if (index < nudges.length) setTimeout(checkSome, 0);
-        else entry(finishLoading)({ ...loaded, nudges: usable.sort(byPriority) });
+        if (index < nudges.length) return void setTimeout(checkSome, 0);
+        // Sorting tens of thousands takes a turn of its own, and so does adopting them.
+        afterThisTurn(() => {
+            usable.sort(byPriority);
+            afterThisTurn(() => finishLoading({ ...loaded, nudges: usable }));
+        });
     };
     checkSome();
+}
+
+/** Runs `change` as an entry in a later turn of the engine, unless the session has ended meanwhile. */
+function afterThisTurn(change) {
+    const asker = session;
+    setTimeout(entry(() => session === asker && change()), 0);
 }
 
 function finishLoading(loaded, problem) {
