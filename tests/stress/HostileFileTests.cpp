@@ -25,11 +25,15 @@ QJsonArray nudgesAwaitingAnEvent(int count) {
 }
 
 // The engine is asked from its own queue, so that a load that holds it up makes the wait run out rather than block.
+// Each answer says how many pieces of the file the engine had read by then, and how many nudges it listed.
 struct ListedCount {
     std::atomic<bool> isAsking = false;
     std::atomic<qint64> count = -1;
+    std::mutex mutex;
+    QList<std::pair<qint64, qint64>> answers;
 };
 
+// A file so large is read a piece at a time, and calls that come meanwhile are answered between the pieces.
 TEST(HostileFiles, TensOfThousandsOfNudgesAreLoadedAndListed) {
     constexpr int count = 40'000;
     HostApp host;
@@ -39,14 +43,20 @@ TEST(HostileFiles, TensOfThousandsOfNudgesAreLoadedAndListed) {
     sdk.server.respond(SdkFixture::nudgesPath, {.body = QJsonDocument(file).toJson(QJsonDocument::Compact),
                                                 .contentType = "application/json; charset=utf-8"});
     sdk.engagement = KestrelonEngagementFactory::make(SdkFixture::apiKey, sdk.options());
-    sdk.engagement->boot("user-1");
     ContextManager& engine = sdk.facade().contextManager();
+    engine.evaluateToString("const read = readNudgeFile; globalThis.pieces = 0;"
+                            "globalThis.readNudgeFile = (file) => (++pieces, read(file));");
+    sdk.engagement->boot("user-1");
     const auto listed = std::make_shared<ListedCount>();
     const auto ask = [&engine, listed] {
         if (listed->isAsking.exchange(true))
             return;
-        engine.evaluateAsync("engagement.qv.list().length", [listed](const auto& value, const auto&) {
-            listed->count = value ? value->toInt64().value_or(-1) : -1;
+        engine.evaluateAsync("[pieces, engagement.qv.list().length].join()", [listed](const auto& value, const auto&) {
+            const QStringList answer = value ? value->toString().value_or("").split(',') : QStringList();
+            listed->count = answer.size() == 2 ? answer[1].toLongLong() : -1;
+            const std::lock_guard lock(listed->mutex);
+            if (answer.size() == 2)
+                listed->answers.append({answer[0].toLongLong(), answer[1].toLongLong()});
             listed->isAsking = false;
         });
     };
@@ -56,6 +66,12 @@ TEST(HostileFiles, TensOfThousandsOfNudgesAreLoadedAndListed) {
     })) << "Listed: "
         << listed->count;
     EXPECT_EQ(sdk.engagement->list().size(), count);
+    const std::lock_guard lock(listed->mutex);
+    const qint64 allPieces = listed->answers.last().first;
+    EXPECT_GT(allPieces, 10);
+    EXPECT_TRUE(std::ranges::any_of(listed->answers, [&](const auto& answer) {
+        return answer.first > 0 && answer.first < allPieces && answer.second == 0;
+    })) << "No answer came while the file was read";
 }
 
 // The engine checks so many a batch at a time, and the outcome is that of checking them at once: in order of priority,
