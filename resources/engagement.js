@@ -23,6 +23,12 @@ let session = null;
 /** A preview or share link that opened the app before it booted. */
 let earlyLink = null;
 
+/**
+ * What list() answered, until the state next changes: every change ends in `settle`. A host may ask at every turn of
+ * its loop, and making the list of tens of thousands of nudges takes a while.
+ */
+let listed = null;
+
 function makeSession() {
     return {
         history: readHistory(),
@@ -120,6 +126,7 @@ function linkEntry(follow) {
 }
 
 function settle() {
+    listed = null;
     if (session && !session.backlog) {
         session.runs.forEach(present);
         project.nudges.forEach(armTrigger);
@@ -128,6 +135,7 @@ function settle() {
         if (session.preview) publishSimulationContext();
     }
     while (outbox.length > 0) outbox.shift()();
+    listed = null;
 }
 
 // ---- Sessions -------------------------------------------------------------------------------------------------------
@@ -407,8 +415,8 @@ const isSnoozed = (nudge) => recordOf(nudge).snoozedUntil > Date.now();
 const hasStep = (nudge, index) => Number.isInteger(index) && index >= 0 && index < nudge.steps.length;
 
 /** The step that the user is on, or at which the nudge will begin. */
-function currentStepOf(nudge) {
-    const index = session.runs.get(nudge.variantId)?.index ?? recordOf(nudge).step;
+function currentStepOf(nudge, run = session.runs.get(nudge.variantId)) {
+    const index = run?.index ?? (isPreviewed(nudge) ? session.preview.record : session.history[nudge.variantId])?.step;
     return hasStep(nudge, index) ? index : 0;
 }
 
@@ -944,10 +952,12 @@ function handleLinkTap(variantId, index, url) {
 const loadedNudges = () => (session && !session.backlog ? project.nudges : []);
 
 function list() {
-    return loadedNudges().map((nudge) => {
-        const status = session.runs.get(nudge.variantId)?.isShown ? "visible" : "active";
-        return { id: nudge.variantId, status, step: currentStepOf(nudge), title: nudge.title };
+    listed ??= loadedNudges().map((nudge) => {
+        const run = session.runs.get(nudge.variantId);
+        const status = run?.isShown ? "visible" : "active";
+        return { id: nudge.variantId, status, step: currentStepOf(nudge, run), title: nudge.title };
     });
+    return listed;
 }
 
 const getAllLumivo = () =>

@@ -75,6 +75,9 @@ TEST(ShippedBundle, AnEventShowsTheNudgeAndAButtonActionItsNextStep) {
     SdkFixture sdk({checkoutTour()}, {{"theme", themeJson("darkMode", {{"--layout-radius-card", "21px"}})}});
     sdk.boot();
     EXPECT_FALSE(sdk.shownStep(1));
+    const QString title = checkoutTour()["title"].toString();
+    // Each list, asked for again, follows what has happened since.
+    EXPECT_THAT(sdk.engagement->list(), ElementsAre(GuideOrSurvey{1, GuideOrSurveyStatus::active, 0, title}));
 
     sdk.forwardEvent("Checkout");
     ASSERT_EQ(sdk.shownStep(1), 0);
@@ -87,12 +90,14 @@ TEST(ShippedBundle, AnEventShowsTheNudgeAndAButtonActionItsNextStep) {
     advanceClock(1s);
     ViewProbe(host).click("Next");
     EXPECT_EQ(sdk.shownStep(1), 1);
+    EXPECT_THAT(sdk.engagement->list(), ElementsAre(GuideOrSurvey{1, GuideOrSurveyStatus::visible, 1, title}));
     EXPECT_THAT(sdk.eventTypes(), ElementsAre("[Lumivo] Nudge Viewed", "[Lumivo] Nudge Viewed"));
     EXPECT_EQ(sdk.events().last().properties["[Lumivo] Mode"], "standalone");
 
     sdk.engagement->shutdown();
     settle();
     EXPECT_FALSE(sdk.shownStep(1));
+    EXPECT_THAT(sdk.engagement->list(), testing::IsEmpty());
 }
 
 // A variant id belongs to the first entry that has it, even to one that cannot be used.
