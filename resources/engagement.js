@@ -299,8 +299,13 @@ function checkProject({ project: loaded, file, later, error }) {
     if (later) return afterThisTurn(() => checkProject(readProject(later, true)));
     if (file) return readFile(file, checkProject);
     const { nudges } = loaded;
-    const owners = new Map();
-    nudges.forEach((nudge, index) => owners.has(nudge?.variantId) || owners.set(nudge?.variantId, index));
+    // A usable variant id is a safe integer, and a plain object finds tens of thousands of those many times quicker than
+    // a Map of the engine does. Other ids have no owner, and their nudges are skipped for that key anyway.
+    const owners = Object.create(null);
+    nudges.forEach((nudge, index) => {
+        const id = nudge?.variantId;
+        if (Number.isSafeInteger(id) && !(id in owners)) owners[id] = index;
+    });
     const usable = [];
     const asker = session;
     let index = 0;
@@ -309,7 +314,7 @@ function checkProject({ project: loaded, file, later, error }) {
         const turnEnd = Date.now() + CHECKING_TURN_MS;
         for (; index < nudges.length && Date.now() < turnEnd; index++) {
             const nudge = nudges[index];
-            if (isUsable(nudge, index, owners.get(nudge?.variantId)) && !nudge.archived) usable.push(nudge);
+            if (isUsable(nudge, index, owners[nudge?.variantId]) && !nudge.archived) usable.push(nudge);
         }
         if (index < nudges.length) return void setTimeout(checkSome, 0);
         // Sorting tens of thousands takes a turn of its own, and so does adopting them.
