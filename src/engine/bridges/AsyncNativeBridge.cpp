@@ -12,11 +12,12 @@ namespace {
 
 using Kind = KestrelonEngagementError::Kind;
 
-// Reading a reply is the engine's work that grows with the reply: parsing a large nudge file as JSON takes about
-// 25 ns for each character on an ordinary machine, and cannot be broken off and resumed. The piece that takes a reply
-// gets this much time for each character (or byte of UTF-8) on top of the limit, a few times what the parse needs, so
-// that a busy machine still loads any file that the network accepts, and the time stays bounded by the reply's size.
-// A reply of ordinary size adds well under a millisecond.
+// Taking a reply is the engine's work that grows with the reply: making its text, and the reading that the handler of
+// the reply does at once. A large nudge file is read later in pieces of its own (NudgeFile.h), but a smaller one, and
+// any other reply, is parsed as JSON there at about 25 ns for each character on an ordinary machine, which cannot be
+// broken off and resumed. The piece that takes a reply gets this much time for each character (or byte of UTF-8) on
+// top of the limit, a few times what that needs, so that a busy machine still loads any file that the network accepts,
+// and the time stays bounded by the reply's size. A reply of ordinary size adds well under a millisecond.
 constexpr std::chrono::nanoseconds allowancePerCharacter{64};
 
 struct Reply {
