@@ -76,3 +76,52 @@ TEST(NudgeFiles, ALargeBodyComesOutInPiecesAsItWasWritten) {
 
 } // namespace
 } // namespace kestrelon::test
+
+namespace kestrelon::test {
+namespace {
+
+// What a parse at once makes of the body: the nudges, or nothing when the body is no object with a "nudges" array.
+std::optional<QJsonArray> parsedAtOnce(const QByteArray& body) {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject() || !document.object()["nudges"].isArray())
+        return std::nullopt;
+    return document.object()["nudges"].toArray();
+}
+
+// Bodies cut short or with a character changed anywhere, past a first MiB that makes them large enough to read in
+// pieces: the pieces come to what a parse at once finds, or to nothing. The text is UTF-8, as the engine's always is,
+// and no escape is damaged: Qt's parse, unlike the engine's, takes any character after a backslash.
+TEST(NudgeFiles, ABodyThatIsDamagedAnywhereComesOutWholeOrNotAtAll) {
+    const QByteArray nudges = QJsonDocument(manyNudges(300)).toJson(QJsonDocument::Compact);
+    const QByteArray body =
+        R"({"pad":")" + QByteArray(1 << 20, 'p') + R"(", "nudges" : )" + nudges + R"(, "theme":{}})";
+    const qsizetype tail = body.indexOf(R"(", "nudges")");
+    const QByteArray replacements = R"( {}[],:"\0-e.tx)";
+    quint32 seed = 1;
+    const auto next = [&seed](quint32 bound) { return (seed = seed * 1103515245 + 12345) / 65536 % bound; };
+    for (int trial = 0; trial < 300; ++trial) {
+        QByteArray damaged = body;
+        const qsizetype at = tail + next(quint32(body.size() - tail));
+        if (trial % 3 == 0) {
+            damaged.truncate(at);
+        } else {
+            damaged[at] = replacements[next(replacements.size())];
+            if (damaged[at] == '\\' || damaged[at - 1] == '\\')
+                continue;
+        }
+        damaged = QString::fromUtf8(damaged).toUtf8();
+        SCOPED_TRACE(damaged.mid(at - 20, 40).toStdString());
+        const auto outcome = readAll(replyWith(damaged));
+        ASSERT_TRUE(outcome);
+        const auto expected = parsedAtOnce(damaged);
+        const bool isTaken = outcome->end["isObject"].toBool() && outcome->end["nudgesIsArray"].toBool();
+        EXPECT_EQ(isTaken, expected.has_value());
+        if (expected && isTaken) {
+            EXPECT_EQ(outcome->nudges, *expected);
+        }
+    }
+}
+
+} // namespace
+} // namespace kestrelon::test
