@@ -495,8 +495,7 @@ ConvertibleWithJavascript openNudgeFile(OpenFiles& open, const JSArguments& argu
     while (open.files.size() >= mostOpen)
         open.files.erase(open.files.begin());
     open.files.emplace(++open.lastHandle, std::move(*reader));
-    return QString::fromUtf8(head + (head.endsWith('{') ? "" : ",") +
-                             "\"data\":" + QByteArray::number(open.lastHandle) + "}");
+    return JSUtf8{head + (head.endsWith('{') ? "" : ",") + "\"data\":" + QByteArray::number(open.lastHandle) + "}"};
 }
 
 ConvertibleWithJavascript readNudgeFile(OpenFiles& open, const JSArguments& arguments) {
@@ -506,7 +505,7 @@ ConvertibleWithJavascript readNudgeFile(OpenFiles& open, const JSArguments& argu
     const auto piece = file->second.next(bodyPerCall);
     if (!piece || piece->startsWith("{\"done\""))
         open.files.erase(file);
-    return piece ? QString::fromUtf8(*piece) : ConvertibleWithJavascript{};
+    return piece ? JSUtf8{*piece} : ConvertibleWithJavascript{};
 }
 
 ConvertibleWithJavascript closeNudgeFile(OpenFiles& open, const JSArguments& arguments) {

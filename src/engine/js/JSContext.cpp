@@ -25,6 +25,9 @@ struct ValueMaker {
         const auto* units = reinterpret_cast<const uint16_t*>(value.utf16());
         return JS_NewStringUTF16(context, units, std::find(units, units + value.size(), 0) - units);
     }
+    ::JSValue operator()(const JSUtf8& value) const {
+        return JS_NewStringLen(context, value.bytes.constData(), value.bytes.size());
+    }
 
     ::JSContext* context;
 };
