@@ -12,7 +12,7 @@ const callbacks = new Map();
 let isEnabled = true;
 
 /** The server's last good answer. */
-let project = { nudges: [], theme: {}, isTestUser: false };
+let project = withIndexes({ nudges: [], theme: {}, isTestUser: false });
 
 /** `{user, integrations}` from boot to shutdown. */
 let login = null;
@@ -24,10 +24,13 @@ let session = null;
 let earlyLink = null;
 
 /**
- * What list() answered, until the state next changes: every change ends in `settle`. A host may ask at every turn of
- * its loop, and making the list of tens of thousands of nudges takes a while.
+ * What list() answered last, with what it was made of. A host may ask at every turn of its loop, and making the items
+ * of tens of thousands of nudges takes a while, so after a change only the items of the nudges that it may have
+ * touched are made again: those under way now or at the last answer, the one previewed then or now, and those whose
+ * record changed meanwhile (`relisted`).
  */
 let listed = null;
+const relisted = new Set();
 
 function makeSession() {
     return {
@@ -126,16 +129,14 @@ function linkEntry(follow) {
 }
 
 function settle() {
-    listed = null;
     if (session && !session.backlog) {
         session.runs.forEach(present);
-        project.nudges.forEach(armTrigger);
-        project.nudges.forEach(startIfDue);
+        project.timed.forEach(armTrigger);
+        startDue();
         if (session.mustLookAround) lookAround();
         if (session.preview) publishSimulationContext();
     }
     while (outbox.length > 0) outbox.shift()();
-    listed = null;
 }
 
 // ---- Sessions -------------------------------------------------------------------------------------------------------
@@ -317,11 +318,10 @@ function checkProject({ project: loaded, file, later, error }) {
             if (isUsable(nudge, index, owners[nudge?.variantId]) && !nudge.archived) usable.push(nudge);
         }
         if (index < nudges.length) return void setTimeout(checkSome, 0);
-        // Sorting tens of thousands takes a turn of its own, and so does adopting them.
-        afterThisTurn(() => {
-            usable.sort(byPriority);
-            afterThisTurn(() => finishLoading({ ...loaded, nudges: usable }));
-        });
+        // Sorting tens of thousands takes turns of their own, and adopting them one more.
+        afterThisTurn(() =>
+            sortByPriority(usable, (sorted) => afterThisTurn(() => finishLoading({ ...loaded, nudges: sorted }))),
+        );
     };
     checkSome();
 }
@@ -339,6 +339,57 @@ function finishLoading(loaded, problem) {
     reportTestUser();
     runBacklog();
     if (session.mustFetchAgain) refresh();
+}
+
+/**
+ * Hands `then` the nudges as `nudges.sort(byPriority)` orders them, highest priority and sub-priority first and
+ * otherwise in their order in the file, but merged a few runs at a time in turns of their own, since tens of thousands
+ * take the engine's sort a long turn. Should a key not be a finite number, the comparison is not a consistent order,
+ * and the engine's own sort decides, at once.
+ */
+function sortByPriority(nudges, then) {
+    const count = nudges.length;
+    const priorities = new Float64Array(count);
+    const subPriorities = new Float64Array(count);
+    for (let index = 0; index < count; index++) {
+        priorities[index] = -(nudges[index].priority ?? 0);
+        subPriorities[index] = -(nudges[index].subPriority ?? 0);
+        if (!Number.isFinite(priorities[index] + subPriorities[index])) return then(nudges.sort(byPriority));
+    }
+    let runs = new Int32Array(count).map((_, index) => index);
+    let merged = new Int32Array(count);
+    let width = 1;
+    let low = 0;
+    const asker = session;
+    const mergeSome = () => {
+        if (session !== asker) return;
+        const turnEnd = Date.now() + CHECKING_TURN_MS;
+        while (width < count && Date.now() < turnEnd) {
+            const middle = Math.min(low + width, count);
+            const high = Math.min(middle + width, count);
+            let left = low;
+            let right = middle;
+            let at = low;
+            while (left < middle && right < high) {
+                const a = runs[left];
+                const b = runs[right];
+                const isBefore = priorities[b] < priorities[a] ||
+                    (priorities[b] === priorities[a] && subPriorities[b] < subPriorities[a]);
+                merged[at++] = isBefore ? runs[right++] : runs[left++];
+            }
+            merged.set(runs.subarray(left, middle), at);
+            merged.set(runs.subarray(right, high), at + middle - left);
+            low = high;
+            if (low === count) {
+                [runs, merged] = [merged, runs];
+                width *= 2;
+                low = 0;
+            }
+        }
+        if (width < count) return void setTimeout(mergeSome, 0);
+        then(Array.from(runs, (index) => nudges[index]));
+    };
+    mergeSome();
 }
 
 const byPriority = (a, b) => (b.priority ?? 0) - (a.priority ?? 0) || (b.subPriority ?? 0) - (a.subPriority ?? 0);
@@ -370,10 +421,23 @@ function isUsable(nudge, index, owner) {
 
 /** A nudge under way keeps the steps that it began with, unless it has been withdrawn. */
 function adopt(loaded) {
-    project = loaded;
+    project = withIndexes(loaded);
     session.runs.forEach((run, id) => nudgeWith("variantId", id) || end(run));
     session.delays.forEach((_, id) => nudgeWith("variantId", id) || cancelDelay(id));
     restyle();
+}
+
+/**
+ * Each settling looks only at the nudges that it can change, in their order: those with a trigger that no message
+ * announces (`timed`), those whose trigger is an element (`appearing`), and those that are due, found by their
+ * `positions`. Going over all of tens of thousands at every event took the engine tens of milliseconds.
+ */
+function withIndexes(loaded) {
+    const { nudges } = loaded;
+    const positions = Object.create(null);
+    nudges.forEach((nudge, index) => (positions[nudge.variantId] = index));
+    const typed = (...types) => nudges.filter((nudge) => types.includes(nudge.triggerConfig.type));
+    return { ...loaded, positions, timed: typed("immediately", "after_time"), appearing: typed("element_appeared") };
 }
 
 function runBacklog() {
@@ -402,6 +466,7 @@ const isPreviewed = (nudge) => session.preview?.nudge.variantId === nudge.varian
 const recordOf = (nudge) => (isPreviewed(nudge) ? session.preview.record : (session.history[nudge.variantId] ?? {}));
 
 function remember(nudge, record) {
+    relisted.add(nudge.variantId);
     if (isPreviewed(nudge)) {
         session.preview.record = record;
     } else {
@@ -585,6 +650,16 @@ function spotOf(nudge, index) {
     return nudge.isCarousel || type === "modal" ? "modal" : [type, position, anchor].join();
 }
 
+/** As if each nudge were asked in turn, in the project's order. */
+function startDue() {
+    const positions = [];
+    for (const id of session.due) {
+        const position = project.positions[id];
+        if (position !== undefined) positions.push(position);
+    }
+    positions.sort((a, b) => a - b).forEach((position) => startIfDue(project.nudges[position]));
+}
+
 function startIfDue(nudge) {
     if (!session.due.has(nudge.variantId)) return;
     if (!isEligible(nudge)) return void session.due.delete(nudge.variantId);
@@ -607,8 +682,8 @@ function lookFor(selector, handle) {
 /** Asks only about the elements that something waits for, so that an idle engine costs the host nothing. */
 function lookAround() {
     session.mustLookAround = false;
-    for (const nudge of project.nudges) {
-        if (nudge.triggerConfig.type === "element_appeared" && isEligible(nudge)) lookForTriggerElement(nudge);
+    for (const nudge of project.appearing) {
+        if (isEligible(nudge)) lookForTriggerElement(nudge);
     }
     session.runs.forEach((run) => !run.isShown && belongsHere(run) && lookForAnchor(run));
     if (session.preview) lookForPreviewAnchor(session.preview);
@@ -957,12 +1032,28 @@ function handleLinkTap(variantId, index, url) {
 const loadedNudges = () => (session && !session.backlog ? project.nudges : []);
 
 function list() {
-    listed ??= loadedNudges().map((nudge) => {
-        const run = session.runs.get(nudge.variantId);
-        const status = run?.isShown ? "visible" : "active";
-        return { id: nudge.variantId, status, step: currentStepOf(nudge, run), title: nudge.title };
-    });
-    return listed;
+    const nudges = loadedNudges();
+    if (listed?.nudges !== nudges || listed.session !== session) {
+        const positions = Object.create(null);
+        nudges.forEach((nudge, index) => (positions[nudge.variantId] = index));
+        listed = { nudges, session, positions, items: nudges.map(itemOf) };
+    } else {
+        const previewed = [listed.previewed, session.preview?.nudge.variantId];
+        for (const id of [...listed.running, ...session.runs.keys(), ...relisted, ...previewed]) {
+            const index = listed.positions[id];
+            if (index !== undefined) listed.items[index] = itemOf(nudges[index]);
+        }
+    }
+    relisted.clear();
+    listed.running = session ? [...session.runs.keys()] : [];
+    listed.previewed = session?.preview?.nudge.variantId;
+    return listed.items;
+}
+
+function itemOf(nudge) {
+    const run = session.runs.get(nudge.variantId);
+    const status = run?.isShown ? "visible" : "active";
+    return { id: nudge.variantId, status, step: currentStepOf(nudge, run), title: nudge.title };
 }
 
 const getAllLumivo = () =>
