@@ -9,6 +9,8 @@
 
 #include <QJsonDocument>
 
+#include <algorithm>
+
 namespace kestrelon::test {
 namespace {
 
@@ -74,13 +76,24 @@ TEST(HostileFiles, TensOfThousandsOfNudgesAreLoadedAndListed) {
     })) << "No answer came while the file was read";
 }
 
-// The engine checks so many a batch at a time, and the outcome is that of checking them at once: in order of priority,
-// equals in the order of the file, each variant id with its first entry, and a warning for each that is skipped.
+// The engine checks and sorts so many a batch at a time, and the outcome is that of doing it at once: in order of
+// priority and then sub-priority (either missing counts as 0, a number in a text as that number), equals in the order
+// of the file, each variant id with its first entry, and a warning for each that is skipped.
 TEST(HostileFiles, ThousandsOfNudgesCheckedInBatchesComeOutAsIfCheckedAtOnce) {
     constexpr int count = 5'000;
+    const auto priorityOf = [](int index) { return index % 7; };
+    const auto subPriorityOf = [](int index) { return index % 5 == 0 ? 0 : index % 3 - 1; };
     QJsonArray nudges;
-    for (const QJsonValue& nudge : nudgesAwaitingAnEvent(count))
-        nudges.append(merged(nudge.toObject(), {{"priority", nudges.size() % 7}}));
+    for (const QJsonValue& nudge : nudgesAwaitingAnEvent(count)) {
+        const int index = int(nudges.size());
+        QJsonObject keyed = merged(nudge.toObject(), {{"priority", priorityOf(index)}});
+        if (index % 5 != 0)
+            keyed.insert("subPriority", index % 2 == 0 ? QJsonValue(subPriorityOf(index))
+                                                       : QJsonValue(QString::number(subPriorityOf(index))));
+        if (priorityOf(index) == 0 && index % 4 == 0)
+            keyed.remove("priority");
+        nudges.append(keyed);
+    }
     nudges.append(merged(nudges[10].toObject(), {{"title", "Again"}}));
     QJsonObject stepless = merged(nudges[20].toObject(), {{"variantId", count + 1}});
     stepless.remove("steps");
@@ -90,9 +103,10 @@ TEST(HostileFiles, ThousandsOfNudgesCheckedInBatchesComeOutAsIfCheckedAtOnce) {
     sdk.boot();
 
     QList<qint64> expected;
-    for (int priority = 6; priority >= 0; --priority)
-        for (int index = priority; index < count; index += 7)
-            expected.append(index + 1);
+    for (int index = 0; index < count; ++index)
+        expected.append(index + 1);
+    std::ranges::stable_sort(expected, std::greater<>(),
+                             [&](qint64 id) { return std::pair(priorityOf(int(id - 1)), subPriorityOf(int(id - 1))); });
     QList<qint64> listed;
     for (const GuideOrSurvey& entry : sdk.engagement->list())
         listed.append(entry.id);
