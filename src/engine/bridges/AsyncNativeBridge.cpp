@@ -19,6 +19,11 @@ using Kind = KestrelonEngagementError::Kind;
 // top of the limit, a few times what that needs, so that a busy machine still loads any file that the network accepts,
 // and the time stays bounded by the reply's size. A reply of ordinary size adds well under a millisecond.
 constexpr std::chrono::nanoseconds allowancePerCharacter{64};
+// A large nudge file becomes objects of the engine that take more than its size, on top of its text while it is read:
+// a collection of cycles on the way would walk all of them, and find nothing to free. From a MiB on, a reply puts the
+// engine's next collection off by this much for each character.
+constexpr std::size_t growthPerCharacter = 3;
+constexpr qsizetype smallestGrowth = qsizetype{1} << 20;
 
 struct Reply {
     QString id;
@@ -41,6 +46,8 @@ JSValue toJSValue(JSContext& js, std::variant<QString, Utf8Text>& text) {
 // read twice. Our copy of its text goes before the engine reads it.
 void deliver(JSContext& js, Reply reply) {
     js.allowLonger(allowancePerCharacter * (sizeOf(reply.data) + reply.error.size()));
+    if (sizeOf(reply.data) >= smallestGrowth)
+        js.expectGrowth(growthPerCharacter * std::size_t(sizeOf(reply.data)));
     const auto receiver = js.globalObject().property("onNativeMessage");
     if (!receiver || !receiver->isFunction())
         return logger()->error("The engine has no function onNativeMessage to take the reply to a native call");

@@ -8,6 +8,7 @@
 #include <kestrelon/KestrelonLogger.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace kestrelon {
 namespace {
@@ -150,6 +151,12 @@ void JSContext::runPiece(const std::function<void()>& work) {
 
 void JSContext::allowLonger(std::chrono::steady_clock::duration extra) {
     core_->allowLonger(extra);
+}
+
+void JSContext::expectGrowth(std::size_t bytes) {
+    ::JSRuntime* runtime = JS_GetRuntime(core_->context());
+    const std::size_t threshold = JS_GetGCThreshold(runtime);
+    JS_SetGCThreshold(runtime, threshold + std::min(bytes, std::numeric_limits<std::size_t>::max() - threshold));
 }
 
 } // namespace kestrelon
