@@ -12,7 +12,7 @@ const callbacks = new Map();
 let isEnabled = true;
 
 /** The server's last good answer. */
-let project = withIndexes({ nudges: [], theme: {}, isTestUser: false });
+let project = indexedProject({ theme: {}, isTestUser: false });
 
 /** `{user, integrations}` from boot to shutdown. */
 let login = null;
@@ -31,6 +31,12 @@ let earlyLink = null;
  */
 let listed = null;
 const relisted = new Set();
+
+/**
+ * The variant ids that were under way, previewed or given a record at any settling since the items of a project's
+ * list began to be made with its indexes, a few at a time: `listFrom` makes theirs again.
+ */
+let preparing = null;
 
 function makeSession() {
     return {
@@ -137,6 +143,9 @@ function settle() {
         if (session.preview) publishSimulationContext();
     }
     while (outbox.length > 0) outbox.shift()();
+    if (!preparing || !session) return;
+    session.runs.forEach((_, id) => preparing.add(id));
+    preparing.add(session.preview?.nudge.variantId);
 }
 
 // ---- Sessions -------------------------------------------------------------------------------------------------------
@@ -285,7 +294,8 @@ function readFile(file, then) {
         }
         setTimeout(readSome, 0);
     };
-    readSome();
+    // Opening the file has taken this turn long enough.
+    setTimeout(readSome, 0);
 }
 
 /** How long one turn of the engine may check nudges before the calls that wait for it get theirs. */
@@ -308,6 +318,7 @@ function checkProject({ project: loaded, file, later, error }) {
         if (Number.isSafeInteger(id) && !(id in owners)) owners[id] = index;
     });
     const usable = [];
+    const keys = { priorities: [], subPriorities: [] };
     const asker = session;
     let index = 0;
     const checkSome = () => {
@@ -315,15 +326,42 @@ function checkProject({ project: loaded, file, later, error }) {
         const turnEnd = Date.now() + CHECKING_TURN_MS;
         for (; index < nudges.length && Date.now() < turnEnd; index++) {
             const nudge = nudges[index];
-            if (isUsable(nudge, index, owners[nudge?.variantId]) && !nudge.archived) usable.push(nudge);
+            if (!isUsable(nudge, index, owners[nudge?.variantId]) || nudge.archived) continue;
+            usable.push(nudge);
+            keys.priorities.push(-(nudge.priority ?? 0));
+            keys.subPriorities.push(-(nudge.subPriority ?? 0));
         }
         if (index < nudges.length) return void setTimeout(checkSome, 0);
-        // Sorting tens of thousands takes turns of their own, and adopting them one more.
+        // Sorting tens of thousands takes turns of their own, and so does indexing them with the items of their list,
+        // and adopting them one more.
         afterThisTurn(() =>
-            sortByPriority(usable, (sorted) => afterThisTurn(() => finishLoading({ ...loaded, nudges: sorted }))),
+            sortByPriority(usable, keys, (order) => {
+                const indexed = { ...indexedProject(loaded), items: [] };
+                preparing = new Set();
+                const add = (position) => {
+                    const nudge = usable[order[position]];
+                    addToIndexes(indexed, nudge);
+                    indexed.items.push(itemOf(nudge));
+                };
+                inTurns(order.length, add, () => afterThisTurn(() => finishLoading(indexed)));
+            }),
         );
     };
     checkSome();
+}
+
+/** Calls `step` for each index below `count`, as many as fit in a short turn, each turn after the last; then `done`. */
+function inTurns(count, step, done) {
+    const asker = session;
+    let index = 0;
+    const some = () => {
+        if (session !== asker) return;
+        const turnEnd = Date.now() + CHECKING_TURN_MS;
+        for (; index < count && Date.now() < turnEnd; index++) step(index);
+        if (index < count) return void setTimeout(some, 0);
+        done();
+    };
+    setTimeout(some, 0);
 }
 
 /** Runs `change` as an entry in a later turn of the engine, unless the session has ended meanwhile. */
@@ -342,19 +380,19 @@ function finishLoading(loaded, problem) {
 }
 
 /**
- * Hands `then` the nudges as `nudges.sort(byPriority)` orders them, highest priority and sub-priority first and
- * otherwise in their order in the file, but merged a few runs at a time in turns of their own, since tens of thousands
- * take the engine's sort a long turn. Should a key not be a finite number, the comparison is not a consistent order,
- * and the engine's own sort decides, at once.
+ * Hands `then` the positions of the nudges in the order of `nudges.sort(byPriority)`, highest priority and
+ * sub-priority first and otherwise in their order in the file, but merged a few runs at a time in turns of their own,
+ * since tens of thousands take the engine's sort a long turn. `keys` holds each nudge's priority and sub-priority as
+ * numbers, negated. Should one not be finite, the comparison is not a consistent order, and the engine's own sort
+ * decides, at once.
  */
-function sortByPriority(nudges, then) {
+function sortByPriority(nudges, keys, then) {
     const count = nudges.length;
-    const priorities = new Float64Array(count);
-    const subPriorities = new Float64Array(count);
+    const priorities = Float64Array.from(keys.priorities);
+    const subPriorities = Float64Array.from(keys.subPriorities);
     for (let index = 0; index < count; index++) {
-        priorities[index] = -(nudges[index].priority ?? 0);
-        subPriorities[index] = -(nudges[index].subPriority ?? 0);
-        if (!Number.isFinite(priorities[index] + subPriorities[index])) return then(nudges.sort(byPriority));
+        if (Number.isFinite(priorities[index] + subPriorities[index])) continue;
+        return then([...nudges.keys()].sort((a, b) => byPriority(nudges[a], nudges[b])));
     }
     let runs = new Int32Array(count).map((_, index) => index);
     let merged = new Int32Array(count);
@@ -387,7 +425,7 @@ function sortByPriority(nudges, then) {
             }
         }
         if (width < count) return void setTimeout(mergeSome, 0);
-        then(Array.from(runs, (index) => nudges[index]));
+        then(runs);
     };
     mergeSome();
 }
@@ -421,23 +459,29 @@ function isUsable(nudge, index, owner) {
 
 /** A nudge under way keeps the steps that it began with, unless it has been withdrawn. */
 function adopt(loaded) {
-    project = withIndexes(loaded);
+    project = loaded;
     session.runs.forEach((run, id) => nudgeWith("variantId", id) || end(run));
     session.delays.forEach((_, id) => nudgeWith("variantId", id) || cancelDelay(id));
     restyle();
+    listFrom(loaded);
 }
 
 /**
- * Each settling looks only at the nudges that it can change, in their order: those with a trigger that no message
- * announces (`timed`), those whose trigger is an element (`appearing`), and those that are due, found by their
- * `positions`. Going over all of tens of thousands at every event took the engine tens of milliseconds.
+ * A project with no nudges yet, to which `addToIndexes` adds them in order. Each settling looks only at the nudges
+ * that it can change: those with a trigger that no message announces (`timed`), those whose trigger is an element
+ * (`appearing`), and those that are due, found by their `positions`. Going over all of tens of thousands at every
+ * event took the engine tens of milliseconds.
  */
-function withIndexes(loaded) {
-    const { nudges } = loaded;
-    const positions = Object.create(null);
-    nudges.forEach((nudge, index) => (positions[nudge.variantId] = index));
-    const typed = (...types) => nudges.filter((nudge) => types.includes(nudge.triggerConfig.type));
-    return { ...loaded, positions, timed: typed("immediately", "after_time"), appearing: typed("element_appeared") };
+function indexedProject({ theme, isTestUser }) {
+    return { nudges: [], theme, isTestUser, positions: Object.create(null), timed: [], appearing: [] };
+}
+
+function addToIndexes(indexed, nudge) {
+    indexed.positions[nudge.variantId] = indexed.nudges.length;
+    indexed.nudges.push(nudge);
+    const { type } = nudge.triggerConfig;
+    if (type === "immediately" || type === "after_time") indexed.timed.push(nudge);
+    else if (type === "element_appeared") indexed.appearing.push(nudge);
 }
 
 function runBacklog() {
@@ -467,6 +511,7 @@ const recordOf = (nudge) => (isPreviewed(nudge) ? session.preview.record : (sess
 
 function remember(nudge, record) {
     relisted.add(nudge.variantId);
+    preparing?.add(nudge.variantId);
     if (isPreviewed(nudge)) {
         session.preview.record = record;
     } else {
@@ -1034,13 +1079,11 @@ const loadedNudges = () => (session && !session.backlog ? project.nudges : []);
 function list() {
     const nudges = loadedNudges();
     if (listed?.nudges !== nudges || listed.session !== session) {
-        const positions = Object.create(null);
-        nudges.forEach((nudge, index) => (positions[nudge.variantId] = index));
-        listed = { nudges, session, positions, items: nudges.map(itemOf) };
+        listed = { nudges, session, items: nudges.map(itemOf), running: [] };
     } else {
         const previewed = [listed.previewed, session.preview?.nudge.variantId];
         for (const id of [...listed.running, ...session.runs.keys(), ...relisted, ...previewed]) {
-            const index = listed.positions[id];
+            const index = project.positions[id];
             if (index !== undefined) listed.items[index] = itemOf(nudges[index]);
         }
     }
@@ -1048,6 +1091,15 @@ function list() {
     listed.running = session ? [...session.runs.keys()] : [];
     listed.previewed = session?.preview?.nudge.variantId;
     return listed.items;
+}
+
+/** Takes the items made with a newly adopted project's indexes, unless a list of these nudges has been made since. */
+function listFrom(indexed) {
+    const [touched, items] = [preparing, indexed.items];
+    preparing = indexed.items = undefined;
+    if (!touched || (listed?.nudges === indexed.nudges && listed.session === session)) return;
+    const running = [...touched, ...session.runs.keys()].filter((id) => id !== undefined);
+    listed = { nudges: indexed.nudges, session, items, running };
 }
 
 function itemOf(nudge) {

@@ -119,6 +119,21 @@ TEST(HostileFiles, ThousandsOfNudgesCheckedInBatchesComeOutAsIfCheckedAtOnce) {
                                     R"(index 5001: "steps" is missing or malformed)"}));
 }
 
+// A priority that is no number orders nothing, and the nudge is still loaded with the others.
+TEST(HostileFiles, ANudgeWhosePriorityIsNoNumberIsLoadedAll) {
+    QJsonArray nudges;
+    for (const QJsonValue& priority : {QJsonValue(2), QJsonValue("high"), QJsonValue(QJsonObject()), QJsonValue(3)})
+        nudges.append(merged(nudgesAwaitingAnEvent(nudges.size() + 1).last().toObject(), {{"priority", priority}}));
+    HostApp host;
+    SdkFixture sdk(nudges);
+    sdk.boot();
+    QList<qint64> listed;
+    for (const GuideOrSurvey& entry : sdk.engagement->list())
+        listed.append(entry.id);
+    std::ranges::sort(listed);
+    EXPECT_EQ(listed, (QList<qint64>{1, 2, 3, 4}));
+}
+
 } // namespace
 } // namespace kestrelon::test
 
