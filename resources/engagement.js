@@ -318,7 +318,7 @@ function checkProject({ project: loaded, file, later, error }) {
         if (Number.isSafeInteger(id) && !(id in owners)) owners[id] = index;
     });
     const usable = [];
-    const keys = { priorities: [], subPriorities: [] };
+    const keys = { priorities: new Float64Array(nudges.length), subPriorities: new Float64Array(nudges.length) };
     const asker = session;
     let index = 0;
     const checkSome = () => {
@@ -327,9 +327,9 @@ function checkProject({ project: loaded, file, later, error }) {
         for (; index < nudges.length && Date.now() < turnEnd; index++) {
             const nudge = nudges[index];
             if (!isUsable(nudge, index, owners[nudge?.variantId]) || nudge.archived) continue;
+            keys.priorities[usable.length] = -(nudge.priority ?? 0);
+            keys.subPriorities[usable.length] = -(nudge.subPriority ?? 0);
             usable.push(nudge);
-            keys.priorities.push(-(nudge.priority ?? 0));
-            keys.subPriorities.push(-(nudge.subPriority ?? 0));
         }
         if (index < nudges.length) return void setTimeout(checkSome, 0);
         // Sorting tens of thousands takes turns of their own, and so does indexing them with the items of their list,
@@ -383,13 +383,12 @@ function finishLoading(loaded, problem) {
  * Hands `then` the positions of the nudges in the order of `nudges.sort(byPriority)`, highest priority and
  * sub-priority first and otherwise in their order in the file, but merged a few runs at a time in turns of their own,
  * since tens of thousands take the engine's sort a long turn. `keys` holds each nudge's priority and sub-priority as
- * numbers, negated. Should one not be finite, the comparison is not a consistent order, and the engine's own sort
- * decides, at once.
+ * numbers, negated, in typed arrays at least as long as `nudges`. Should one not be finite, the comparison is not a
+ * consistent order, and the engine's own sort decides, at once.
  */
 function sortByPriority(nudges, keys, then) {
     const count = nudges.length;
-    const priorities = Float64Array.from(keys.priorities);
-    const subPriorities = Float64Array.from(keys.subPriorities);
+    const { priorities, subPriorities } = keys;
     for (let index = 0; index < count; index++) {
         if (Number.isFinite(priorities[index] + subPriorities[index])) continue;
         return then([...nudges.keys()].sort((a, b) => byPriority(nudges[a], nudges[b])));
