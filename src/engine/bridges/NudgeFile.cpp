@@ -9,7 +9,7 @@ namespace {
 // Below this a reply is parsed at once: that takes the engine well under a turn.
 constexpr qsizetype smallestReadInPieces = qsizetype{1} << 20;
 // How much of the body one call reads. Parsing that much takes the engine a few milliseconds.
-constexpr qsizetype bodyPerCall = qsizetype{256} << 10;
+constexpr qsizetype bodyPerCall = qsizetype{128} << 10;
 // Open files that nobody closes, such as those of a session that has ended, go once this many are open.
 constexpr std::size_t mostOpen = 4;
 
