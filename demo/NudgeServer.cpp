@@ -32,9 +32,13 @@ void serveFile(const httplib::Request& request, httplib::Response& response) {
 }
 
 // The library compresses plain "application/json", which on loopback only costs time and megabytes.
+// Sent in slices of the one copy: a large file is then not copied again for each request.
 httplib::Server::Handler answerWith(const QByteArray& json) {
-    return [body = json.toStdString()](const auto&, auto& response) {
-        response.set_content(body, "application/json; charset=utf-8");
+    return [body = std::make_shared<const std::string>(json.toStdString())](const auto&, auto& response) {
+        response.set_content_provider(body->size(), "application/json; charset=utf-8",
+                                      [body](size_t offset, size_t length, httplib::DataSink& sink) {
+                                          return sink.write(body->data() + offset, length);
+                                      });
     };
 }
 

@@ -12,7 +12,7 @@ const callbacks = new Map();
 let isEnabled = true;
 
 /** The server's last good answer. */
-let project = { nudges: [], theme: {}, isTestUser: false };
+let project = indexedProject({ theme: {}, isTestUser: false });
 
 /** `{user, integrations}` from boot to shutdown. */
 let login = null;
@@ -22,6 +22,21 @@ let session = null;
 
 /** A preview or share link that opened the app before it booted. */
 let earlyLink = null;
+
+/**
+ * What list() answered last, with what it was made of. A host may ask at every turn of its loop, and making the items
+ * of tens of thousands of nudges takes a while, so after a change only the items of the nudges that it may have
+ * touched are made again: those under way now or at the last answer, the one previewed then or now, and those whose
+ * record changed meanwhile (`relisted`).
+ */
+let listed = null;
+const relisted = new Set();
+
+/**
+ * The variant ids that were under way, previewed or given a record at any settling since the items of a project's
+ * list began to be made with its indexes, a few at a time: `listFrom` makes theirs again.
+ */
+let preparing = null;
 
 function makeSession() {
     return {
@@ -122,13 +137,15 @@ function linkEntry(follow) {
 function settle() {
     if (session && !session.backlog) {
         session.runs.forEach(present);
-        timedNudges().forEach(armTrigger);
-        // Only a due nudge can start, and most events leave none.
-        if (session.due.size > 0) project.nudges.forEach(startIfDue);
+        project.timed.forEach(armTrigger);
+        startDue();
         if (session.mustLookAround) lookAround();
         if (session.preview) publishSimulationContext();
     }
     while (outbox.length > 0) outbox.shift()();
+    if (!preparing || !session) return;
+    session.runs.forEach((_, id) => preparing.add(id));
+    preparing.add(session.preview?.nudge.variantId);
 }
 
 // ---- Sessions -------------------------------------------------------------------------------------------------------
@@ -207,23 +224,78 @@ function setAutoRefreshInterval(seconds) {
     if (session) scheduleRefresh();
 }
 
-/** Never throws, since it runs inside the delivery of a reply. */
-function readProject(reply) {
+/** Replies from here on are read in pieces, by the native side. */
+const LARGE_REPLY = 1 << 20;
+
+/**
+ * Never throws, since it runs inside the delivery of a reply. A large reply is read in a turn of its own, `later`:
+ * making its text has taken the turn of the delivery long enough.
+ */
+function readProject(reply, isLater = false) {
+    if (!isLater && globalThis.openNudgeFile && reply.data?.length >= LARGE_REPLY) return { later: reply };
     try {
-        return { project: parseProject(reply) };
+        const parsed = parseProject(reply);
+        return parsed.file ? parsed : { project: parsed };
     } catch (error) {
         return { error };
     }
 }
 
-/** Its errors never quote the body, in which a server may echo the API key. */
+const NOT_A_PROJECT = 'the answer is not a JSON object with a "nudges" array';
+
+/**
+ * Its errors never quote the body, in which a server may echo the API key. A large body is left open in the native
+ * side, as `{file}`, and read a piece at a time by `readFile`.
+ */
 function parseProject({ data, error }) {
     if (error) throw new Error(error);
-    const response = JSON.parse(data);
-    if (!response.ok) throw new Error(`the server answered with status ${response.status}`);
+    const response = JSON.parse(globalThis.openNudgeFile?.(data) ?? data);
+    const file = typeof response.data === "number" ? response.data : undefined;
+    if (!response.ok) {
+        if (file) closeNudgeFile(file);
+        throw new Error(`the server answered with status ${response.status}`);
+    }
+    if (file) return { file };
     const body = parseObject(response.data);
-    if (!Array.isArray(body?.nudges)) throw new Error('the answer is not a JSON object with a "nudges" array');
-    return { nudges: body.nudges, theme: isObject(body.theme) ? body.theme : {}, isTestUser: body.isTestUser === true };
+    if (!Array.isArray(body?.nudges)) throw new Error(NOT_A_PROJECT);
+    return projectOf(body, body.nudges);
+}
+
+const projectOf = (body, nudges) => ({
+    nudges,
+    theme: isObject(body.theme) ? body.theme : {},
+    isTestUser: body.isTestUser === true,
+});
+
+/**
+ * Parses an open file's nudges a few at a time, in turns of their own like the checking, and hands `then` what
+ * `readProject` would have. The native side checks the whole body as JSON on the way, so a file that is malformed
+ * anywhere is turned down as a whole, as a parse at once would.
+ */
+function readFile(file, then) {
+    const asker = session;
+    const nudges = [];
+    let member = 0;
+    const readSome = () => {
+        if (session !== asker) return closeNudgeFile(file);
+        const turnEnd = Date.now() + CHECKING_TURN_MS;
+        while (Date.now() < turnEnd) {
+            const piece = parseObject(readNudgeFile(file)) ?? { done: true, isObject: false };
+            if (piece.done) {
+                closeNudgeFile(file);
+                if (piece.isFaulty) return entry(then)({ error: new Error("the reply to the request is not JSON") });
+                if (!piece.isObject || !piece.nudgesIsArray) return entry(then)({ error: new Error(NOT_A_PROJECT) });
+                return entry(then)({ project: projectOf(piece, nudges) });
+            }
+            // A later "nudges" of the same body replaces an earlier one.
+            if (piece.member !== member) nudges.length = 0;
+            member = piece.member;
+            for (const nudge of piece.nudges) nudges.push(nudge);
+        }
+        setTimeout(readSome, 0);
+    };
+    // Opening the file has taken this turn long enough.
+    setTimeout(readSome, 0);
 }
 
 /** How long one turn of the engine may check nudges before the calls that wait for it get theirs. */
@@ -233,12 +305,20 @@ const CHECKING_TURN_MS = 20;
  * Checks the nudges a few at a time, each batch in a turn of its own, so that a file of many thousands holds up no
  * call for long. The project in use stays until all are checked.
  */
-function checkProject({ project: loaded, error }) {
+function checkProject({ project: loaded, file, later, error }) {
     if (error) return finishLoading(undefined, error.message);
+    if (later) return afterThisTurn(() => checkProject(readProject(later, true)));
+    if (file) return readFile(file, checkProject);
     const { nudges } = loaded;
-    const owners = new Map();
-    nudges.forEach((nudge, index) => owners.has(nudge?.variantId) || owners.set(nudge?.variantId, index));
+    // A usable variant id is a safe integer, and a plain object finds tens of thousands of those many times quicker than
+    // a Map of the engine does. Other ids have no owner, and their nudges are skipped for that key anyway.
+    const owners = Object.create(null);
+    nudges.forEach((nudge, index) => {
+        const id = nudge?.variantId;
+        if (Number.isSafeInteger(id) && !(id in owners)) owners[id] = index;
+    });
     const usable = [];
+    const keys = { priorities: new Float64Array(nudges.length), subPriorities: new Float64Array(nudges.length) };
     const asker = session;
     let index = 0;
     const checkSome = () => {
@@ -246,12 +326,48 @@ function checkProject({ project: loaded, error }) {
         const turnEnd = Date.now() + CHECKING_TURN_MS;
         for (; index < nudges.length && Date.now() < turnEnd; index++) {
             const nudge = nudges[index];
-            if (isUsable(nudge, index, owners.get(nudge?.variantId)) && !nudge.archived) usable.push(nudge);
+            if (!isUsable(nudge, index, owners[nudge?.variantId]) || nudge.archived) continue;
+            keys.priorities[usable.length] = -(nudge.priority ?? 0);
+            keys.subPriorities[usable.length] = -(nudge.subPriority ?? 0);
+            usable.push(nudge);
         }
-        if (index < nudges.length) setTimeout(checkSome, 0);
-        else entry(finishLoading)({ ...loaded, nudges: usable.sort(byPriority) });
+        if (index < nudges.length) return void setTimeout(checkSome, 0);
+        // Sorting tens of thousands takes turns of their own, and so does indexing them with the items of their list,
+        // and adopting them one more.
+        afterThisTurn(() =>
+            sortByPriority(usable, keys, (order) => {
+                const indexed = { ...indexedProject(loaded), items: [] };
+                preparing = new Set();
+                const add = (position) => {
+                    const nudge = usable[order[position]];
+                    addToIndexes(indexed, nudge);
+                    indexed.items.push(itemOf(nudge));
+                };
+                inTurns(order.length, add, () => afterThisTurn(() => finishLoading(indexed)));
+            }),
+        );
     };
     checkSome();
+}
+
+/** Calls `step` for each index below `count`, as many as fit in a short turn, each turn after the last; then `done`. */
+function inTurns(count, step, done) {
+    const asker = session;
+    let index = 0;
+    const some = () => {
+        if (session !== asker) return;
+        const turnEnd = Date.now() + CHECKING_TURN_MS;
+        for (; index < count && Date.now() < turnEnd; index++) step(index);
+        if (index < count) return void setTimeout(some, 0);
+        done();
+    };
+    setTimeout(some, 0);
+}
+
+/** Runs `change` as an entry in a later turn of the engine, unless the session has ended meanwhile. */
+function afterThisTurn(change) {
+    const asker = session;
+    setTimeout(entry(() => session === asker && change()), 0);
 }
 
 function finishLoading(loaded, problem) {
@@ -261,6 +377,56 @@ function finishLoading(loaded, problem) {
     reportTestUser();
     runBacklog();
     if (session.mustFetchAgain) refresh();
+}
+
+/**
+ * Hands `then` the positions of the nudges in the order of `nudges.sort(byPriority)`, highest priority and
+ * sub-priority first and otherwise in their order in the file, but merged a few runs at a time in turns of their own,
+ * since tens of thousands take the engine's sort a long turn. `keys` holds each nudge's priority and sub-priority as
+ * numbers, negated, in typed arrays at least as long as `nudges`. Should one not be finite, the comparison is not a
+ * consistent order, and the engine's own sort decides, at once.
+ */
+function sortByPriority(nudges, keys, then) {
+    const count = nudges.length;
+    const { priorities, subPriorities } = keys;
+    for (let index = 0; index < count; index++) {
+        if (Number.isFinite(priorities[index] + subPriorities[index])) continue;
+        return then([...nudges.keys()].sort((a, b) => byPriority(nudges[a], nudges[b])));
+    }
+    let runs = new Int32Array(count).map((_, index) => index);
+    let merged = new Int32Array(count);
+    let width = 1;
+    let low = 0;
+    const asker = session;
+    const mergeSome = () => {
+        if (session !== asker) return;
+        const turnEnd = Date.now() + CHECKING_TURN_MS;
+        while (width < count && Date.now() < turnEnd) {
+            const middle = Math.min(low + width, count);
+            const high = Math.min(middle + width, count);
+            let left = low;
+            let right = middle;
+            let at = low;
+            while (left < middle && right < high) {
+                const a = runs[left];
+                const b = runs[right];
+                const isBefore = priorities[b] < priorities[a] ||
+                    (priorities[b] === priorities[a] && subPriorities[b] < subPriorities[a]);
+                merged[at++] = isBefore ? runs[right++] : runs[left++];
+            }
+            merged.set(runs.subarray(left, middle), at);
+            merged.set(runs.subarray(right, high), at + middle - left);
+            low = high;
+            if (low === count) {
+                [runs, merged] = [merged, runs];
+                width *= 2;
+                low = 0;
+            }
+        }
+        if (width < count) return void setTimeout(mergeSome, 0);
+        then(runs);
+    };
+    mergeSome();
 }
 
 const byPriority = (a, b) => (b.priority ?? 0) - (a.priority ?? 0) || (b.subPriority ?? 0) - (a.subPriority ?? 0);
@@ -296,6 +462,25 @@ function adopt(loaded) {
     session.runs.forEach((run, id) => nudgeWith("variantId", id) || end(run));
     session.delays.forEach((_, id) => nudgeWith("variantId", id) || cancelDelay(id));
     restyle();
+    listFrom(loaded);
+}
+
+/**
+ * A project with no nudges yet, to which `addToIndexes` adds them in order. Each settling looks only at the nudges
+ * that it can change: those with a trigger that no message announces (`timed`), those whose trigger is an element
+ * (`appearing`), and those that are due, found by their `positions`. Going over all of tens of thousands at every
+ * event took the engine tens of milliseconds.
+ */
+function indexedProject({ theme, isTestUser }) {
+    return { nudges: [], theme, isTestUser, positions: Object.create(null), timed: [], appearing: [] };
+}
+
+function addToIndexes(indexed, nudge) {
+    indexed.positions[nudge.variantId] = indexed.nudges.length;
+    indexed.nudges.push(nudge);
+    const { type } = nudge.triggerConfig;
+    if (type === "immediately" || type === "after_time") indexed.timed.push(nudge);
+    else if (type === "element_appeared") indexed.appearing.push(nudge);
 }
 
 function runBacklog() {
@@ -324,6 +509,8 @@ const isPreviewed = (nudge) => session.preview?.nudge.variantId === nudge.varian
 const recordOf = (nudge) => (isPreviewed(nudge) ? session.preview.record : (session.history[nudge.variantId] ?? {}));
 
 function remember(nudge, record) {
+    relisted.add(nudge.variantId);
+    preparing?.add(nudge.variantId);
     if (isPreviewed(nudge)) {
         session.preview.record = record;
     } else {
@@ -342,8 +529,8 @@ const isSnoozed = (nudge) => recordOf(nudge).snoozedUntil > Date.now();
 const hasStep = (nudge, index) => Number.isInteger(index) && index >= 0 && index < nudge.steps.length;
 
 /** The step that the user is on, or at which the nudge will begin. */
-function currentStepOf(nudge) {
-    const index = session.runs.get(nudge.variantId)?.index ?? recordOf(nudge).step;
+function currentStepOf(nudge, run = session.runs.get(nudge.variantId)) {
+    const index = run?.index ?? (isPreviewed(nudge) ? session.preview.record : session.history[nudge.variantId])?.step;
     return hasStep(nudge, index) ? index : 0;
 }
 
@@ -482,15 +669,6 @@ function publish(message, payload) {
     else if (message === "user_inactive") ["smart_delay", "user_confusion"].forEach((type) => fire(type));
 }
 
-const isTimed = ({ triggerConfig: { type } }) => type === "immediately" || type === "after_time";
-let timed = { nudges: [], among: project.nudges };
-
-/** The project's nudges with a trigger that armTrigger looks after, in their order. A project never changes. */
-function timedNudges() {
-    if (timed.among !== project.nudges) timed = { nudges: project.nudges.filter(isTimed), among: project.nudges };
-    return timed.nudges;
-}
-
 /** Looks after the two triggers that no message announces: "immediately" and "after_time". */
 function armTrigger(nudge) {
     const { variantId: id, triggerConfig: { type, data } } = nudge;
@@ -519,6 +697,16 @@ function spotOf(nudge, index) {
     return nudge.isCarousel || type === "modal" ? "modal" : [type, position, anchor].join();
 }
 
+/** As if each nudge were asked in turn, in the project's order. */
+function startDue() {
+    const positions = [];
+    for (const id of session.due) {
+        const position = project.positions[id];
+        if (position !== undefined) positions.push(position);
+    }
+    positions.sort((a, b) => a - b).forEach((position) => startIfDue(project.nudges[position]));
+}
+
 function startIfDue(nudge) {
     if (!session.due.has(nudge.variantId)) return;
     if (!isEligible(nudge)) return void session.due.delete(nudge.variantId);
@@ -541,8 +729,8 @@ function lookFor(selector, handle) {
 /** Asks only about the elements that something waits for, so that an idle engine costs the host nothing. */
 function lookAround() {
     session.mustLookAround = false;
-    for (const nudge of project.nudges) {
-        if (nudge.triggerConfig.type === "element_appeared" && isEligible(nudge)) lookForTriggerElement(nudge);
+    for (const nudge of project.appearing) {
+        if (isEligible(nudge)) lookForTriggerElement(nudge);
     }
     session.runs.forEach((run) => !run.isShown && belongsHere(run) && lookForAnchor(run));
     if (session.preview) lookForPreviewAnchor(session.preview);
@@ -919,10 +1107,35 @@ function handleLinkTap(variantId, index, url) {
 const loadedNudges = () => (session && !session.backlog ? project.nudges : []);
 
 function list() {
-    return loadedNudges().map((nudge) => {
-        const status = session.runs.get(nudge.variantId)?.isShown ? "visible" : "active";
-        return { id: nudge.variantId, status, step: currentStepOf(nudge), title: nudge.title };
-    });
+    const nudges = loadedNudges();
+    if (listed?.nudges !== nudges || listed.session !== session) {
+        listed = { nudges, session, items: nudges.map(itemOf), running: [] };
+    } else {
+        const previewed = [listed.previewed, session.preview?.nudge.variantId];
+        for (const id of [...listed.running, ...session.runs.keys(), ...relisted, ...previewed]) {
+            const index = project.positions[id];
+            if (index !== undefined) listed.items[index] = itemOf(nudges[index]);
+        }
+    }
+    relisted.clear();
+    listed.running = session ? [...session.runs.keys()] : [];
+    listed.previewed = session?.preview?.nudge.variantId;
+    return listed.items;
+}
+
+/** Takes the items made with a newly adopted project's indexes, unless a list of these nudges has been made since. */
+function listFrom(indexed) {
+    const [touched, items] = [preparing, indexed.items];
+    preparing = indexed.items = undefined;
+    if (!touched || (listed?.nudges === indexed.nudges && listed.session === session)) return;
+    const running = [...touched, ...session.runs.keys()].filter((id) => id !== undefined);
+    listed = { nudges: indexed.nudges, session, items, running };
+}
+
+function itemOf(nudge) {
+    const run = session.runs.get(nudge.variantId);
+    const status = run?.isShown ? "visible" : "active";
+    return { id: nudge.variantId, status, step: currentStepOf(nudge, run), title: nudge.title };
 }
 
 const getAllLumivo = () =>

@@ -165,9 +165,9 @@ Case caseNamed(const QString& name) {
 } // namespace
 
 QStringList hostileCases() {
-    return {"ordinary",    "title",       "word",        "label",        "markdown",
-            "huge-title",  "chain-10000", "chain-30000", "chain-100000", "wide-theme-1500000",
-            "nudges-5000", "nudges-20000"};
+    return {"ordinary",    "title",        "word",        "label",        "markdown",
+            "huge-title",  "chain-10000",  "chain-30000", "chain-100000", "wide-theme-1500000",
+            "nudges-5000", "nudges-20000", "nudges-21000"};
 }
 
 QString describeHostileFile(const QString& name) {
@@ -186,9 +186,16 @@ QString describeHostileFile(const QString& name) {
     const StallMeter listing;
     require(!sdk->list().isEmpty() || !name.startsWith("nudges-"), "a list");
     runFor(100ms);
-    return QString::asprintf(
-        "%s: file %.1f MiB, longest stall %.0f ms (%.0f ms for one list once loaded), peak %+.0f MiB", qPrintable(name),
-        fileMiB, worst, listing.worstMilliseconds(), peak.peakAbove());
+    const double listed = listing.worstMilliseconds();
+    // A host that goes on listing at every turn of its loop meets the engine's collection of garbage now and then.
+    const StallMeter listingOn;
+    for (int turn = 0; turn < (name.startsWith("nudges-") ? 50 : 0); ++turn) {
+        sdk->list();
+        runFor(10ms);
+    }
+    return QString::asprintf("%s: file %.1f MiB, longest stall %.0f ms (%.0f ms for one list once loaded, %.0f ms over "
+                             "50 more), peak %+.0f MiB",
+                             qPrintable(name), fileMiB, worst, listed, listingOn.worstMilliseconds(), peak.peakAbove());
 }
 
 } // namespace kestrelon::bench

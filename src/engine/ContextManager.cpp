@@ -6,6 +6,7 @@
 #include "engine/bridges/FetchHandler.h"
 #include "engine/bridges/GlobalFunctions.h"
 #include "engine/bridges/IntegrationsBridge.h"
+#include "engine/bridges/NudgeFile.h"
 #include "engine/bridges/NudgeServicesBridge.h"
 #include "engine/bridges/ScreenHandlers.h"
 #include "engine/bridges/SimulationBridge.h"
@@ -24,6 +25,8 @@ void registerHandlers(EngineThread& thread, const std::weak_ptr<EngineDelegate>&
                                   {"hideDebugToolbar", std::make_shared<HideDebugToolbarHandler>(delegate)},
                                   {"isElementVisible", std::make_shared<IsElementVisibleHandler>()}}));
     for (const NativeBridgeHandler& function : globalFunctions(delegate))
+        globalBridge->addFunction(function);
+    for (const NativeBridgeHandler& function : nudgeFileFunctions())
         globalBridge->addFunction(function);
 }
 

@@ -22,6 +22,7 @@ TEST_F(ObjectLayer, ConvertsNativeValues) {
         {JSNull{}, JSTag::null, "null"},
         {JSUndefined{}, JSTag::undefined, "undefined"},
         {QString("é😀") + QChar(0) + "cut", JSTag::string, "é😀"},
+        {JSUtf8{"é😀 text"}, JSTag::string, "é😀 text"},
     };
     host->performSync([&](JSContext& js) {
         for (const auto& [native, tag, text] : cases) {
@@ -36,6 +37,8 @@ TEST_F(ObjectLayer, ReadsValuesWithoutCoercion) {
         EXPECT_EQ(js.evaluateScript("-2.9").toInt64(), -2);
         EXPECT_EQ(js.evaluateScript("'\\ufeffa\\0b'").toString(), QString(QChar(0xfeff)) + 'a');
         EXPECT_FALSE(js.evaluateScript("1").toBool());
+        EXPECT_EQ(js.evaluateScript("'é😀' + 1").toUtf8(), "é😀1");
+        EXPECT_FALSE(js.evaluateScript("1").toUtf8());
         for (const char* script : {"'1'", "true", "1n", "NaN", "-Infinity", "1e19"})
             EXPECT_FALSE(js.evaluateScript(script).toInt64()) << script;
 

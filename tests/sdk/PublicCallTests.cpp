@@ -121,6 +121,29 @@ TEST_F(PublicCalls, ListsAreDecodedWholeOrNotAtAll) {
     EXPECT_THAT(sdk->getAllLumivo(), IsEmpty());
 }
 
+// The engine's own answers take a quicker way than the decoder's, which must come to the same.
+TEST_F(PublicCalls, ListsOfTheEnginesOwnFormReadAsTheDecoderReadsThem) {
+    const QString title = QString::fromUtf8("Tour \"1\" \\ /\b\f\n\r\t\x01 é 😀 \u2028");
+    define("engagement.qv.list", R"(() => [
+        {id: -3, status: 'visible', step: 0, title: 'Tour "1" \\ /\b\f\n\r\t\x01 é 😀 \u2028'},
+        {id: 2 ** 53, status: 'active', step: 12, title: ''}])");
+    constexpr auto active = GuideOrSurveyStatus::active;
+    EXPECT_EQ(sdk->list(),
+              (QList<GuideOrSurvey>{{-3, GuideOrSurveyStatus::visible, 0, title}, {qint64{1} << 53, active, 12, ""}}));
+    define("engagement.qv.getAllLumivo", R"(() => [{variantId: 10, title: 'Tour "1" \\ /\b\f\n\r\t\x01 é 😀 \u2028',
+        lifeCycleState: {currentStep: 3}}, {variantId: 11, title: 'B', lifeCycleState: {currentStep: 0}}])");
+    EXPECT_EQ(sdk->getAllLumivo(), (QList<GuideOrSurvey>{{10, active, 3, title}, {11, active, 0, "B"}}));
+
+    // Each of these the decoder reads, or turns down, whole.
+    expectError("Failed to decode list of guides or surveys: ");
+    define("engagement.qv.list", "() => [{id: 1, status: 'active', step: 0, title: 'A'}, {id: 1.5, status: 'active', "
+                                 "step: 0, title: 'B'}]");
+    EXPECT_THAT(sdk->list(), IsEmpty());
+    define("engagement.qv.list", "() => [{id: 1, status: 'active', step: 0, title: 'A'}, {title: 'B', step: 2, "
+                                 "status: 'visible', id: 1e3}]");
+    EXPECT_EQ(sdk->list(), (QList<GuideOrSurvey>{{1, active, 0, "A"}, {1000, GuideOrSurveyStatus::visible, 2, "B"}}));
+}
+
 TEST_F(PublicCalls, CallbacksAndTheRouterRunOnTheMainThreadUntilTheSdkIsReleased) {
     QStringList heard;
     const auto hear = [&](const QString& text) { heard.append(MainQueue::isCurrent() ? text : "off the main thread"); };

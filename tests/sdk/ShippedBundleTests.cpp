@@ -75,6 +75,9 @@ TEST(ShippedBundle, AnEventShowsTheNudgeAndAButtonActionItsNextStep) {
     SdkFixture sdk({checkoutTour()}, {{"theme", themeJson("darkMode", {{"--layout-radius-card", "21px"}})}});
     sdk.boot();
     EXPECT_FALSE(sdk.shownStep(1));
+    const QString title = checkoutTour()["title"].toString();
+    // Each list, asked for again, follows what has happened since.
+    EXPECT_THAT(sdk.engagement->list(), ElementsAre(GuideOrSurvey{1, GuideOrSurveyStatus::active, 0, title}));
 
     sdk.forwardEvent("Checkout");
     ASSERT_EQ(sdk.shownStep(1), 0);
@@ -87,12 +90,48 @@ TEST(ShippedBundle, AnEventShowsTheNudgeAndAButtonActionItsNextStep) {
     advanceClock(1s);
     ViewProbe(host).click("Next");
     EXPECT_EQ(sdk.shownStep(1), 1);
+    EXPECT_THAT(sdk.engagement->list(), ElementsAre(GuideOrSurvey{1, GuideOrSurveyStatus::visible, 1, title}));
     EXPECT_THAT(sdk.eventTypes(), ElementsAre("[Lumivo] Nudge Viewed", "[Lumivo] Nudge Viewed"));
     EXPECT_EQ(sdk.events().last().properties["[Lumivo] Mode"], "standalone");
 
     sdk.engagement->shutdown();
     settle();
     EXPECT_FALSE(sdk.shownStep(1));
+    EXPECT_THAT(sdk.engagement->list(), testing::IsEmpty());
+}
+
+// The list is kept from one call to the next, and each item follows what has happened to its nudge since: shown,
+// moved on, closed, or given a record while it was not under way.
+TEST(ShippedBundle, AListAskedForAgainFollowsEachNudgeThatChanged) {
+    const auto withKey = [](qint64 id, const QString& key) {
+        return merged(checkoutTour(), {{"variantId", id}, {"flagKey", key}, {"title", key}});
+    };
+    HostApp host;
+    SdkFixture sdk({withKey(1, "first"), withKey(2, "second")});
+    sdk.boot();
+    const auto item = [](qint64 id, GuideOrSurveyStatus status, qint64 step) {
+        return GuideOrSurvey{id, status, step, id == 1 ? "first" : "second"};
+    };
+    using enum GuideOrSurveyStatus;
+    EXPECT_THAT(sdk.engagement->list(), ElementsAre(item(1, active, 0), item(2, active, 0)));
+
+    // Both are due, and the second waits for the spot of the first.
+    sdk.forwardEvent("Checkout");
+    ASSERT_EQ(sdk.shownStep(1), 0);
+    EXPECT_THAT(sdk.engagement->list(), ElementsAre(item(1, visible, 0), item(2, active, 0)));
+    advanceClock(1s);
+    ViewProbe(host).click("Next");
+    ASSERT_EQ(sdk.shownStep(1), 1);
+    EXPECT_THAT(sdk.engagement->list(), ElementsAre(item(1, visible, 1), item(2, active, 0)));
+
+    sdk.engagement->closeAll();
+    settle();
+    EXPECT_FALSE(sdk.shownStep(1));
+    // Closing counts as nothing done: the first begins again where it began.
+    EXPECT_THAT(sdk.engagement->list(), ElementsAre(item(1, active, 0), item(2, active, 0)));
+    sdk.engagement->reset("second", 1);
+    settle();
+    EXPECT_THAT(sdk.engagement->list(), ElementsAre(item(1, active, 0), item(2, active, 1)));
 }
 
 // The engine sends no more of a long text than is shown, and what is shown is cut as if the whole had been sent: a pair

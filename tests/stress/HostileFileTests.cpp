@@ -9,6 +9,8 @@
 
 #include <QJsonDocument>
 
+#include <algorithm>
+
 namespace kestrelon::test {
 namespace {
 
@@ -25,11 +27,15 @@ QJsonArray nudgesAwaitingAnEvent(int count) {
 }
 
 // The engine is asked from its own queue, so that a load that holds it up makes the wait run out rather than block.
+// Each answer says how many pieces of the file the engine had read by then, and how many nudges it listed.
 struct ListedCount {
     std::atomic<bool> isAsking = false;
     std::atomic<qint64> count = -1;
+    std::mutex mutex;
+    QList<std::pair<qint64, qint64>> answers;
 };
 
+// A file so large is read a piece at a time, and calls that come meanwhile are answered between the pieces.
 TEST(HostileFiles, TensOfThousandsOfNudgesAreLoadedAndListed) {
     constexpr int count = 40'000;
     HostApp host;
@@ -39,14 +45,20 @@ TEST(HostileFiles, TensOfThousandsOfNudgesAreLoadedAndListed) {
     sdk.server.respond(SdkFixture::nudgesPath, {.body = QJsonDocument(file).toJson(QJsonDocument::Compact),
                                                 .contentType = "application/json; charset=utf-8"});
     sdk.engagement = KestrelonEngagementFactory::make(SdkFixture::apiKey, sdk.options());
-    sdk.engagement->boot("user-1");
     ContextManager& engine = sdk.facade().contextManager();
+    engine.evaluateToString("const read = readNudgeFile; globalThis.pieces = 0;"
+                            "globalThis.readNudgeFile = (file) => (++pieces, read(file));");
+    sdk.engagement->boot("user-1");
     const auto listed = std::make_shared<ListedCount>();
     const auto ask = [&engine, listed] {
         if (listed->isAsking.exchange(true))
             return;
-        engine.evaluateAsync("engagement.qv.list().length", [listed](const auto& value, const auto&) {
-            listed->count = value ? value->toInt64().value_or(-1) : -1;
+        engine.evaluateAsync("[pieces, engagement.qv.list().length].join()", [listed](const auto& value, const auto&) {
+            const QStringList answer = value ? value->toString().value_or("").split(',') : QStringList();
+            listed->count = answer.size() == 2 ? answer[1].toLongLong() : -1;
+            const std::lock_guard lock(listed->mutex);
+            if (answer.size() == 2)
+                listed->answers.append({answer[0].toLongLong(), answer[1].toLongLong()});
             listed->isAsking = false;
         });
     };
@@ -56,15 +68,32 @@ TEST(HostileFiles, TensOfThousandsOfNudgesAreLoadedAndListed) {
     })) << "Listed: "
         << listed->count;
     EXPECT_EQ(sdk.engagement->list().size(), count);
+    const std::lock_guard lock(listed->mutex);
+    const qint64 allPieces = listed->answers.last().first;
+    EXPECT_GT(allPieces, 10);
+    EXPECT_TRUE(std::ranges::any_of(listed->answers, [&](const auto& answer) {
+        return answer.first > 0 && answer.first < allPieces && answer.second == 0;
+    })) << "No answer came while the file was read";
 }
 
-// The engine checks so many a batch at a time, and the outcome is that of checking them at once: in order of priority,
-// equals in the order of the file, each variant id with its first entry, and a warning for each that is skipped.
+// The engine checks and sorts so many a batch at a time, and the outcome is that of doing it at once: in order of
+// priority and then sub-priority (either missing counts as 0, a number in a text as that number), equals in the order
+// of the file, each variant id with its first entry, and a warning for each that is skipped.
 TEST(HostileFiles, ThousandsOfNudgesCheckedInBatchesComeOutAsIfCheckedAtOnce) {
     constexpr int count = 5'000;
+    const auto priorityOf = [](int index) { return index % 7; };
+    const auto subPriorityOf = [](int index) { return index % 5 == 0 ? 0 : index % 3 - 1; };
     QJsonArray nudges;
-    for (const QJsonValue& nudge : nudgesAwaitingAnEvent(count))
-        nudges.append(merged(nudge.toObject(), {{"priority", nudges.size() % 7}}));
+    for (const QJsonValue& nudge : nudgesAwaitingAnEvent(count)) {
+        const int index = int(nudges.size());
+        QJsonObject keyed = merged(nudge.toObject(), {{"priority", priorityOf(index)}});
+        if (index % 5 != 0)
+            keyed.insert("subPriority", index % 2 == 0 ? QJsonValue(subPriorityOf(index))
+                                                       : QJsonValue(QString::number(subPriorityOf(index))));
+        if (priorityOf(index) == 0 && index % 4 == 0)
+            keyed.remove("priority");
+        nudges.append(keyed);
+    }
     nudges.append(merged(nudges[10].toObject(), {{"title", "Again"}}));
     QJsonObject stepless = merged(nudges[20].toObject(), {{"variantId", count + 1}});
     stepless.remove("steps");
@@ -74,9 +103,10 @@ TEST(HostileFiles, ThousandsOfNudgesCheckedInBatchesComeOutAsIfCheckedAtOnce) {
     sdk.boot();
 
     QList<qint64> expected;
-    for (int priority = 6; priority >= 0; --priority)
-        for (int index = priority; index < count; index += 7)
-            expected.append(index + 1);
+    for (int index = 0; index < count; ++index)
+        expected.append(index + 1);
+    std::ranges::stable_sort(expected, std::greater<>(),
+                             [&](qint64 id) { return std::pair(priorityOf(int(id - 1)), subPriorityOf(int(id - 1))); });
     QList<qint64> listed;
     for (const GuideOrSurvey& entry : sdk.engagement->list())
         listed.append(entry.id);
@@ -87,6 +117,69 @@ TEST(HostileFiles, ThousandsOfNudgesCheckedInBatchesComeOutAsIfCheckedAtOnce) {
             skipped << message.section("skipped the nudge at ", 1);
     EXPECT_EQ(skipped, (QStringList{"index 5000: variantId 11 is used twice",
                                     R"(index 5001: "steps" is missing or malformed)"}));
+}
+
+// A priority that is no number orders nothing, and the nudge is still loaded with the others.
+TEST(HostileFiles, ANudgeWhosePriorityIsNoNumberIsLoadedAll) {
+    QJsonArray nudges;
+    for (const QJsonValue& priority : {QJsonValue(2), QJsonValue("high"), QJsonValue(QJsonObject()), QJsonValue(3)})
+        nudges.append(merged(nudgesAwaitingAnEvent(nudges.size() + 1).last().toObject(), {{"priority", priority}}));
+    HostApp host;
+    SdkFixture sdk(nudges);
+    sdk.boot();
+    QList<qint64> listed;
+    for (const GuideOrSurvey& entry : sdk.engagement->list())
+        listed.append(entry.id);
+    std::ranges::sort(listed);
+    EXPECT_EQ(listed, (QList<qint64>{1, 2, 3, 4}));
+}
+
+} // namespace
+} // namespace kestrelon::test
+
+namespace kestrelon::test {
+namespace {
+
+// What the engine makes of a nudge file of more than a MiB, which it reads a piece at a time: the same as of the file
+// parsed at once. Each is the body's text, and how many it lists, or none for a file that it turns down as a whole.
+TEST(HostileFiles, ALargeFileReadInPiecesIsTakenOrTurnedDownAsAWhole) {
+    const QByteArray nudges =
+        QJsonDocument(nudgesAwaitingAnEvent(3'000)).toJson(QJsonDocument::Compact).chopped(1).sliced(1);
+    const QByteArray three = QJsonDocument(nudgesAwaitingAnEvent(3)).toJson(QJsonDocument::Compact);
+    const QByteArray padding = '"' + QByteArray(1 << 20, 'p') + '"';
+    const QByteArray whole = R"({"pad":)" + padding + R"(,"nudges":[)" + nudges + "]}";
+    const struct {
+        QByteArray body;
+        std::optional<int> listed;
+    } cases[] = {
+        {whole, 3'000},
+        {"\n\t " + whole + " \r\n", 3'000},
+        {R"({"nud\u0067es":[)" + nudges + "],\"pad\":" + padding + "}", 3'000},
+        {R"({"nudges":[)" + nudges + R"(],"pad":)" + padding + R"(,"nudges":)" + three + "}", 3},
+        {R"({"nudges":[)" + nudges + R"(],"pad":)" + padding + R"(,"nudges":{}})", std::nullopt},
+        {R"({"pad":)" + padding + "}", std::nullopt},
+        {whole + "x", std::nullopt},
+        {whole.chopped(2), std::nullopt},
+        {"[" + whole + "]", std::nullopt},
+        {R"({"nudges":[)" + nudges + R"(,{"variantId":01}],"pad":)" + padding + "}", std::nullopt},
+        {R"({"nudges":[)" + nudges + R"(],"pad":)" + padding.chopped(1) + "\x01\"}", std::nullopt},
+        {R"({"nudges":[)" + nudges + R"(],"pad":)" + padding + R"(,"more":[1,]})", std::nullopt},
+        {R"({"nudges":[)" + nudges + R"(],"pad":)" + padding + R"(,"more":tru})", std::nullopt},
+        {R"({"nudges":[)" + nudges + R"(],"pad":)" + padding + R"(,"more":"\x"})", std::nullopt},
+    };
+    for (const auto& [body, listed] : cases) {
+        SCOPED_TRACE(body.left(40).toStdString() + "..." + body.right(40).toStdString());
+        const qsizetype earlier = loggedMessages(KestrelonLogLevel::warn).filter("could not load").size();
+        HostApp host;
+        SdkFixture sdk;
+        sdk.server.respond(SdkFixture::nudgesPath, {.body = body, .contentType = "application/json; charset=utf-8"});
+        sdk.boot();
+        EXPECT_EQ(sdk.engagement->list().size(), listed.value_or(0));
+        const QStringList warnings = loggedMessages(KestrelonLogLevel::warn).filter("could not load").sliced(earlier);
+        EXPECT_EQ(warnings, listed ? QStringList()
+                                   : QStringList{R"(Engine: could not load the nudges: the answer is not a JSON )"
+                                                 R"(object with a "nudges" array)"});
+    }
 }
 
 } // namespace

@@ -12,12 +12,18 @@ namespace {
 
 using Kind = KestrelonEngagementError::Kind;
 
-// Reading a reply is the engine's work that grows with the reply: parsing a large nudge file as JSON takes about
-// 25 ns for each character on an ordinary machine, and cannot be broken off and resumed. The piece that takes a reply
-// gets this much time for each character (or byte of UTF-8) on top of the limit, a few times what the parse needs, so
-// that a busy machine still loads any file that the network accepts, and the time stays bounded by the reply's size.
-// A reply of ordinary size adds well under a millisecond.
+// Taking a reply is the engine's work that grows with the reply: making its text, and the reading that the handler of
+// the reply does at once. A large nudge file is read later in pieces of its own (NudgeFile.h), but a smaller one, and
+// any other reply, is parsed as JSON there at about 25 ns for each character on an ordinary machine, which cannot be
+// broken off and resumed. The piece that takes a reply gets this much time for each character (or byte of UTF-8) on
+// top of the limit, a few times what that needs, so that a busy machine still loads any file that the network accepts,
+// and the time stays bounded by the reply's size. A reply of ordinary size adds well under a millisecond.
 constexpr std::chrono::nanoseconds allowancePerCharacter{64};
+// A large nudge file becomes objects of the engine that take more than its size, on top of its text while it is read:
+// a collection of cycles on the way would walk all of them, and find nothing to free. From a MiB on, a reply puts the
+// engine's next collection off by this much for each character.
+constexpr std::size_t growthPerCharacter = 3;
+constexpr qsizetype smallestGrowth = qsizetype{1} << 20;
 
 struct Reply {
     QString id;
@@ -40,6 +46,8 @@ JSValue toJSValue(JSContext& js, std::variant<QString, Utf8Text>& text) {
 // read twice. Our copy of its text goes before the engine reads it.
 void deliver(JSContext& js, Reply reply) {
     js.allowLonger(allowancePerCharacter * (sizeOf(reply.data) + reply.error.size()));
+    if (sizeOf(reply.data) >= smallestGrowth)
+        js.expectGrowth(growthPerCharacter * std::size_t(sizeOf(reply.data)));
     const auto receiver = js.globalObject().property("onNativeMessage");
     if (!receiver || !receiver->isFunction())
         return logger()->error("The engine has no function onNativeMessage to take the reply to a native call");

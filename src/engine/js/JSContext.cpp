@@ -8,6 +8,7 @@
 #include <kestrelon/KestrelonLogger.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace kestrelon {
 namespace {
@@ -24,6 +25,9 @@ struct ValueMaker {
     ::JSValue operator()(const QString& value) const {
         const auto* units = reinterpret_cast<const uint16_t*>(value.utf16());
         return JS_NewStringUTF16(context, units, std::find(units, units + value.size(), 0) - units);
+    }
+    ::JSValue operator()(const JSUtf8& value) const {
+        return JS_NewStringLen(context, value.bytes.constData(), value.bytes.size());
     }
 
     ::JSContext* context;
@@ -163,6 +167,12 @@ void JSContext::runPiece(const std::function<void()>& work) {
 
 void JSContext::allowLonger(std::chrono::steady_clock::duration extra) {
     core_->allowLonger(extra);
+}
+
+void JSContext::expectGrowth(std::size_t bytes) {
+    ::JSRuntime* runtime = JS_GetRuntime(core_->context());
+    const std::size_t threshold = JS_GetGCThreshold(runtime);
+    JS_SetGCThreshold(runtime, threshold + std::min(bytes, std::numeric_limits<std::size_t>::max() - threshold));
 }
 
 } // namespace kestrelon

@@ -60,6 +60,11 @@ public:
     // For work whose size is known before it begins, such as reading a large reply: the piece under way may take
     // `extra` longer than the time limit.
     void allowLonger(std::chrono::steady_clock::duration extra);
+    // For work that is about to add this much to what the engine holds, such as the objects of a large reply: the
+    // engine's next collection of cycles waits until it has grown by that much more. Each collection walks everything
+    // that the engine holds, which takes a long turn once a large nudge file is loaded, and what the loading adds is
+    // kept, not garbage.
+    void expectGrowth(std::size_t bytes);
 
     JSContextWrapper& core() { return *core_; }
 

@@ -13,8 +13,13 @@ class JSContext;
 struct JSUndefined {};
 struct JSNull {};
 
+// Well-formed UTF-8, such as a large JSON text: it becomes a string without a copy as UTF-16 on the way.
+struct JSUtf8 {
+    QByteArray bytes;
+};
+
 // What a native function may answer; `{}` is undefined. Whole numbers that fit 32 bits become engine integers.
-using ConvertibleWithJavascript = std::variant<JSUndefined, JSNull, bool, qint64, double, QString>;
+using ConvertibleWithJavascript = std::variant<JSUndefined, JSNull, bool, qint64, double, QString, JSUtf8>;
 
 // The arguments of one native call. Those that the caller left out read as undefined.
 class JSArguments {

@@ -112,6 +112,14 @@ bool JSValue::readUtf8(const std::function<void(QByteArrayView)>& read) const {
     return true;
 }
 
+std::optional<QByteArray> JSValue::toUtf8() const {
+    if (tag() != JSTag::string && tag() != JSTag::stringRope)
+        return std::nullopt;
+    std::optional<QByteArray> text;
+    readUtf8([&text](QByteArrayView bytes) { text = bytes.toByteArray(); });
+    return text;
+}
+
 std::optional<double> JSValue::toDouble() const {
     double number = 0;
     if (!JS_IsNumber(cValueOf(*this)) || JS_ToFloat64(handle_->context->context(), &number, handle_->cValue) != 0)

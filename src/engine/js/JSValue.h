@@ -55,6 +55,8 @@ public:
     // The engine's conversion as UTF-8, lent to `read` for the call alone: a long text is neither copied nor widened.
     // False, without a call, when the conversion throws.
     bool readUtf8(const std::function<void(QByteArrayView)>& read) const;
+    // Only a string converts, as UTF-8: a large text is then read without a copy as UTF-16.
+    std::optional<QByteArray> toUtf8() const;
     // Only a number converts.
     std::optional<double> toDouble() const;
     // A number without its fraction; nothing for NaN and for what does not fit.

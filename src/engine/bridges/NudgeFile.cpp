@@ -1,0 +1,525 @@
+#include "engine/bridges/NudgeFile.h"
+
+#include <cstring>
+#include <map>
+
+namespace kestrelon {
+namespace {
+
+// Below this a reply is parsed at once: that takes the engine well under a turn.
+constexpr qsizetype smallestReadInPieces = qsizetype{1} << 20;
+// How much of the body one call reads. Parsing that much takes the engine a few milliseconds.
+constexpr qsizetype bodyPerCall = qsizetype{128} << 10;
+// Open files that nobody closes, such as those of a session that has ended, go once this many are open.
+constexpr std::size_t mostOpen = 4;
+
+bool isSpace(char character) {
+    return character == ' ' || character == '\t' || character == '\n' || character == '\r';
+}
+
+bool isDigit(char character) {
+    return character >= '0' && character <= '9';
+}
+
+int hexValue(char character) {
+    if (isDigit(character))
+        return character - '0';
+    if (character >= 'a' && character <= 'f')
+        return character - 'a' + 10;
+    if (character >= 'A' && character <= 'F')
+        return character - 'A' + 10;
+    return -1;
+}
+
+// The code unit of the four hex digits at `at`, or -1.
+int codeUnitAt(QByteArrayView text, qsizetype at) {
+    if (at + 4 > text.size())
+        return -1;
+    int unit = 0;
+    for (qsizetype index = at; index < at + 4; ++index) {
+        const int digit = hexValue(text[index]);
+        if (digit < 0)
+            return -1;
+        unit = unit * 16 + digit;
+    }
+    return unit;
+}
+
+void appendUtf8(char32_t code, char*& out) {
+    if (code < 0x80) {
+        *out++ = char(code);
+    } else if (code < 0x800) {
+        *out++ = char(0xC0 | (code >> 6));
+        *out++ = char(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        *out++ = char(0xE0 | (code >> 12));
+        *out++ = char(0x80 | ((code >> 6) & 0x3F));
+        *out++ = char(0x80 | (code & 0x3F));
+    } else {
+        *out++ = char(0xF0 | (code >> 18));
+        *out++ = char(0x80 | ((code >> 12) & 0x3F));
+        *out++ = char(0x80 | ((code >> 6) & 0x3F));
+        *out++ = char(0x80 | (code & 0x3F));
+    }
+}
+
+qsizetype skipSpace(QByteArrayView text, qsizetype at) {
+    while (at < text.size() && isSpace(text[at]))
+        ++at;
+    return at;
+}
+
+// A string of the reply's own JSON, from its opening quote; the index after it, or -1.
+qsizetype skipReplyString(QByteArrayView text, qsizetype at) {
+    for (++at; at < text.size(); ++at) {
+        if (text[at] == '"')
+            return at + 1;
+        if (text[at] == '\\')
+            ++at;
+    }
+    return -1;
+}
+
+// A member's key, its escapes resolved as far as the keys that matter need: an escape that makes more than ASCII
+// leaves a text that matches none of them.
+QByteArray keyOf(QByteArrayView quoted) {
+    const QByteArrayView inner = quoted.sliced(1, quoted.size() - 2);
+    if (!inner.contains('\\'))
+        return inner.toByteArray();
+    QByteArray key;
+    for (qsizetype at = 0; at < inner.size(); ++at) {
+        if (inner[at] != '\\') {
+            key.append(inner[at]);
+            continue;
+        }
+        const char escape = inner[++at];
+        const int unit = escape == 'u' ? codeUnitAt(inner, at + 1) : escape;
+        key.append(unit > 0 && unit < 0x80 ? char(unit) : '\x01');
+        if (escape == 'u')
+            at += 4;
+    }
+    return key;
+}
+
+} // namespace
+
+std::optional<NudgeFileReader> NudgeFileReader::open(QByteArray reply, QByteArray& head) {
+    if (reply.size() < smallestReadInPieces || !reply.endsWith("\"}"))
+        return std::nullopt;
+    // The body is the last member, so the reply ends with its closing quote: one that no backslash escapes.
+    qsizetype backslashes = 0;
+    while (backslashes < reply.size() - 3 && reply[reply.size() - 3 - backslashes] == '\\')
+        ++backslashes;
+    if (backslashes % 2 != 0)
+        return std::nullopt;
+    // The members before it are few and short.
+    qsizetype at = skipSpace(reply, 0);
+    if (at == reply.size() || reply[at] != '{')
+        return std::nullopt;
+    qsizetype memberStart = at + 1;
+    while (true) {
+        const qsizetype keyStart = skipSpace(reply, memberStart);
+        if (keyStart == reply.size() || reply[keyStart] != '"')
+            return std::nullopt;
+        const qsizetype keyEnd = skipReplyString(reply, keyStart);
+        if (keyEnd < 0)
+            return std::nullopt;
+        at = skipSpace(reply, keyEnd);
+        if (at == reply.size() || reply[at] != ':')
+            return std::nullopt;
+        const qsizetype valueStart = skipSpace(reply, at + 1);
+        // Taken to run to the closing quote at the end: a quote that ends it earlier shows when it is unescaped.
+        if (keyOf(QByteArrayView(reply).sliced(keyStart, keyEnd - keyStart)) == "data" && valueStart < reply.size() &&
+            reply[valueStart] == '"') {
+            head = reply.first(memberStart);
+            if (head.endsWith(','))
+                head.chop(1);
+            // The body is unescaped from the start of the text on, over the head.
+            reply.chop(2);
+            return NudgeFileReader(std::move(reply), valueStart + 1);
+        }
+        // Any other member: a value that the parse of the head checks, here only skipped.
+        qsizetype depth = 0;
+        for (at = valueStart; at < reply.size(); ++at) {
+            const char character = reply[at];
+            if (character == '"') {
+                at = skipReplyString(reply, at) - 1;
+                if (at < 0)
+                    return std::nullopt;
+            } else if (character == '{' || character == '[') {
+                ++depth;
+            } else if (character == '}' || character == ']') {
+                if (depth-- == 0)
+                    break;
+            } else if (character == ',' && depth == 0) {
+                break;
+            }
+        }
+        if (at == reply.size() || reply[at] != ',')
+            return std::nullopt;
+        memberStart = at + 1;
+    }
+}
+
+// Unescapes at least the next `amount` bytes of the body in place: its text never grows by that. False once all is
+// unescaped.
+bool NudgeFileReader::unescapeMore(qsizetype amount) {
+    if (read_ == text_.size())
+        return false;
+    char* out = text_.data() + written_;
+    const char* in = text_.constData() + read_;
+    const char* const end = text_.constData() + text_.size();
+    const char* const stop = in + std::min(amount, qsizetype(end - in));
+    while (in < stop) {
+        const char character = *in;
+        if (character == '"' || static_cast<unsigned char>(character) < 0x20) {
+            isFaulty_ = true;
+            break;
+        }
+        if (character != '\\') {
+            *out++ = *in++;
+            continue;
+        }
+        if (end - in < 2) {
+            isFaulty_ = true;
+            break;
+        }
+        const char escape = in[1];
+        const char* simple = "\"\\/bfnrt";
+        const char* simpleResult = "\"\\/\b\f\n\r\t";
+        if (const char* found = escape ? std::strchr(simple, escape) : nullptr) {
+            *out++ = simpleResult[found - simple];
+            in += 2;
+            continue;
+        }
+        const QByteArrayView rest(in, end - in);
+        const int unit = escape == 'u' ? codeUnitAt(rest, 2) : -1;
+        char32_t code = char32_t(unit);
+        qsizetype length = 6;
+        if (unit >= 0xD800 && unit < 0xDC00) {
+            const int low = rest.sliced(6).startsWith("\\u") ? codeUnitAt(rest, 8) : -1;
+            code = 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(low) - 0xDC00);
+            length = low >= 0xDC00 && low < 0xE000 ? 12 : -1;
+        }
+        // A lone half of a pair would not come back the same as UTF-8.
+        if (unit < 0 || length < 0 || (unit >= 0xDC00 && unit < 0xE000)) {
+            isFaulty_ = true;
+            break;
+        }
+        appendUtf8(code, out);
+        in += length;
+    }
+    written_ = out - text_.constData();
+    read_ = isFaulty_ ? text_.size() : in - text_.constData();
+    return true;
+}
+
+// One JSON value from `at`, which it moves past the value when it is complete within what is unescaped.
+NudgeFileReader::Scan NudgeFileReader::scanValue(qsizetype& at) const {
+    const QByteArrayView text(text_.constData(), written_);
+    const Scan short_ = read_ < text_.size() ? Scan::short_ : Scan::malformed;
+    enum class Want { value, key, next };
+    std::vector<char> open;
+    Want want = Want::value;
+    qsizetype index = at;
+    while (true) {
+        index = skipSpace(text, index);
+        if (index == text.size())
+            return short_;
+        const char character = text[index];
+        if (want == Want::next) {
+            if (character == ',') {
+                ++index;
+                want = open.back() == '{' ? Want::key : Want::value;
+                continue;
+            }
+            if (character != (open.back() == '{' ? '}' : ']'))
+                return Scan::malformed;
+            ++index;
+            open.pop_back();
+        } else if (want == Want::key || character == '"') {
+            if (character != '"')
+                return Scan::malformed;
+            for (++index;; ++index) {
+                if (index == text.size())
+                    return short_;
+                const auto unit = static_cast<unsigned char>(text[index]);
+                if (unit == '"')
+                    break;
+                if (unit < 0x20)
+                    return Scan::malformed;
+                if (unit == '\\') {
+                    if (++index == text.size())
+                        return short_;
+                    if (text[index] == 'u') {
+                        if (index + 5 > text.size())
+                            return short_;
+                        if (codeUnitAt(text, index + 1) < 0)
+                            return Scan::malformed;
+                        index += 4;
+                    } else if (!std::strchr("\"\\/bfnrt", text[index]) || text[index] == 0) {
+                        return Scan::malformed;
+                    }
+                }
+            }
+            ++index;
+            if (want == Want::key) {
+                index = skipSpace(text, index);
+                if (index == text.size())
+                    return short_;
+                if (text[index++] != ':')
+                    return Scan::malformed;
+                want = Want::value;
+                continue;
+            }
+        } else if (character == '{' || character == '[') {
+            const char close = character == '{' ? '}' : ']';
+            index = skipSpace(text, index + 1);
+            if (index == text.size())
+                return short_;
+            if (text[index] != close) {
+                open.push_back(character);
+                want = character == '{' ? Want::key : Want::value;
+                continue;
+            }
+            ++index;
+        } else if (character == '-' || isDigit(character)) {
+            // The number runs to the first character that cannot go on with it; the text must then still go on.
+            const auto digits = [&] {
+                const qsizetype first = index;
+                while (index < text.size() && isDigit(text[index]))
+                    ++index;
+                return index - first;
+            };
+            index += character == '-';
+            if (index < text.size() && text[index] == '0')
+                ++index;
+            else if (digits() == 0 && index < text.size())
+                return Scan::malformed;
+            if (index < text.size() && text[index] == '.' && (++index, digits() == 0) && index < text.size())
+                return Scan::malformed;
+            if (index < text.size() && (text[index] == 'e' || text[index] == 'E')) {
+                ++index;
+                if (index < text.size() && (text[index] == '+' || text[index] == '-'))
+                    ++index;
+                if (digits() == 0 && index < text.size())
+                    return Scan::malformed;
+            }
+            if (index == text.size())
+                return short_;
+        } else {
+            const QByteArrayView rest = text.sliced(index);
+            const QByteArrayView word = character == 't' ? "true" : character == 'f' ? "false" : "null";
+            if (!word.startsWith(rest.first(std::min(rest.size(), word.size()))))
+                return Scan::malformed;
+            if (rest.size() < word.size())
+                return short_;
+            index += word.size();
+        }
+        if (open.empty()) {
+            at = index;
+            return Scan::complete;
+        }
+        want = Want::next;
+    }
+}
+
+// Once half of the text is read, the rest moves to its start and the text shrinks: the memory of the body goes as its
+// nudges come to be held by the engine.
+void NudgeFileReader::letGoOfWhatIsRead() {
+    if (at_ < text_.size() / 2)
+        return;
+    char* const start = text_.data();
+    std::memmove(start, start + at_, written_ - at_);
+    std::memmove(start + written_ - at_, start + read_, text_.size() - read_);
+    const qsizetype size = written_ - at_ + text_.size() - read_;
+    read_ = written_ - at_;
+    written_ = read_;
+    at_ = 0;
+    text_.resize(size);
+    text_.squeeze();
+}
+
+std::optional<QByteArray> NudgeFileReader::next(qsizetype budget) {
+    if (phase_ == Phase::finished)
+        return std::nullopt;
+    letGoOfWhatIsRead();
+    QByteArray nudges;
+    const auto piece = [&] {
+        return "{\"member\":" + QByteArray::number(nudgesMember_) + ",\"nudges\":[" + nudges + "]}";
+    };
+    // The elements read so far go first: the end comes at the next call, which finds it again where it is.
+    const auto endWith = [&](bool isObject) { return nudges.isEmpty() ? finish(isObject) : piece(); };
+    const qsizetype bodyEnd = at_ + budget;
+    while (at_ < bodyEnd) {
+        if (isFaulty_)
+            return endWith(false);
+        at_ = skipSpace(QByteArrayView(text_.constData(), written_), at_);
+        if (at_ == written_) {
+            if (unescapeMore())
+                continue;
+            if (phase_ == Phase::trailing)
+                return endWith(true);
+            return endWith(false);
+        }
+        const char character = text_[at_];
+        const auto expect = [&](char wanted, Phase then) {
+            if (character != wanted)
+                return false;
+            ++at_;
+            phase_ = then;
+            return true;
+        };
+        // A value that is not yet whole in what is unescaped is scanned again from its start once more is.
+        const auto scan = [&](qsizetype& end) {
+            for (qsizetype amount = qsizetype{1} << 16;; amount *= 2) {
+                end = at_;
+                const Scan outcome = scanValue(end);
+                if (outcome != Scan::short_)
+                    return outcome == Scan::complete;
+                unescapeMore(amount);
+            }
+        };
+        switch (phase_) {
+        case Phase::start:
+            if (!expect('{', Phase::key))
+                return endWith(false);
+            // An empty object ends the body at once.
+            at_ = skipSpace(QByteArrayView(text_.constData(), written_), at_);
+            if (at_ < written_ && text_[at_] == '}') {
+                ++at_;
+                phase_ = Phase::trailing;
+            }
+            break;
+        case Phase::key: {
+            qsizetype end = 0;
+            if (character != '"' || !scan(end))
+                return endWith(false);
+            key_ = keyOf(QByteArrayView(text_).sliced(at_, end - at_));
+            at_ = skipSpace(QByteArrayView(text_.constData(), written_), end);
+            while (at_ == written_ && unescapeMore())
+                at_ = skipSpace(QByteArrayView(text_.constData(), written_), at_);
+            if (at_ == written_ || text_[at_] != ':')
+                return endWith(false);
+            at_ = skipSpace(QByteArrayView(text_.constData(), written_), at_ + 1);
+            while (at_ == written_ && unescapeMore())
+                at_ = skipSpace(QByteArrayView(text_.constData(), written_), at_);
+            if (key_ == "nudges") {
+                ++nudgesMember_;
+                nudges.clear();
+                nudgesIsArray_ = at_ < written_ && text_[at_] == '[';
+                if (nudgesIsArray_) {
+                    ++at_;
+                    phase_ = Phase::element;
+                    // An empty array is over before its first element.
+                    at_ = skipSpace(QByteArrayView(text_.constData(), written_), at_);
+                    while (at_ == written_ && unescapeMore())
+                        at_ = skipSpace(QByteArrayView(text_.constData(), written_), at_);
+                    if (at_ < written_ && text_[at_] == ']') {
+                        ++at_;
+                        phase_ = Phase::afterMember;
+                    }
+                    break;
+                }
+            }
+            if (!scan(end))
+                return endWith(false);
+            if (key_ == "theme")
+                theme_ = text_.sliced(at_, end - at_);
+            else if (key_ == "isTestUser")
+                isTestUser_ = QByteArrayView(text_).sliced(at_, end - at_) == "true";
+            at_ = end;
+            phase_ = Phase::afterMember;
+            break;
+        }
+        case Phase::afterMember:
+            if (character == '}') {
+                ++at_;
+                phase_ = Phase::trailing;
+            } else if (!expect(',', Phase::key)) {
+                return endWith(false);
+            }
+            break;
+        case Phase::element: {
+            qsizetype end = 0;
+            if (!scan(end))
+                return endWith(false);
+            nudges.append(nudges.isEmpty() ? "" : ",").append(QByteArrayView(text_).sliced(at_, end - at_));
+            at_ = end;
+            phase_ = Phase::afterElement;
+            break;
+        }
+        case Phase::afterElement:
+            if (character == ']') {
+                ++at_;
+                phase_ = Phase::afterMember;
+            } else if (!expect(',', Phase::element)) {
+                return endWith(false);
+            }
+            break;
+        case Phase::trailing:
+        case Phase::finished:
+            return endWith(false);
+        }
+    }
+    return piece();
+}
+
+QByteArray NudgeFileReader::finish(bool isObject) {
+    phase_ = Phase::finished;
+    text_ = {};
+    if (isFaulty_)
+        return R"({"done":true,"isFaulty":true})";
+    if (!isObject)
+        return R"({"done":true,"isObject":false})";
+    return R"({"done":true,"isObject":true,"nudgesIsArray":)" + QByteArray(nudgesIsArray_ ? "true" : "false") +
+           ",\"isTestUser\":" + (isTestUser_ ? "true" : "false") + ",\"theme\":" + std::exchange(theme_, {}) + "}";
+}
+
+namespace {
+
+// Engine thread only, as are the functions that share it.
+struct OpenFiles {
+    std::map<qint64, NudgeFileReader> files;
+    qint64 lastHandle = 0;
+};
+
+ConvertibleWithJavascript openNudgeFile(OpenFiles& open, const JSArguments& arguments) {
+    auto text = arguments[0].toUtf8();
+    if (!text || text->size() < smallestReadInPieces)
+        return {};
+    QByteArray head;
+    auto reader = NudgeFileReader::open(*std::exchange(text, {}), head);
+    if (!reader)
+        return {};
+    while (open.files.size() >= mostOpen)
+        open.files.erase(open.files.begin());
+    open.files.emplace(++open.lastHandle, std::move(*reader));
+    return JSUtf8{head + (head.endsWith('{') ? "" : ",") + "\"data\":" + QByteArray::number(open.lastHandle) + "}"};
+}
+
+ConvertibleWithJavascript readNudgeFile(OpenFiles& open, const JSArguments& arguments) {
+    const auto file = open.files.find(arguments[0].toInt64().value_or(0));
+    if (file == open.files.end())
+        return {};
+    const auto piece = file->second.next(bodyPerCall);
+    if (!piece || piece->startsWith("{\"done\""))
+        open.files.erase(file);
+    return piece ? JSUtf8{*piece} : ConvertibleWithJavascript{};
+}
+
+ConvertibleWithJavascript closeNudgeFile(OpenFiles& open, const JSArguments& arguments) {
+    open.files.erase(arguments[0].toInt64().value_or(0));
+    return {};
+}
+
+} // namespace
+
+std::vector<NativeBridgeHandler> nudgeFileFunctions() {
+    const auto open = std::make_shared<OpenFiles>();
+    return {{"openNudgeFile", 1, [open](const JSArguments& arguments) { return openNudgeFile(*open, arguments); }},
+            {"readNudgeFile", 1, [open](const JSArguments& arguments) { return readNudgeFile(*open, arguments); }},
+            {"closeNudgeFile", 1, [open](const JSArguments& arguments) { return closeNudgeFile(*open, arguments); }}};
+}
+
+} // namespace kestrelon

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/bridges/NativeBridge.h"
+
+#include <QByteArray>
+
+namespace kestrelon {
+
+// Reads the body of a large fetch reply a piece at a time, so that the engine can parse a nudge file of tens of MiB in
+// many short turns instead of one long one, and without the body as a second string beside the reply.
+//
+// The reply is the JSON text of the fetch handler: an object whose last member "data" is the body as a JSON string.
+// The body is unescaped in place as far as the reading has come, and checked as JSON on the way: the elements of its
+// "nudges" array come out a few at a time, its "theme" and "isTestUser" at the end, once the whole body has proved to
+// be well-formed.
+class NudgeFileReader {
+public:
+    // Nothing unless `reply` has that shape. Gives back the rest of the reply, with the body's place left to the
+    // caller.
+    static std::optional<NudgeFileReader> open(QByteArray reply, QByteArray& head);
+
+    // JSON text: `{"member":N,"nudges":[...]}` with the next elements of the N-th "nudges" member of the body (a later
+    // one replaces an earlier, as in a parse), or at the end `{"done":true,...}`. After that, nothing.
+    std::optional<QByteArray> next(qsizetype budget);
+
+private:
+    enum class Scan { complete, short_, malformed };
+    enum class Phase { start, key, afterMember, element, afterElement, trailing, finished };
+
+    NudgeFileReader(QByteArray text, qsizetype bodyStart) : text_(std::move(text)), read_(bodyStart) {}
+
+    bool unescapeMore(qsizetype amount = qsizetype{1} << 16);
+    void letGoOfWhatIsRead();
+    Scan scanValue(qsizetype& at) const;
+    QByteArray finish(bool isObject);
+
+    QByteArray text_; // the body up to `written_`, then the escaped rest from `read_` on
+    qsizetype read_ = 0;
+    qsizetype written_ = 0;
+    bool isFaulty_ = false; // the reply itself is no JSON, which the fetch handler never sends
+    Phase phase_ = Phase::start;
+    qsizetype at_ = 0;
+    QByteArray key_;
+    int nudgesMember_ = 0;
+    bool nudgesIsArray_ = false;
+    QByteArray theme_ = "null";
+    bool isTestUser_ = false;
+};
+
+// `openNudgeFile(replyText)`, `readNudgeFile(handle)` and `closeNudgeFile(handle)`: the engine's way to a large nudge
+// file. A reply too small to be worth it, or of another shape, gets undefined, and the engine parses it at once.
+std::vector<NativeBridgeHandler> nudgeFileFunctions();
+
+} // namespace kestrelon

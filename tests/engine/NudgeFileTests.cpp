@@ -1,0 +1,127 @@
+#include "engine/bridges/NudgeFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace kestrelon::test {
+namespace {
+
+// A fetch reply as the handler writes it: the head, then the body as the JSON string "data".
+QByteArray replyWith(const QByteArray& body, const QByteArray& head = R"({"ok":true,"status":200)") {
+    const QByteArray quoted = QJsonDocument(QJsonArray{QString::fromUtf8(body)}).toJson(QJsonDocument::Compact);
+    return head + ",\"data\":" + quoted.sliced(1, quoted.size() - 2) + "}";
+}
+
+QJsonArray manyNudges(int count) {
+    QJsonArray nudges;
+    for (int index = 0; index < count; ++index)
+        nudges.append(QJsonObject{{"variantId", index},
+                                  {"title", QString("Nudge \"%1\" \\ é 😀\n\t").arg(index)},
+                                  {"steps", QJsonArray{QJsonObject{{"n", -1.5e3}, {"b", true}, {"z", QJsonValue()}}}}});
+    return nudges;
+}
+
+struct Outcome {
+    QJsonObject end;
+    QJsonArray nudges;
+    QByteArray head;
+    int pieces = 0;
+};
+
+std::optional<Outcome> readAll(const QByteArray& reply) {
+    Outcome outcome;
+    auto reader = NudgeFileReader::open(reply, outcome.head);
+    if (!reader)
+        return std::nullopt;
+    int member = 0;
+    while (const auto piece = reader->next(64 << 10)) {
+        const QJsonObject object = QJsonDocument::fromJson(*piece).object();
+        EXPECT_FALSE(object.isEmpty()) << piece->left(200).toStdString();
+        ++outcome.pieces;
+        if (object["done"].toBool()) {
+            outcome.end = object;
+            EXPECT_FALSE(reader->next(64 << 10));
+            break;
+        }
+        if (object["member"].toInt() != member)
+            outcome.nudges = {};
+        member = object["member"].toInt();
+        for (const QJsonValue nudge : object["nudges"].toArray())
+            outcome.nudges.append(nudge);
+    }
+    return outcome;
+}
+
+QByteArray bodyOf(const QJsonObject& object) {
+    return QJsonDocument(object).toJson(QJsonDocument::Indented);
+}
+
+TEST(NudgeFiles, ALargeBodyComesOutInPiecesAsItWasWritten) {
+    const QJsonArray nudges = manyNudges(20'000);
+    const QJsonObject theme{{"--accent", "#ff0000"}};
+    const auto outcome = readAll(replyWith(bodyOf({{"nudges", nudges}, {"theme", theme}, {"isTestUser", true}})));
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->head, R"({"ok":true,"status":200)");
+    EXPECT_GT(outcome->pieces, 10);
+    EXPECT_EQ(outcome->nudges.size(), nudges.size());
+    EXPECT_EQ(outcome->nudges, nudges);
+    EXPECT_EQ(
+        outcome->end,
+        (QJsonObject{
+            {"done", true}, {"isObject", true}, {"nudgesIsArray", true}, {"isTestUser", true}, {"theme", theme}}));
+}
+
+} // namespace
+} // namespace kestrelon::test
+
+namespace kestrelon::test {
+namespace {
+
+// What a parse at once makes of the body: the nudges, or nothing when the body is no object with a "nudges" array.
+std::optional<QJsonArray> parsedAtOnce(const QByteArray& body) {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject() || !document.object()["nudges"].isArray())
+        return std::nullopt;
+    return document.object()["nudges"].toArray();
+}
+
+// Bodies cut short or with a character changed anywhere, past a first MiB that makes them large enough to read in
+// pieces: the pieces come to what a parse at once finds, or to nothing. The text is UTF-8, as the engine's always is,
+// and no escape is damaged: Qt's parse, unlike the engine's, takes any character after a backslash.
+TEST(NudgeFiles, ABodyThatIsDamagedAnywhereComesOutWholeOrNotAtAll) {
+    const QByteArray nudges = QJsonDocument(manyNudges(300)).toJson(QJsonDocument::Compact);
+    const QByteArray body =
+        R"({"pad":")" + QByteArray(1 << 20, 'p') + R"(", "nudges" : )" + nudges + R"(, "theme":{}})";
+    const qsizetype tail = body.indexOf(R"(", "nudges")");
+    const QByteArray replacements = R"( {}[],:"\0-e.tx)";
+    quint32 seed = 1;
+    const auto next = [&seed](quint32 bound) { return (seed = seed * 1103515245 + 12345) / 65536 % bound; };
+    for (int trial = 0; trial < 300; ++trial) {
+        QByteArray damaged = body;
+        const qsizetype at = tail + next(quint32(body.size() - tail));
+        if (trial % 3 == 0) {
+            damaged.truncate(at);
+        } else {
+            damaged[at] = replacements[next(replacements.size())];
+            if (damaged[at] == '\\' || damaged[at - 1] == '\\')
+                continue;
+        }
+        damaged = QString::fromUtf8(damaged).toUtf8();
+        SCOPED_TRACE(damaged.mid(at - 20, 40).toStdString());
+        const auto outcome = readAll(replyWith(damaged));
+        ASSERT_TRUE(outcome);
+        const auto expected = parsedAtOnce(damaged);
+        const bool isTaken = outcome->end["isObject"].toBool() && outcome->end["nudgesIsArray"].toBool();
+        EXPECT_EQ(isTaken, expected.has_value());
+        if (expected && isTaken) {
+            EXPECT_EQ(outcome->nudges, *expected);
+        }
+    }
+}
+
+} // namespace
+} // namespace kestrelon::test
