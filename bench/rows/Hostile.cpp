@@ -117,12 +117,13 @@ QJsonArray manyNudges(int count) {
 
 struct Case {
     QJsonObject project;
-    // Whether the host is done with the file: it is on screen, or listed.
+    // Whether the host is done with the file: it is on screen and listed, or all of it is listed.
     std::function<bool(BlankWindow&, KestrelonEngagementImpl&)> isDone;
 };
 
-bool showsNudge(BlankWindow& window, KestrelonEngagementImpl&) {
-    return std::ranges::any_of(window.findChildren<HostingView*>(), &QWidget::isVisible);
+// A host that lists the nudges at every turn of its loop waits for the engine at every turn, as long as it is busy.
+bool listsAndShows(BlankWindow& window, KestrelonEngagementImpl& sdk) {
+    return sdk.list().size() == 1 && std::ranges::any_of(window.findChildren<HostingView*>(), &QWidget::isVisible);
 }
 
 // A host that asks for the list at every turn of its event loop, as one that shows it in a menu may.
@@ -132,27 +133,27 @@ std::function<bool(BlankWindow&, KestrelonEngagementImpl&)> lists(int count) {
 
 Case caseNamed(const QString& name) {
     if (name == "ordinary")
-        return {project({modal("Welcome", {test::markdownJson("Hello"), test::buttonJson("OK")})}), showsNudge};
+        return {project({modal("Welcome", {test::markdownJson("Hello"), test::buttonJson("OK")})}), listsAndShows};
     if (name == "title")
-        return {project({modal(oneWord(200'000), {test::buttonJson("OK")})}), showsNudge};
+        return {project({modal(oneWord(200'000), {test::buttonJson("OK")})}), listsAndShows};
     if (name == "word")
         return {project({modal("Welcome", {test::markdownJson(oneWord(200'000)), test::buttonJson("OK")})}),
-                showsNudge};
+                listsAndShows};
     if (name == "label")
-        return {project({modal("Welcome", {test::buttonJson(oneWord(200'000))})}), showsNudge};
+        return {project({modal("Welcome", {test::buttonJson(oneWord(200'000))})}), listsAndShows};
     if (name == "markdown")
         return {
             project({modal("Welcome", {test::markdownJson(words(10'000'000)), test::buttonJson(words(1'000'000))})}),
-            showsNudge};
+            listsAndShows};
     if (name == "huge-title")
-        return {project({modal(words(60'000'000), {test::buttonJson("OK")})}), showsNudge};
+        return {project({modal(words(60'000'000), {test::buttonJson("OK")})}), listsAndShows};
     if (name.startsWith("chain-")) {
         const int length = name.section('-', 1).toInt();
-        return {project({modal("Welcome", {test::buttonJson("OK")})}, chainedTheme(length)), showsNudge};
+        return {project({modal("Welcome", {test::buttonJson("OK")})}, chainedTheme(length)), listsAndShows};
     }
     if (name.startsWith("wide-theme-")) {
         const int count = name.section('-', 2).toInt();
-        return {project({modal("Welcome", {test::buttonJson("OK")})}, wideTheme(count)), showsNudge};
+        return {project({modal("Welcome", {test::buttonJson("OK")})}, wideTheme(count)), listsAndShows};
     }
     if (name.startsWith("nudges-")) {
         const int count = name.section('-', 1).toInt();
