@@ -4,7 +4,7 @@
 
 #include "Fuzzing.h"
 
-#include "engine/bridges/NudgeFile.h"
+#include "harness/NudgeFilePieces.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,49 +13,22 @@
 namespace kestrelon::fuzz {
 namespace {
 
+using test::NudgeFilePieces;
+
 const QByteArray padding(qsizetype{1} << 20, ' ');
 
-QByteArray replyWith(const QString& body) {
-    const QByteArray quoted = QJsonDocument(QJsonArray{body}).toJson(QJsonDocument::Compact);
-    return R"({"ok":true,"status":200,"data":)" + quoted.sliced(1, quoted.size() - 2) + "}";
-}
-
-struct Outcome {
-    QJsonObject end;
-    QJsonArray nudges;
-};
-
-Outcome readInPieces(const QString& body) {
-    QByteArray head;
-    auto reader = NudgeFileReader::open(replyWith(QString::fromLatin1(padding) + body), head);
-    require(reader.has_value(), "a large reply of the fetch handler's shape is read in pieces");
-    require(head == R"({"ok":true,"status":200)", "the reply's other members come back as they were");
-    Outcome outcome;
-    int member = 0;
-    for (int count = 0; const auto piece = reader->next(qsizetype{16} << 10); ++count) {
-        require(count < 1'000'000, "the reading ends");
-        const QJsonObject object = QJsonDocument::fromJson(*piece).object();
-        require(!object.isEmpty(), "each piece is a JSON object: " + QString::fromUtf8(piece->left(200)));
-        if (object["done"].toBool()) {
-            require(!reader->next(qsizetype{16} << 10), "nothing comes after the end");
-            outcome.end = object;
-            break;
-        }
-        // A later "nudges" of the body replaces an earlier one, as in a parse at once.
-        if (object["member"].toInt() != member)
-            outcome.nudges = {};
-        member = object["member"].toInt();
-        for (const QJsonValue nudge : object["nudges"].toArray())
-            outcome.nudges.append(nudge);
-    }
-    require(!outcome.end.isEmpty(), "the reading has an end");
-    return outcome;
+NudgeFilePieces readAll(const QString& body) {
+    const auto pieces = test::readInPieces(test::replyWith(padding + body.toUtf8()), qsizetype{16} << 10);
+    require(pieces.has_value(), "a large reply of the fetch handler's shape is read in pieces");
+    require(pieces->head == R"({"ok":true,"status":200)", "the reply's other members come back as they were");
+    require(pieces->faults.isEmpty(), pieces->faults.join("; "));
+    return *pieces;
 }
 
 } // namespace
 
 void fuzzOne(const QString& input) {
-    const Outcome outcome = readInPieces(input);
+    const NudgeFilePieces outcome = readAll(input);
     // Qt's parse takes any character after a backslash, where the engine's takes only JSON's escapes.
     if (input.contains('\\'))
         return;

@@ -1,0 +1,44 @@
+#include "harness/NudgeFilePieces.h"
+
+#include "engine/bridges/NudgeFile.h"
+
+#include <QJsonDocument>
+
+namespace kestrelon::test {
+
+QByteArray replyWith(const QByteArray& body, const QByteArray& head) {
+    const QByteArray quoted = QJsonDocument(QJsonArray{QString::fromUtf8(body)}).toJson(QJsonDocument::Compact);
+    return head + ",\"data\":" + quoted.sliced(1, quoted.size() - 2) + "}";
+}
+
+std::optional<NudgeFilePieces> readInPieces(const QByteArray& reply, qsizetype budget) {
+    NudgeFilePieces pieces;
+    auto reader = NudgeFileReader::open(reply, pieces.head);
+    if (!reader)
+        return std::nullopt;
+    int member = 0;
+    while (const auto piece = reader->next(budget)) {
+        const QJsonObject object = QJsonDocument::fromJson(*piece).object();
+        ++pieces.count;
+        if (object.isEmpty()) {
+            pieces.faults.append("a piece that is no JSON object: " + QString::fromUtf8(piece->left(200)));
+            break;
+        }
+        if (object["done"].toBool()) {
+            pieces.end = object;
+            if (reader->next(budget))
+                pieces.faults.append("a piece after the end");
+            break;
+        }
+        if (object["member"].toInt() != member)
+            pieces.nudges = {};
+        member = object["member"].toInt();
+        for (const QJsonValue nudge : object["nudges"].toArray())
+            pieces.nudges.append(nudge);
+    }
+    if (pieces.end.isEmpty() && pieces.faults.isEmpty())
+        pieces.faults.append("no end");
+    return pieces;
+}
+
+} // namespace kestrelon::test
