@@ -1,9 +1,22 @@
 #include "Dimmed.h"
 
+#include "ui/Fonts.h"
+
 #include <QBoxLayout>
 #include <QWidget>
 
 namespace kestrelon::bench {
+
+QWidget* plainCard(QVBoxLayout*& column) {
+    auto* card = new QWidget;
+    card->setFont(systemFont(14));
+    card->setPalette(QPalette(Qt::white));
+    card->setAutoFillBackground(true);
+    column = new QVBoxLayout(card);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(12);
+    return card;
+}
 
 QWidget* showDimmed(QWidget& window, QWidget* content, Qt::Alignment alignment) {
     auto* dimming = new QWidget(&window);

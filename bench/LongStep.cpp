@@ -86,13 +86,8 @@ QJsonObject longStepNudge() {
 }
 
 QWidget* showPlainLongStep(QWidget& window) {
-    auto* card = new QWidget;
-    card->setFont(systemFont(14));
-    card->setPalette(QPalette(Qt::white));
-    card->setAutoFillBackground(true);
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(20, 20, 20, 20);
-    column->setSpacing(12);
+    QVBoxLayout* column = nullptr;
+    auto* card = plainCard(column);
     auto* title = new QLabel("Your walks");
     title->setFont(systemFont(18, QFont::Medium));
     column->addWidget(title);

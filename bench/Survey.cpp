@@ -58,13 +58,8 @@ QLayout* scale() {
 }
 
 QWidget* card() {
-    auto* card = new QWidget;
-    card->setFont(systemFont(14));
-    card->setPalette(QPalette(Qt::white));
-    card->setAutoFillBackground(true);
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(20, 20, 20, 20);
-    column->setSpacing(12);
+    QVBoxLayout* column = nullptr;
+    auto* card = plainCard(column);
     column->addLayout(ends(heading(title, 18), smallButton("×")));
     column->addWidget(heading(scaleQuestion, 14));
     column->addLayout(scale());
