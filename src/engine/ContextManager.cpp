@@ -113,6 +113,10 @@ void ContextManager::performAsync(Block block) {
     thread_->performAsync(std::move(block));
 }
 
+void ContextManager::performGathered(Block block) {
+    thread_->performGathered(std::move(block));
+}
+
 void ContextManager::evaluateAsync(const QString& script, EvaluationCompletion completion) {
     performAsync([script, completion = std::move(completion)](JSContext& js) {
         const auto [value, exception] = js.evaluateScriptWithError(script);

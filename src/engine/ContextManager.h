@@ -68,6 +68,8 @@ public:
     // Completes at most once: when the promise that the script yields has settled, or with `promiseRejected` when the
     // script yields something else or throws.
     void evalPromise(const QString& script, PromiseCompletion completion);
+    // For what comes in bursts, such as the host's clicks: see EngineThread::performGathered().
+    void performGathered(Block block);
 
 private:
     const std::shared_ptr<EngineThread> thread_;

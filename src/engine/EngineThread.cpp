@@ -1,8 +1,12 @@
 #include "engine/EngineThread.h"
 
 #include "engine/js/JSContext.h"
+#include "platform/MainQueue.h"
 
 #include <kestrelon/KestrelonLogger.h>
+
+#include <QCoreApplication>
+#include <QTimer>
 
 namespace kestrelon {
 namespace {
@@ -57,6 +61,17 @@ void EngineThread::performSync(const Block& block) {
 
 void EngineThread::performAsync(Block block) {
     loop_.post([self = shared_from_this(), block = std::move(block)] { self->run(block); });
+}
+
+void EngineThread::performGathered(Block block) {
+    if (!MainQueue::isCurrent())
+        return performAsync(std::move(block));
+    // By the real clock, since it only bounds how late the engine may hear of it.
+    if (loop_.hold([self = shared_from_this(), block = std::move(block)] { self->run(block); }))
+        QTimer::singleShot(gatheringTime, QCoreApplication::instance(), [weakSelf = weak_from_this()] {
+            if (const auto self = weakSelf.lock())
+                self->loop_.release();
+        });
 }
 
 // A block is one piece of the engine's work, so that a host's call that evaluates and calls several times still waits

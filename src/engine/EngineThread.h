@@ -2,6 +2,7 @@
 
 #include "platform/RunLoop.h"
 
+#include <chrono>
 #include <vector>
 
 namespace kestrelon {
@@ -29,6 +30,11 @@ public:
     // A block is dropped when there is no context.
     void performSync(const Block& block);
     void performAsync(Block block);
+    // For what comes in bursts, such as the host's clicks: the block waits up to `gatheringTime` to go with the others
+    // of its burst, instead of waking the thread for each, but never behind work posted after it. Off the main thread
+    // it is posted at once.
+    void performGathered(Block block);
+    static constexpr std::chrono::milliseconds gatheringTime{16};
 
     // Engine thread only. The bridge lives as long as the context that calls it.
     template <typename Bridge, typename... Arguments>

@@ -103,6 +103,14 @@ void RunLoop::post(Task task) {
     state_->queue->post(std::move(task));
 }
 
+bool RunLoop::hold(Task task) {
+    return state_->queue->hold(std::move(task));
+}
+
+void RunLoop::release() {
+    state_->queue->release();
+}
+
 bool RunLoop::runAndWait(const Task& task) {
     if (isCurrent()) {
         runLoggingExceptions(task);

@@ -19,6 +19,9 @@ public:
 
     // Never waits and never runs the task inline.
     void post(Task task);
+    // See TaskQueue::hold().
+    bool hold(Task task);
+    void release();
     // Returns when the task has run; inline on the loop's own thread. False if the loop had stopped and it did not run.
     bool runAndWait(const Task& task);
     Subscription after(Seconds delay, Task task);

@@ -2,7 +2,9 @@
 
 #include "platform/SystemLog.h"
 
+#include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <vector>
 
 namespace kestrelon {
@@ -35,8 +37,30 @@ void TaskQueue::post(Task task) {
     const std::lock_guard lock(mutex_);
     if (isClosed_ || !task)
         return;
+    releaseHeld();
     posted_.emplace_back(Clock::now(), std::move(task));
     wake_();
+}
+
+bool TaskQueue::hold(Task task) {
+    const std::lock_guard lock(mutex_);
+    if (isClosed_ || !task)
+        return false;
+    held_.emplace_back(Clock::now(), std::move(task));
+    return held_.size() == 1;
+}
+
+void TaskQueue::release() {
+    const std::lock_guard lock(mutex_);
+    if (!held_.empty()) {
+        releaseHeld();
+        wake_();
+    }
+}
+
+void TaskQueue::releaseHeld() {
+    std::ranges::move(held_, std::back_inserter(posted_));
+    held_.clear();
 }
 
 Subscription TaskQueue::after(Seconds delay, Task task) {
@@ -108,6 +132,7 @@ Task TaskQueue::takeDueTask() {
 
 bool TaskQueue::runNext(const Task& willRun, const Task& didRun) {
     std::unique_lock lock(mutex_);
+    releaseHeld();
     Task task = takeDueTask();
     if (!task)
         return false;
@@ -128,6 +153,7 @@ bool TaskQueue::runNext(const Task& willRun, const Task& didRun) {
 void TaskQueue::close() {
     Timers dropped; // What the timers hold is released after the lock.
     const std::lock_guard lock(mutex_);
+    releaseHeld();
     isClosed_ = true;
     dropped.swap(timers_);
     wake_();
@@ -145,7 +171,7 @@ bool TaskQueue::areAllIdle() {
     const std::lock_guard registryLock(registry().mutex);
     const auto isIdle = [](const TaskQueue* queue) {
         const std::lock_guard lock(queue->mutex_);
-        return queue->runningCount_ == 0 && queue->posted_.empty() &&
+        return queue->runningCount_ == 0 && queue->posted_.empty() && queue->held_.empty() &&
                (queue->timers_.empty() || queue->timers_.begin()->first > Clock::now());
     };
     // Work can hop to a queue that was already looked at, so look twice and make sure that nothing started meanwhile.

@@ -22,6 +22,10 @@ public:
 
     // Never waits and never runs the task inline. A closed queue drops it.
     void post(Task task);
+    // A task that may wait, to save the thread a wake, until release(), until the thread is awake for other work or
+    // until the next post, which it still goes before. True for the first of those that are waiting.
+    bool hold(Task task);
+    void release();
     Subscription after(Seconds delay, Task task);
     Subscription every(Seconds interval, Task task);
 
@@ -54,7 +58,11 @@ private:
     Task takeDueTask();
 
     mutable std::mutex mutex_;
+    void releaseHeld();
+
     std::deque<std::pair<TimePoint, Task>> posted_;
+    // Posted after all of `posted_`.
+    std::deque<std::pair<TimePoint, Task>> held_;
     Timers timers_;
     Task wake_ = [] {};
     int runningCount_ = 0;

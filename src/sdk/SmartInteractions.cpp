@@ -86,9 +86,10 @@ void KestrelonEngagementImpl::handleGlobalTap(const Tap& tap) {
         CardEmbedKeyboardDismiss::resignIfTapOutsideTextInput(tap.window, tap.location);
 }
 
-// Nothing comes back, so a click in the host leaves all the work to the engine's thread.
+// Nothing comes back, so a click in the host leaves all the work to the engine's thread, and clicks in a row wake
+// it once.
 void KestrelonEngagementImpl::publishElementClick(const QString& identifier) {
-    contextManager_.performAsync([this, identifier](JSContext& js) {
+    contextManager_.performGathered([this, identifier](JSContext& js) {
         if (passesAsValue(identifier))
             js.callLoggingError(js.compiled(elementClickFunction), {js.toJSValue(identifier)});
         else

@@ -2,11 +2,13 @@
 #include "platform/MainQueue.h"
 #include "platform/RunLoop.h"
 #include "platform/Signal.h"
+#include "platform/TaskQueue.h"
 
 #include <QEventLoop>
 
 #include <atomic>
 #include <cmath>
+#include <mutex>
 
 namespace kestrelon::test {
 namespace {
@@ -62,6 +64,39 @@ TEST(RunLoop, RunsWorkOnItsThreadUntilItIsStopped) {
     loop.stop();
     EXPECT_FALSE(loop.runAndWait([&] { ++count; }));
     EXPECT_EQ(count, 3);
+}
+
+TEST(RunLoop, HeldWorkWaitsForAWakeButNeverFallsBehindLaterWorkOrIsDropped) {
+    RunLoop loop("test");
+    std::mutex mutex;
+    QString order;
+    const auto step = [&](const QString& name) {
+        return [&, name] {
+            const std::lock_guard lock(mutex);
+            order += name;
+        };
+    };
+    const auto done = [&] {
+        const std::lock_guard lock(mutex);
+        return order;
+    };
+
+    EXPECT_TRUE(loop.hold(step("a")));
+    EXPECT_FALSE(loop.hold(step("b")));
+    EXPECT_FALSE(TaskQueue::areAllIdle());
+    loop.post(step("c"));
+    EXPECT_TRUE(loop.runAndWait(step("d")));
+    EXPECT_EQ(done(), "abcd");
+
+    EXPECT_TRUE(loop.hold(step("e")));
+    loop.release();
+    EXPECT_TRUE(waitUntil([&] { return done() == "abcde"; }));
+
+    EXPECT_TRUE(loop.hold(step("f")));
+    loop.stop();
+    EXPECT_EQ(done(), "abcdef");
+    EXPECT_FALSE(loop.hold(step("g")));
+    EXPECT_TRUE(TaskQueue::areAllIdle());
 }
 
 TEST(RunLoop, CanBeDestroyedByItsOwnTask) {

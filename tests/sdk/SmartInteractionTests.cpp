@@ -57,6 +57,35 @@ TEST_F(SmartInteractions, ClicksInDialogsAndOnDeclaredAnchorsCount) {
     EXPECT_THAT(takeMessages(), ElementsAre(clickCall(R"("dialogButton")"), clickCall(R"("banner")")));
 }
 
+// Clicks in a row wake the engine once; they still come in their place among the other calls, on their own within a
+// moment, and before the engine goes with the SDK.
+TEST_F(SmartInteractions, GatheredClicksKeepTheirPlaceAndAreNeverLeftBehind) {
+    HostApp host;
+    boot();
+    const QString clicked = clickCall(R"("primaryButton")");
+    clickThroughWindow(*host.primaryButton);
+    sdk->refresh();
+    clickThroughWindow(*host.primaryButton);
+    anchorTapHandler("banner");
+    sdk->refresh();
+    EXPECT_THAT(
+        takeCalls().filter(QRegularExpression("messageBus|refresh")),
+        ElementsAre(clicked, "engagement.refresh()", clicked, clickCall(R"("banner")"), "engagement.refresh()"));
+
+    const auto heard = [] {
+        return loggedMessages().filter("Published click event for identifier: primaryButton").size();
+    };
+    EXPECT_EQ(heard(), 2);
+    clickThroughWindow(*host.primaryButton);
+    EXPECT_TRUE(waitUntil([&] { return heard() == 3; }));
+
+    clickThroughWindow(*host.primaryButton);
+    clickThroughWindow(*host.primaryButton);
+    sdk.reset();
+    settle();
+    EXPECT_EQ(heard(), 5);
+}
+
 TEST_F(SmartInteractions, AResetStartsANewGracePeriodForInactivity) {
     HostApp host;
     boot();
