@@ -172,6 +172,17 @@ TEST_F(Console, WritesEachLevelToTheLogger) {
     EXPECT_FALSE(wasLogged("dropped"));
 }
 
+// A text alone takes a shorter way to the logger, which must come to the same line.
+TEST_F(Console, ATextAloneIsWrittenAsFormatWritesIt) {
+    for (const QString text : {"''", "'it\\'s'", "'y'.repeat(10000)", "'y'.repeat(10001)", "'y'.repeat(10002)",
+                               "'y'.repeat(9999) + '\\u{1F600}'", "'\\uD800 \\n x'", "new String('boxed')"}) {
+        SCOPED_TRACE(text.toStdString());
+        eval("console.log(" + text + ")");
+        ASSERT_FALSE(loggedMessages(KestrelonLogLevel::verbose).isEmpty());
+        EXPECT_EQ(loggedMessages(KestrelonLogLevel::verbose).last(), eval("format(" + text + ")"));
+    }
+}
+
 TEST_F(Console, FormatsEveryKindOfValue) {
     const QString longText = QString(100, 'x');
     expectAll({
