@@ -94,9 +94,18 @@ constexpr Control controls[] = {
 };
 
 QJsonObject overlaid(QJsonObject lower, const QJsonObject& upper) {
+    if (lower.isEmpty())
+        return upper;
     for (auto it = upper.begin(); it != upper.end(); ++it)
         lower.insert(it.key(), it.value());
     return lower;
+}
+
+// The overrides of each component by its name. One entry that is no object voids the overrides of all components.
+QJsonObject componentOverrides(const QJsonObject& definition) {
+    const QJsonObject all = definition["componentOverrides"].toObject();
+    const bool isWellFormed = std::all_of(all.begin(), all.end(), [](const auto& entry) { return entry.isObject(); });
+    return isWellFormed ? all : QJsonObject();
 }
 
 // What the engine's theme object says for its mode. The light mode's overrides apply in every mode.
@@ -105,33 +114,33 @@ public:
     explicit ThemeDefinition(const QJsonObject& themeData)
         : mode_(fromRawValue<ThemeMode>(themeData["mode"].toString()).value_or(ThemeMode::light)),
           light_(themeData["theme"][rawValue(ThemeMode::light)].toObject()),
-          own_(themeData["theme"][rawValue(mode_)].toObject()) {}
+          own_(themeData["theme"][rawValue(mode_)].toObject()), lightComponents_(componentOverrides(light_)),
+          ownComponents_(mode_ == ThemeMode::light ? lightComponents_ : componentOverrides(own_)) {}
 
     NudgeTheme base() const {
         return mode_ == ThemeMode::dark ? NudgeTheme::defaultDark() : NudgeTheme::defaultLight();
     }
 
+    // In light mode the light overrides are written twice, which the second time changes nothing.
     QJsonObject variables() const {
-        const QJsonObject overrides = overlaid(light_["varOverrides"].toObject(), own_["varOverrides"].toObject());
+        const QJsonObject lightOverrides = light_["varOverrides"].toObject();
+        const QJsonObject overrides =
+            mode_ == ThemeMode::light ? lightOverrides : overlaid(lightOverrides, own_["varOverrides"].toObject());
         return overlaid(own_["varDefaults"].toObject(), overrides);
     }
 
     QJsonObject overrides(const char* component) const {
-        return overlaid(overridesIn(light_, component), overridesIn(own_, component));
+        return mode_ == ThemeMode::light
+                   ? lightComponents_[component].toObject()
+                   : overlaid(lightComponents_[component].toObject(), ownComponents_[component].toObject());
     }
 
 private:
-    // One entry that is no object voids the overrides of all components.
-    static QJsonObject overridesIn(const QJsonObject& definition, const char* component) {
-        const QJsonObject all = definition["componentOverrides"].toObject();
-        const bool isWellFormed =
-            std::all_of(all.begin(), all.end(), [](const auto& entry) { return entry.isObject(); });
-        return isWellFormed ? all[component].toObject() : QJsonObject();
-    }
-
     ThemeMode mode_;
     QJsonObject light_;
     QJsonObject own_;
+    QJsonObject lightComponents_;
+    QJsonObject ownComponents_;
 };
 
 CssPercentBases screenBases() {

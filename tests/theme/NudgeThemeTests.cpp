@@ -162,6 +162,11 @@ TEST(NudgeTheme, OneMalformedComponentVoidsTheOverridesOfItsMode) {
     const NudgeTheme theme = resolve(json(
         R"({"theme": {"lightMode": {"componentOverrides": {"input": {"--form-control-height": 50}, "select": 1}}}})"));
     EXPECT_EQ(theme.input.height, 32);
+    const NudgeTheme dark = resolve(json(R"({"mode": "darkMode", "theme": {
+        "lightMode": {"componentOverrides": {"input": {"--form-control-height": 50}, "select": 1}},
+        "darkMode": {"componentOverrides": {"select": {"--form-control-height": 60}}}}})"));
+    EXPECT_EQ(dark.input.height, 32);
+    EXPECT_EQ(dark.select.height, 60);
 }
 
 } // namespace
