@@ -831,12 +831,16 @@ function sentNudge(nudge) {
     return Array.isArray(nudge?.steps) ? { ...nudge, steps: nudge.steps.map(sentStep) } : nudge;
 }
 
-/** The native side logs why it refuses a nudge. Such a run ends, so that it keeps no other nudge waiting. */
+/**
+ * The native side logs why it refuses a nudge. Such a run ends, so that it keeps no other nudge waiting. The theme goes
+ * beside the request, under a number that the native side knows it by.
+ */
 function render(run) {
-    run.theme = currentTheme();
+    const theme = sentTheme(currentTheme());
+    run.themeText = theme.text;
     const surveyResponses = Object.fromEntries(run.answers);
-    const request = { nudge: sentNudge(run.nudge), stepIndex: run.index, theme: run.theme, surveyResponses };
-    if (!nudgeServices.renderNudge(JSON.stringify(request))) return end(run);
+    const request = { nudge: sentNudge(run.nudge), stepIndex: run.index, themeNumber: theme.number, surveyResponses };
+    if (!nudgeServices.renderNudge(JSON.stringify(request), theme.text)) return end(run);
     if (run.isNewStep) track(run, "Nudge Viewed");
     Object.assign(run, { isShown: true, wasSeen: true, isNewStep: false, isStale: false });
 }
@@ -903,10 +907,25 @@ function currentTheme() {
     return { mode, theme: project.theme.theme ?? PLAIN_THEME };
 }
 
+/**
+ * A theme may be tens of megabytes, so its JSON text is made once for each theme and mode, and numbered anew whenever
+ * it changes: the native side parses and prepares a theme once however often it is drawn. Nothing changes a theme
+ * once it is read.
+ */
+let lastSentTheme = { theme: undefined, mode: undefined, text: undefined, number: 0 };
+
+function sentTheme({ mode, theme }) {
+    if (lastSentTheme.theme !== theme || lastSentTheme.mode !== mode) {
+        const text = JSON.stringify({ mode, theme });
+        lastSentTheme = { theme, mode, text, number: lastSentTheme.number + 1 };
+    }
+    return lastSentTheme;
+}
+
 /** Finds the steps whose theme is out of date; settling draws them again. */
 function restyle() {
     session?.runs.forEach((run) => {
-        if (JSON.stringify(run.theme) === JSON.stringify(currentTheme())) return;
+        if (run.themeText === sentTheme(currentTheme()).text) return;
         // A live carousel only turns its pages. Any other step is replaced in place, so that typing can go on.
         if (run.nudge.isCarousel) hide(run);
         else run.isStale = true;

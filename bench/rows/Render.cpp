@@ -1,5 +1,5 @@
-// From the engine's call of renderNudge, with the request as JSON text, until the step is painted over its window: the
-// survey of Survey.h, and a step of 50 blocks.
+// From the engine's call of renderNudge, with the request and its theme as JSON text, until the step is painted over
+// its window: the survey of Survey.h, and a step of 50 blocks.
 
 #include "BootedSdk.h"
 #include "LongStep.h"
@@ -18,7 +18,7 @@ constexpr int rendersPerSample = 5;
 // Lets the bundle show the nudge once, and keeps the request that it made.
 constexpr auto recordRequest = R"js({
     const render = nudgeServices.renderNudge;
-    nudgeServices.renderNudge = (text) => render(globalThis.request = text);
+    nudgeServices.renderNudge = (text, theme) => render(globalThis.request = text, globalThis.theme = theme);
     engagement.qv.show("%1", 0);
     nudgeServices.renderNudge = render;
 })js";
@@ -39,7 +39,7 @@ Sample rendersOf(const QJsonObject& project, const QString& key) {
         return medianOf(rendersPerSample, [&] {
             clearScreen(*host);
             const double time = timeOf([&] {
-                host->sdk->contextManager().evaluate("nudgeServices.renderNudge(request)");
+                host->sdk->contextManager().evaluate("nudgeServices.renderNudge(request, theme)");
                 runUntilIdle();
             });
             require(host->showsNudge(), "the step on screen");

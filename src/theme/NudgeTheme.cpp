@@ -93,10 +93,52 @@ constexpr Control controls[] = {
     {"beacon", &NudgeTheme::beacon, beaconTheme},
 };
 
-QJsonObject overlaid(QJsonObject lower, const QJsonObject& upper) {
+QJsonObject writtenOver(QJsonObject lower, const QJsonObject& upper) {
     for (auto it = upper.begin(); it != upper.end(); ++it)
         lower.insert(it.key(), it.value());
     return lower;
+}
+
+// Both walked at once in the order of their keys, which is that of QString::compare, so that each entry goes at the
+// end. Nothing if one would not go there after all.
+std::optional<QJsonObject> merged(const QJsonObject& lower, const QJsonObject& upper) {
+    QJsonObject result;
+    auto low = lower.begin();
+    auto high = upper.begin();
+    QString lowKey = low.key();
+    QString highKey = high.key();
+    while (low != lower.end() || high != upper.end()) {
+        const int order = low == lower.end() ? 1 : high == upper.end() ? -1 : QString::compare(lowKey, highKey);
+        const qsizetype size = result.size();
+        const auto at = order < 0 ? result.insert(lowKey, low.value()) : result.insert(highKey, high.value());
+        if (result.size() != size + 1 || at + 1 != result.end())
+            return std::nullopt;
+        if (order <= 0 && ++low != lower.end())
+            lowKey = low.key();
+        if (order >= 0 && ++high != upper.end())
+            highKey = high.key();
+    }
+    return result;
+}
+
+// The entries of `upper` written over those of `lower`. Each new one written into a large object moves all that come
+// after it, so more than a few hundred are merged with it in one walk instead, which costs about as much as five
+// hundred of those moves: either way the time grows with the size of the two and no faster.
+QJsonObject overlaid(const QJsonObject& lower, const QJsonObject& upper) {
+    static constexpr qsizetype mostWritten = 500;
+    if (lower.isEmpty())
+        return upper;
+    if (upper.size() <= mostWritten)
+        return writtenOver(lower, upper);
+    auto result = merged(lower, upper);
+    return result ? *std::move(result) : writtenOver(lower, upper);
+}
+
+// The overrides of each component by its name. One entry that is no object voids the overrides of all components.
+QJsonObject componentOverrides(const QJsonObject& definition) {
+    const QJsonObject all = definition["componentOverrides"].toObject();
+    const bool isWellFormed = std::all_of(all.begin(), all.end(), [](const auto& entry) { return entry.isObject(); });
+    return isWellFormed ? all : QJsonObject();
 }
 
 // What the engine's theme object says for its mode. The light mode's overrides apply in every mode.
@@ -105,33 +147,33 @@ public:
     explicit ThemeDefinition(const QJsonObject& themeData)
         : mode_(fromRawValue<ThemeMode>(themeData["mode"].toString()).value_or(ThemeMode::light)),
           light_(themeData["theme"][rawValue(ThemeMode::light)].toObject()),
-          own_(themeData["theme"][rawValue(mode_)].toObject()) {}
+          own_(themeData["theme"][rawValue(mode_)].toObject()), lightComponents_(componentOverrides(light_)),
+          ownComponents_(mode_ == ThemeMode::light ? lightComponents_ : componentOverrides(own_)) {}
 
     NudgeTheme base() const {
         return mode_ == ThemeMode::dark ? NudgeTheme::defaultDark() : NudgeTheme::defaultLight();
     }
 
+    // In light mode the light overrides are written twice, which the second time changes nothing.
     QJsonObject variables() const {
-        const QJsonObject overrides = overlaid(light_["varOverrides"].toObject(), own_["varOverrides"].toObject());
+        const QJsonObject lightOverrides = light_["varOverrides"].toObject();
+        const QJsonObject overrides =
+            mode_ == ThemeMode::light ? lightOverrides : overlaid(lightOverrides, own_["varOverrides"].toObject());
         return overlaid(own_["varDefaults"].toObject(), overrides);
     }
 
     QJsonObject overrides(const char* component) const {
-        return overlaid(overridesIn(light_, component), overridesIn(own_, component));
+        return mode_ == ThemeMode::light
+                   ? lightComponents_[component].toObject()
+                   : overlaid(lightComponents_[component].toObject(), ownComponents_[component].toObject());
     }
 
 private:
-    // One entry that is no object voids the overrides of all components.
-    static QJsonObject overridesIn(const QJsonObject& definition, const char* component) {
-        const QJsonObject all = definition["componentOverrides"].toObject();
-        const bool isWellFormed =
-            std::all_of(all.begin(), all.end(), [](const auto& entry) { return entry.isObject(); });
-        return isWellFormed ? all[component].toObject() : QJsonObject();
-    }
-
     ThemeMode mode_;
     QJsonObject light_;
     QJsonObject own_;
+    QJsonObject lightComponents_;
+    QJsonObject ownComponents_;
 };
 
 CssPercentBases screenBases() {

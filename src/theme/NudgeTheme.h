@@ -12,7 +12,7 @@ struct ThemeData {
     QJsonObject definition;
     // As written, and the texts of those whose references were replaced.
     QJsonObject variables;
-    QJsonObject replaced;
+    ReplacedThemeTexts replaced;
     // The overrides of each component by its name, such as "primaryButton".
     QJsonObject components;
     // Tells preparations apart, so that the main thread never compares two large themes value by value.

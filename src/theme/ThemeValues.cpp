@@ -8,127 +8,206 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace kestrelon {
 
 namespace {
 
-// One `var(--name)`: where it stands in its text, and the variable that it names.
-struct Reference {
-    qsizetype start;
-    qsizetype length;
-    QString target;
-};
+constexpr QStringView referenceOpening(u"var(--");
 
 bool isNameCharacter(QChar c) {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'-';
 }
 
-// The matches of "var\(--([\w-]+)\)", found by hand: a theme has thousands of values, and a pattern costs more to
-// set up than such a search takes.
-std::vector<Reference> referencesIn(const QString& text) {
-    static constexpr QStringView opening(u"var(--");
-    std::vector<Reference> references;
-    for (qsizetype start = text.indexOf(opening); start >= 0; start = text.indexOf(opening, start + 1)) {
-        qsizetype end = start + opening.size();
+// Calls `found(start, length, target)` for each match of "var\(--([\w-]+)\)" from the left, where `target` is the
+// name with its "--", which lives while the text does. Found by hand: a theme has thousands of values, and a pattern
+// costs more to set up than such a search takes.
+template <class Found>
+void forEachReference(QStringView text, const Found& found) {
+    for (qsizetype start = text.indexOf(referenceOpening); start >= 0;
+         start = text.indexOf(referenceOpening, start + 1)) {
+        qsizetype end = start + referenceOpening.size();
         while (end < text.size() && isNameCharacter(text[end]))
             ++end;
-        if (end == start + opening.size() || end == text.size() || text[end] != u')')
+        if (end == start + referenceOpening.size() || end == text.size() || text[end] != u')')
             continue;
-        references.push_back(
-            {start, end + 1 - start, "--" + text.sliced(start + opening.size(), end - start - opening.size())});
+        const qsizetype name = start + referenceOpening.size() - 2;
+        found(start, end + 1 - start, text.sliced(name, end - name));
         start = end;
     }
-    // From the right, as a pass replaces them, so that the ranges of the earlier ones stay valid.
-    std::ranges::reverse(references);
-    return references;
 }
 
 // Resolves each variable once, after the variables that it refers to, so that a theme costs time in proportion to
 // its references however long its chains are. A budget per value would let each of a chain's links walk the rest of
-// it. Only the variables that take part in a reference are held; the others are read where they are written.
+// it. Only the variables that take part in a reference are held, each under a number of its own: those whose text
+// holds "var(--", which are added first, and the others once a reference finds them in the theme. The others are
+// read where they are written.
 class ReferenceResolver {
 public:
     explicit ReferenceResolver(const QJsonObject& variables) : variables_(variables) {}
 
-    // The variable's text with its references replaced. Nothing when it runs into a cycle, grows too long or refers
-    // to a variable that does.
-    std::optional<QString> resolved(const QString& name) {
-        std::vector<QString> stack{name};
+    // Holds a variable whose written text has "var(--" in it, before any is resolved and before `numberAdded`.
+    void add(const QString& name, const QString& text) {
+        nodes_.push_back({.name = name, .isText = true, .text = text});
+    }
+
+    // Numbers those that were added, from 0 in the order of adding, and returns how many they are.
+    qsizetype numberAdded() {
+        numbers_.reserve(qsizetype(nodes_.size()));
+        for (qsizetype number = 0; number < qsizetype(nodes_.size()); ++number)
+            numbers_.insert(nodes_[number].name, number);
+        return qsizetype(nodes_.size());
+    }
+
+    const QString& name(qsizetype number) const { return nodes_[number].name; }
+
+    // The text with its references replaced, of a variable that was added, when it differs from the written one.
+    // Nothing when it is the same, runs into a cycle, grows too long or refers to a variable that does.
+    std::optional<QString> changed(qsizetype first) {
+        std::vector<qsizetype> stack{first};
         while (!stack.empty()) {
-            const QString top = stack.back();
-            const State state = entries_[top].state;
-            if (state == State::resolved || state == State::failed) {
+            const qsizetype top = stack.back();
+            if (nodes_[top].state == State::resolved || nodes_[top].state == State::failed) {
                 stack.pop_back();
                 continue;
             }
-            entries_[top].state = State::resolving;
+            nodes_[top].state = State::resolving;
             const std::size_t depth = stack.size();
             const bool isCyclic = pushTargets(stack);
             if (stack.size() > depth && !isCyclic)
                 continue;
             stack.resize(depth - 1);
-            const auto text = isCyclic ? std::nullopt : substituted(this->text(top).value_or(QString()));
-            entries_[top] = text ? Entry{State::resolved, *text} : Entry{State::failed, {}};
+            const auto result = isCyclic ? std::nullopt : substituted(top);
+            Node& done = nodes_[top];
+            done.state = result ? State::resolved : State::failed;
+            done.isChanged = result && *result != done.text;
+            done.text = result.value_or(QString());
         }
-        const Entry& entry = entries_[name];
-        return entry.state == State::resolved ? std::optional(entry.text) : std::nullopt;
+        const Node& entry = nodes_[first];
+        return entry.isChanged ? std::optional(entry.text) : std::nullopt;
     }
 
 private:
     enum class State { unseen, waiting, resolving, resolved, failed };
 
-    struct Entry {
-        State state = State::unseen;
-        QString text;
+    // A reference in a text, to the variable of that number.
+    struct Link {
+        qsizetype start;
+        qsizetype length;
+        qsizetype target;
     };
 
-    // The variable's text as written; nothing when it is missing or no text, for a reference to it stops a pass.
-    std::optional<QString> text(const QString& name) const {
-        const auto found = variables_.constFind(name);
-        return found != variables_.constEnd() && found->isString() ? std::optional(found->toString()) : std::nullopt;
+    struct Node {
+        QString name;
+        // Whether the variable is a text; a reference to one that is missing or no text stops a pass.
+        bool isText = false;
+        State state = State::unseen;
+        bool isChanged = false;
+        // As written until it is resolved, then as resolved.
+        QString text;
+        // Where the references of the written text are in `links_`, once they are found.
+        qsizetype firstLink = -1;
+        qsizetype linkCount = 0;
+    };
+
+    // The number of the variable, which is looked up in the theme when it is new.
+    qsizetype node(QStringView name) {
+        const auto found = numbers_.constFind(name);
+        if (found != numbers_.constEnd())
+            return *found;
+        const auto value = variables_.constFind(name);
+        const bool isText = value != variables_.constEnd() && value->isString();
+        return added(name.toString(), isText, isText ? value->toString() : QString());
     }
 
-    // Puts the targets that a pass over the top variable's text will look up, and that are not resolved yet, onto
-    // the stack. Returns whether one of them is on its way through the stack already, or failed.
-    bool pushTargets(std::vector<QString>& stack) {
-        for (const auto& reference : referencesIn(text(stack.back()).value_or(QString()))) {
-            const QString& target = reference.target;
-            if (!text(target))
+    // The numbers are held under views of the names that the nodes keep, whose characters stay where they are as
+    // the nodes move.
+    qsizetype added(const QString& name, bool isText, const QString& text) {
+        const auto number = qsizetype(nodes_.size());
+        nodes_.push_back({.name = name, .isText = isText, .text = text});
+        numbers_.insert(nodes_.back().name, number);
+        return number;
+    }
+
+    // Appends the references in the text, from the right, as a pass replaces them, so that the ranges of the earlier
+    // ones stay valid.
+    void appendLinks(const QString& text, std::vector<Link>& links) {
+        const auto first = links.size();
+        forEachReference(text, [&](qsizetype start, qsizetype length, QStringView target) {
+            links.push_back({start, length, node(target)});
+        });
+        std::reverse(links.begin() + qsizetype(first), links.end());
+    }
+
+    std::span<const Link> writtenLinks(qsizetype number) {
+        if (nodes_[number].firstLink < 0) {
+            const QString text = nodes_[number].text;
+            const auto first = qsizetype(links_.size());
+            appendLinks(text, links_);
+            nodes_[number].firstLink = first;
+            nodes_[number].linkCount = qsizetype(links_.size()) - first;
+        }
+        return std::span(links_).subspan(nodes_[number].firstLink, nodes_[number].linkCount);
+    }
+
+    // Puts the targets that a pass over the top variable's written text will look up, and that are not resolved yet,
+    // onto the stack. Returns whether one of them is on its way through the stack already, or failed.
+    bool pushTargets(std::vector<qsizetype>& stack) {
+        for (const Link& link : writtenLinks(stack.back())) {
+            Node& entry = nodes_[link.target];
+            if (!entry.isText)
                 break;
-            Entry& entry = entries_[target];
             if (entry.state == State::resolving || entry.state == State::failed)
                 return true;
             if (entry.state == State::unseen || entry.state == State::waiting) {
                 entry.state = State::waiting;
-                stack.push_back(target);
+                stack.push_back(link.target);
             }
         }
         return false;
     }
 
-    // Passes over the text until one replaces nothing; each pass stops at the first reference, from the right, to a
-    // variable that is missing or no text. Every target is resolved by now.
-    std::optional<QString> substituted(QString text) const {
-        for (bool hasReplaced = true; std::exchange(hasReplaced, false);) {
-            for (const auto& reference : referencesIn(text)) {
-                const QString& target = reference.target;
-                if (!this->text(target))
-                    break;
-                const auto found = entries_.find(target);
-                if (found == entries_.end() || found->state != State::resolved)
-                    return std::nullopt;
-                text.replace(reference.start, reference.length, found->text);
-                if (text.size() > maxThemeValueLength)
-                    return std::nullopt;
-                hasReplaced = true;
-            }
+    // One pass over the text, which stops at the first reference, from the right, to a variable that is missing or
+    // no text. Nothing when a target is not resolved or the text grows too long.
+    std::optional<bool> replacedOnce(QString& text, std::span<const Link> links) const {
+        bool hasReplaced = false;
+        for (const Link& link : links) {
+            const Node& target = nodes_[link.target];
+            if (!target.isText)
+                break;
+            if (target.state != State::resolved)
+                return std::nullopt;
+            if (link.length == text.size())
+                text = target.text;
+            else
+                text.replace(link.start, link.length, target.text);
+            if (text.size() > maxThemeValueLength)
+                return std::nullopt;
+            hasReplaced = true;
         }
-        return text;
+        return hasReplaced;
+    }
+
+    // Passes over the variable's written text until one replaces nothing. Every target of the written text is
+    // resolved by now.
+    std::optional<QString> substituted(qsizetype number) {
+        QString text = nodes_[number].text;
+        for (auto hasReplaced = replacedOnce(text, writtenLinks(number)); hasReplaced;) {
+            if (!*hasReplaced)
+                return text;
+            passLinks_.clear();
+            appendLinks(text, passLinks_);
+            hasReplaced = replacedOnce(text, passLinks_);
+        }
+        return std::nullopt;
     }
 
     const QJsonObject& variables_;
-    QHash<QString, Entry> entries_;
+    QHash<QStringView, qsizetype> numbers_;
+    std::vector<Node> nodes_;
+    std::vector<Link> links_;
+    std::vector<Link> passLinks_;
 };
 
 std::optional<double> parsePixels(const QString& text) {
@@ -154,22 +233,27 @@ std::optional<ThemeValue> convertedVariable(const QString& name, const QJsonValu
 
 } // namespace
 
-QJsonObject replacedVarReferences(const QJsonObject& variables) {
-    static constexpr QStringView opening(u"var(--");
+ReplacedThemeTexts replacedVarReferences(const QJsonObject& variables) {
     ReferenceResolver resolver(variables);
-    QJsonObject replaced;
     for (auto it = variables.begin(); it != variables.end(); ++it) {
-        if (!it->isString() || !it->toString().contains(opening))
+        if (!it->isString())
             continue;
-        if (const auto text = resolver.resolved(it.key()); text && *text != it->toString())
-            replaced.insert(it.key(), *text);
+        const QString text = it->toString();
+        if (text.contains(referenceOpening))
+            resolver.add(it.key(), text);
+    }
+    const qsizetype count = resolver.numberAdded();
+    ReplacedThemeTexts replaced;
+    for (qsizetype number = 0; number < count; ++number) {
+        if (auto text = resolver.changed(number))
+            replaced.insert(resolver.name(number), std::move(*text));
     }
     return replaced;
 }
 
 QJsonObject resolveVarReferences(const QJsonObject& variables) {
     QJsonObject resolved = variables;
-    const QJsonObject replaced = replacedVarReferences(variables);
+    const ReplacedThemeTexts replaced = replacedVarReferences(variables);
     for (auto it = replaced.begin(); it != replaced.end(); ++it)
         resolved.insert(it.key(), it.value());
     return resolved;
@@ -197,7 +281,7 @@ const ThemeValue* WrittenThemeVariables::find(const QString& name) const {
     auto found = converted_.find(name);
     if (found == converted_.end()) {
         const auto replaced = replaced_.constFind(name);
-        const QJsonValue value = replaced != replaced_.constEnd() ? *replaced : written_.value(name);
+        const QJsonValue value = replaced != replaced_.constEnd() ? QJsonValue(*replaced) : written_.value(name);
         found = converted_.insert(name, convertedVariable(name, value, percentBases_));
     }
     return *found ? &**found : nullptr;

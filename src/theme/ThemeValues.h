@@ -29,6 +29,9 @@ struct CssPercentBases {
     bool operator==(const CssPercentBases&) const = default;
 };
 
+// The texts of the variables whose var() references were replaced, by name.
+using ReplacedThemeTexts = QHash<QString, QString>;
+
 // A CSS value after conversion. A number is always finite.
 using ThemeValue = std::variant<double, QColor, QString>;
 
@@ -39,7 +42,8 @@ using ThemeValue = std::variant<double, QColor, QString>;
 class WrittenThemeVariables {
 public:
     // `replaced` holds the texts of those whose references were replaced, as `replacedVarReferences` gives them.
-    WrittenThemeVariables(QJsonObject written, QJsonObject replaced, const std::optional<CssPercentBases>& percentBases)
+    WrittenThemeVariables(QJsonObject written, ReplacedThemeTexts replaced,
+                          const std::optional<CssPercentBases>& percentBases)
         : written_(std::move(written)), replaced_(std::move(replaced)), percentBases_(percentBases) {}
 
     // Null when the variable is missing or converts to nothing.
@@ -47,7 +51,7 @@ public:
 
 private:
     QJsonObject written_;
-    QJsonObject replaced_;
+    ReplacedThemeTexts replaced_;
     std::optional<CssPercentBases> percentBases_;
     mutable QHash<QString, std::optional<ThemeValue>> converted_;
 };
@@ -64,8 +68,8 @@ std::optional<T> themeValue(const WrittenThemeVariables& variables, const QStrin
 // left. A value that runs into a cycle or grows too long stays as it was written.
 QJsonObject resolveVarReferences(const QJsonObject& variables);
 // Only the variables whose text changes, with their new text. A large theme is so never copied, as most of its
-// variables refer to none.
-QJsonObject replacedVarReferences(const QJsonObject& variables);
+// variables refer to none. Each value is read once, and only those that hold "var(--" are kept while it runs.
+ReplacedThemeTexts replacedVarReferences(const QJsonObject& variables);
 
 // The first of these that fits: a number, a colour, a length, a numeric text, the text itself.
 std::optional<ThemeValue> convertThemeValue(const QJsonValue& value, const std::optional<QString>& name = {},

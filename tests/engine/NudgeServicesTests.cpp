@@ -7,6 +7,7 @@
 
 #include <kestrelon/FlutterElementStore.h>
 
+#include <QJsonArray>
 #include <QScopeGuard>
 
 namespace kestrelon::test {
@@ -52,6 +53,40 @@ TEST_F(NudgeServices, RendersTheDecodedStepWithItsThemeAndTheGoodAnswers) {
     EXPECT_TRUE(call("renderNudge", merged(request, {{"nudge", worded}, {"stepIndex", 0}})));
     ASSERT_EQ(sdk->renders.size(), 3);
     EXPECT_EQ(sdk->renders[2].nudge.steps[0].title, title);
+}
+
+// The engine sends a theme beside the request, under a number that it changes whenever the text does: a theme of many
+// megabytes is so parsed and prepared once however often it is drawn.
+TEST_F(NudgeServices, ParsesAThemeBesideTheRequestOnceForEachNumber) {
+    QJsonObject bare = request;
+    bare.remove("theme");
+    const auto numbered = [&bare](double number) { return merged(bare, {{"themeNumber", number}}); };
+    const QString dark = jsonArgument(themeJson("darkMode"));
+    const QString light = jsonArgument(themeJson("lightMode"));
+    EXPECT_TRUE(call("renderNudge", numbered(1), dark));
+    EXPECT_TRUE(call("renderNudge", numbered(1), light));
+    EXPECT_TRUE(call("renderNudge", numbered(2), light));
+    EXPECT_TRUE(call("renderNudge", request, light));
+    ASSERT_EQ(sdk->renders.size(), 4);
+    const NudgeTheme darkTheme = NudgeTheme::resolve(themeJson("darkMode"), {}, FormFactorType::banner);
+    const NudgeTheme lightTheme = NudgeTheme::resolve(themeJson("lightMode"), {}, FormFactorType::banner);
+    ASSERT_NE(darkTheme, lightTheme);
+    EXPECT_TRUE(sdk->renders[0].theme == darkTheme);
+    EXPECT_TRUE(sdk->renders[1].theme == darkTheme);
+    EXPECT_TRUE(sdk->renders[2].theme == lightTheme);
+    EXPECT_TRUE(sdk->renders[3].theme == darkTheme);
+
+    const std::pair<QJsonObject, QString> refused[] = {{numbered(3), jsonArgument(QJsonArray())},
+                                                       {numbered(3), "'{'"},
+                                                       {numbered(3), "undefined"},
+                                                       {numbered(3), "7"},
+                                                       {bare, light},
+                                                       {merged(bare, {{"themeNumber", "1"}}), light}};
+    for (const auto& [refusedRequest, theme] : refused) {
+        EXPECT_FALSE(call("renderNudge", refusedRequest, theme)) << theme.toStdString();
+        EXPECT_TRUE(loggedMessages().last().startsWith("Nudge rendering failed: missing or invalid nudge parameters"));
+    }
+    EXPECT_EQ(sdk->renders.size(), 4);
 }
 
 TEST_F(NudgeServices, RefusesARenderThatCannotBeShown) {

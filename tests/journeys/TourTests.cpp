@@ -59,6 +59,28 @@ TEST_F(Tour, LeadsOverAModalAPinAndATooltipAndLeavesTheHostAsItWas) {
     EXPECT_EQ(host->primaryClicks, 0);
 }
 
+// The step on screen is drawn again in each new mode, with the theme of that mode.
+TEST_F(Tour, AStepOnScreenTakesEachNewThemeMode) {
+    start({step("Hello", modalJson(), {markdownJson("A short tour"), buttonJson("Start")})});
+    advanceClock(1s);
+    ASSERT_TRUE(screen.has("Hello"));
+    const auto background = [this] {
+        const QRectF title = screen.frame("Hello");
+        return screen.pixel({title.left() - 4, title.center().y()});
+    };
+    const QColor light = background();
+    for (const ThemeMode mode : {ThemeMode::dark, ThemeMode::dark, ThemeMode::light, ThemeMode::dark}) {
+        sdk.engagement->setThemeMode(mode);
+        advanceClock(1s);
+        const QColor shown = background();
+        EXPECT_EQ(shown == light, mode == ThemeMode::light) << shown.name().toStdString();
+        if (mode == ThemeMode::dark) {
+            EXPECT_LT(shown.lightness(), light.lightness());
+        }
+    }
+    EXPECT_THAT(story(), ElementsAre("Viewed 0"));
+}
+
 TEST_F(Tour, CanBeWalkedWithTheKeyboardAlone) {
     host->nameField->setFocus();
     startOverModalPinAndTooltip();

@@ -158,10 +158,42 @@ TEST(NudgeTheme, AThemeOfManyVariablesLooksTheSameAndCostsNoMoreThanTheOnesRead)
     EXPECT_LT(themeVariablesConverted() - before, 1000);
 }
 
+// Many overrides are merged with the defaults in one walk, which must give what writing them one by one gives.
+TEST(NudgeTheme, ManyOverridesGiveWhatWritingThemOneByOneGives) {
+    const QStringList names{"--a", "--B", "--é", "--z", "--\u4e00", "--\U0001F600", "--", "a", "--a-1", "--a_1"};
+    const auto variables = [&names](int count, int step, const QJsonValue& value) {
+        QJsonObject variables;
+        for (int index = 0; index < count; ++index)
+            variables.insert(names[index % names.size()] + QString::number(index * step), value);
+        return variables;
+    };
+    const auto writtenOver = [](QJsonObject lower, const QJsonObject& upper) {
+        for (auto it = upper.begin(); it != upper.end(); ++it)
+            lower.insert(it.key(), it.value());
+        return lower;
+    };
+    const QJsonObject defaults = variables(4000, 1, "1px");
+    const QJsonObject light = variables(1500, 3, QJsonObject{{"nested", 2}});
+    const QJsonObject dark = variables(1200, 5, 3);
+    const QJsonObject theme{{"lightMode", QJsonObject{{"varDefaults", defaults}, {"varOverrides", light}}},
+                            {"darkMode", QJsonObject{{"varDefaults", defaults}, {"varOverrides", dark}}}};
+    const QJsonObject inLight = ThemeData::prepare({{"mode", "lightMode"}, {"theme", theme}}).variables;
+    EXPECT_EQ(inLight, writtenOver(defaults, light));
+    const QJsonObject inDark = ThemeData::prepare({{"mode", "darkMode"}, {"theme", theme}}).variables;
+    EXPECT_EQ(inDark, writtenOver(defaults, writtenOver(light, dark)));
+    EXPECT_GT(inDark.size(), defaults.size() + 1000);
+    EXPECT_LT(inDark.size(), defaults.size() + light.size() + dark.size());
+}
+
 TEST(NudgeTheme, OneMalformedComponentVoidsTheOverridesOfItsMode) {
     const NudgeTheme theme = resolve(json(
         R"({"theme": {"lightMode": {"componentOverrides": {"input": {"--form-control-height": 50}, "select": 1}}}})"));
     EXPECT_EQ(theme.input.height, 32);
+    const NudgeTheme dark = resolve(json(R"({"mode": "darkMode", "theme": {
+        "lightMode": {"componentOverrides": {"input": {"--form-control-height": 50}, "select": 1}},
+        "darkMode": {"componentOverrides": {"select": {"--form-control-height": 60}}}}})"));
+    EXPECT_EQ(dark.input.height, 32);
+    EXPECT_EQ(dark.select.height, 60);
 }
 
 } // namespace

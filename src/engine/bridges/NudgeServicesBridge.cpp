@@ -35,9 +35,43 @@ bool refuseRender(const QString& reason) {
     return false;
 }
 
-bool acceptRender(const Delegate& delegate, const QJsonObject& request) {
+// The theme of the last render whose theme came apart from its request, under the number that the engine gave it.
+struct SentTheme {
+    std::optional<double> number;
+    ThemeData theme;
+};
+
+std::optional<QJsonObject> parsedObject(const JSValue& text) {
+    QJsonDocument document;
+    text.readUtf8([&document](QByteArrayView bytes) {
+        document = QJsonDocument::fromJson(QByteArray::fromRawData(bytes.data(), bytes.size()));
+    });
+    return document.isObject() ? std::optional(document.object()) : std::nullopt;
+}
+
+bool hasTheme(const QJsonObject& request, const JSArguments& arguments) {
+    return request.contains("theme") ? request["theme"].isObject()
+                                     : request["themeNumber"].isDouble() && arguments[1].tag() == JSTag::string;
+}
+
+// The request's own theme, or the one that came beside it. The engine gives that one a number, which it changes
+// whenever the text does, so that a theme of many megabytes is parsed and prepared once however often it is drawn.
+// Nothing when the theme beside the request is no JSON object.
+std::optional<ThemeData> themeOf(const QJsonObject& request, const JSArguments& arguments, SentTheme& sent) {
+    if (request.contains("theme"))
+        return ThemeData::prepare(request["theme"].toObject());
+    if (const double number = request["themeNumber"].toDouble(); sent.number != number) {
+        const auto theme = parsedObject(arguments[1]);
+        if (!theme)
+            return std::nullopt;
+        sent = {number, ThemeData::prepare(*theme)};
+    }
+    return sent.theme;
+}
+
+bool acceptRender(const Delegate& delegate, const QJsonObject& request, const JSArguments& arguments, SentTheme& sent) {
     const auto stepIndex = JsonReader(request).lenient<qint64>("stepIndex");
-    if (!request["nudge"].isObject() || !stepIndex || !request["theme"].isObject())
+    if (!request["nudge"].isObject() || !stepIndex || !hasTheme(request, arguments))
         return refuseRender("missing or invalid nudge parameters");
     try {
         const auto nudge = JsonReader(request["nudge"]).as<Nudge>();
@@ -45,9 +79,11 @@ bool acceptRender(const Delegate& delegate, const QJsonObject& request) {
             return refuseRender("Invalid step index");
         // The references of a theme are resolved here, so that a theme of thousands of variables keeps the main
         // thread waiting no longer than their conversion takes.
-        const ThemeData theme = ThemeData::prepare(request["theme"].toObject());
+        const auto theme = themeOf(request, arguments, sent);
+        if (!theme)
+            return refuseRender("missing or invalid nudge parameters");
         // Only what is decoded crosses to the main thread: the request holds every text at its full length.
-        postToDelegate(delegate, [nudge, index = static_cast<int>(*stepIndex), theme,
+        postToDelegate(delegate, [nudge, index = static_cast<int>(*stepIndex), theme = *theme,
                                   answers = decodeSurveyResponses(request["surveyResponses"].toObject())](
                                      EngineDelegate& sdk) { render(sdk, nudge, index, theme, answers); });
         return true;
@@ -56,17 +92,16 @@ bool acceptRender(const Delegate& delegate, const QJsonObject& request) {
     }
 }
 
-ConvertibleWithJavascript renderNudge(const Delegate& delegate, const JSArguments& arguments) {
+// The request as JSON text, and the theme's beside it when the request has a "themeNumber" in its place.
+ConvertibleWithJavascript renderNudge(const Delegate& delegate, const std::shared_ptr<SentTheme>& sent,
+                                      const JSArguments& arguments) {
     // Read from the engine's own bytes: a request may carry tens of megabytes of text, which as UTF-16 and again as
     // UTF-8 would cost several times their size.
-    QJsonDocument request;
-    arguments[0].readUtf8([&request](QByteArrayView text) {
-        request = QJsonDocument::fromJson(QByteArray::fromRawData(text.data(), text.size()));
-    });
-    if (!request.isObject())
+    const auto request = parsedObject(arguments[0]);
+    if (!request)
         return failWith("Failed to parse arguments JSON for renderNudge", false);
     logger()->debug("Starting to render nudge");
-    return acceptRender(delegate, request.object());
+    return acceptRender(delegate, *request, arguments, *sent);
 }
 
 ConvertibleWithJavascript closeStep(const Delegate& delegate, const JSArguments& arguments) {
@@ -127,7 +162,7 @@ NudgeServicesBridge::NudgeServicesBridge(JSContext& context, const Delegate& del
     addFunction({"closeStep", 2, std::bind_front(closeStep, delegate)});
     addFunction({"linkExecutable", 2, std::bind_front(linkExecutable, delegate)});
     addFunction({"appReviewExecutable", 1, appReviewExecutable});
-    addFunction({"renderNudge", 1, std::bind_front(renderNudge, delegate)});
+    addFunction({"renderNudge", 2, std::bind_front(renderNudge, delegate, std::make_shared<SentTheme>())});
     addFunction({"supportedBreakingFeatures", 0, supportedBreakingFeatures});
     addFunction({"enrichUser", 0, [](const JSArguments&) { return deviceProperties(); }});
 }
