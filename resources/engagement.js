@@ -211,7 +211,8 @@ function refresh() {
     const json = "application/json";
     const headers = { Authorization: `Api-Key ${host.apiKey}`, Accept: json, "Content-Type": json };
     session.isFetching = true;
-    askNative("fetch", { url, options: { method: "GET", headers } }, checkProject, readProject);
+    const request = { url, options: { method: "GET", headers }, holdsLargeBody: Boolean(globalThis.openNudgeFile) };
+    askNative("fetch", request, checkProject, readProject);
 }
 
 function scheduleRefresh() {
@@ -228,8 +229,9 @@ function setAutoRefreshInterval(seconds) {
 const LARGE_REPLY = 1 << 20;
 
 /**
- * Never throws, since it runs inside the delivery of a reply. A large reply is read in a turn of its own, `later`:
- * making its text has taken the turn of the delivery long enough.
+ * Never throws, since it runs inside the delivery of a reply. A large body mostly stays native, and the reply's data is
+ * then a small holder of it that only `openNudgeFile` reads. A large reply as text is read in a turn of its own,
+ * `later`: making its text has taken the turn of the delivery long enough.
  */
 function readProject(reply, isLater = false) {
     if (!isLater && globalThis.openNudgeFile && reply.data?.length >= LARGE_REPLY) return { later: reply };

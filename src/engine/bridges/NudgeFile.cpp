@@ -1,5 +1,8 @@
 #include "engine/bridges/NudgeFile.h"
 
+#include "engine/bridges/AsyncNativeBridge.h"
+#include "engine/js/JSContext.h"
+
 #include <cstring>
 #include <map>
 
@@ -159,6 +162,11 @@ std::optional<NudgeFileReader> NudgeFileReader::open(QByteArray reply, QByteArra
             return std::nullopt;
         memberStart = at + 1;
     }
+}
+
+NudgeFileReader NudgeFileReader::ofBody(QByteArray body) {
+    const qsizetype size = body.size();
+    return NudgeFileReader(std::move(body), size, size);
 }
 
 // Unescapes at least the next `amount` bytes of the body in place: its text never grows by that. False once all is
@@ -484,12 +492,21 @@ struct OpenFiles {
     qint64 lastHandle = 0;
 };
 
-ConvertibleWithJavascript openNudgeFile(OpenFiles& open, const JSArguments& arguments) {
-    auto text = arguments[0].toUtf8();
+std::optional<NudgeFileReader> readerOf(JSContext& js, const JSValue& reply, QByteArray& head) {
+    std::any held = js.takeHeld(reply);
+    if (auto* native = std::any_cast<AsyncNativeBridge::NativeBody>(&held)) {
+        head = std::exchange(native->head, {}).chopped(1);
+        return NudgeFileReader::ofBody(std::exchange(native->body, {}));
+    }
+    auto text = reply.toUtf8();
     if (!text || text->size() < smallestReadInPieces)
-        return {};
+        return std::nullopt;
+    return NudgeFileReader::open(*std::exchange(text, {}), head);
+}
+
+ConvertibleWithJavascript openNudgeFile(OpenFiles& open, const JSArguments& arguments) {
     QByteArray head;
-    auto reader = NudgeFileReader::open(*std::exchange(text, {}), head);
+    auto reader = readerOf(arguments.context(), arguments[0], head);
     if (!reader)
         return {};
     while (open.files.size() >= mostOpen)
