@@ -1,6 +1,6 @@
-// The input is the body of a large fetch reply. It is read in pieces, as the engine reads a nudge file of many MiB,
-// behind a MiB of white space that makes it large enough for that. What comes out must be what a parse of the whole
-// body at once makes of it.
+// The input is the body of a large fetch reply. It is read in pieces, as the engine reads a nudge file of many MiB: as
+// it is, and in a reply's text behind a MiB of white space that makes it large enough for that. What comes out must be
+// what a parse of the whole body at once makes of it.
 
 #include "Fuzzing.h"
 
@@ -22,6 +22,10 @@ NudgeFilePieces readAll(const QString& body) {
     require(pieces.has_value(), "a large reply of the fetch handler's shape is read in pieces");
     require(pieces->head == R"({"ok":true,"status":200)", "the reply's other members come back as they were");
     require(pieces->faults.isEmpty(), pieces->faults.join("; "));
+    // The body as it is, a few bytes at a time, so that the reading stops and goes on anywhere in it.
+    const NudgeFilePieces held = test::readBodyInPieces(body.toUtf8(), 5);
+    require(held.faults.isEmpty(), held.faults.join("; "));
+    require(held.nudges == pieces->nudges && held.end == pieces->end, "the body as it is reads as in a reply");
     return *pieces;
 }
 

@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+#include <vector>
+
 namespace kestrelon {
 
 // Reads the body of a large fetch reply a piece at a time, so that the engine can parse a nudge file of tens of MiB in
@@ -22,19 +24,31 @@ public:
     static NudgeFileReader ofBody(QByteArray body);
 
     // JSON text: `{"member":N,"nudges":[...]}` with the next elements of the N-th "nudges" member of the body (a later
-    // one replaces an earlier, as in a parse), or at the end `{"done":true,...}`. After that, nothing.
+    // one replaces an earlier, as in a parse), or at the end `{"done":true,...}`. After that, nothing. A call reads
+    // about `budget` of the body, however long one element is: the piece is empty while a long one is under way.
     std::optional<QByteArray> next(qsizetype budget);
 
 private:
-    enum class Scan { complete, short_, malformed };
-    enum class Phase { start, key, afterMember, element, afterElement, trailing, finished };
+    enum class Scan { complete, short_, paused, malformed };
+    enum class Phase { start, key, value, afterMember, element, afterElement, trailing, finished };
+    // What comes next in a value under way: `first...` may also close the innermost object or array at once.
+    enum class Want { value, firstValue, key, firstKey, colon, next };
+
+    // Where the scan of one value goes on.
+    struct ScanState {
+        bool isUnderWay = false;
+        qsizetype index = 0;
+        std::vector<char> open; // the objects and arrays around the index, innermost last
+        Want want = Want::value;
+        bool isInString = false;
+    };
 
     NudgeFileReader(QByteArray text, qsizetype bodyStart, qsizetype written = 0)
         : text_(std::move(text)), read_(bodyStart), written_(written) {}
 
     bool unescapeMore(qsizetype amount = qsizetype{1} << 16);
     void letGoOfWhatIsRead();
-    Scan scanValue(qsizetype& at) const;
+    Scan scanValue(qsizetype& at, qsizetype limit);
     QByteArray finish(bool isObject);
 
     QByteArray text_; // the body up to `written_`, then the escaped rest from `read_` on
@@ -43,6 +57,7 @@ private:
     bool isFaulty_ = false; // the reply itself is no JSON, which the fetch handler never sends
     Phase phase_ = Phase::start;
     qsizetype at_ = 0;
+    ScanState scan_;
     QByteArray key_;
     int nudgesMember_ = 0;
     bool nudgesIsArray_ = false;
