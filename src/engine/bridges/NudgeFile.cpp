@@ -379,7 +379,14 @@ void NudgeFileReader::letGoOfWhatIsRead() {
 std::optional<QByteArray> NudgeFileReader::next(qsizetype budget) {
     if (phase_ == Phase::finished)
         return std::nullopt;
-    letGoOfWhatIsRead();
+    QByteArray piece = read(budget);
+    // What is read goes before the engine makes its own copy of the piece, which may be most of the body.
+    if (phase_ != Phase::finished)
+        letGoOfWhatIsRead();
+    return piece;
+}
+
+QByteArray NudgeFileReader::read(qsizetype budget) {
     // The piece is written as its elements are found, so that a large one is copied once.
     QByteArray nudges;
     qsizetype count = 0;
@@ -479,9 +486,12 @@ std::optional<QByteArray> NudgeFileReader::next(qsizetype budget) {
                 return piece();
             if (outcome != Scan::complete)
                 return endWith(false);
-            if (key_ == "theme")
-                theme_ = text_.sliced(at_, end - at_);
-            else if (key_ == "isTestUser")
+            if (key_ == "theme") {
+                // The last piece is written around it, with room for the rest.
+                theme_.clear();
+                theme_.reserve(end - at_ + 128);
+                theme_.append("{\"theme\":").append(QByteArrayView(text_).sliced(at_, end - at_));
+            } else if (key_ == "isTestUser")
                 isTestUser_ = QByteArrayView(text_).sliced(at_, end - at_) == "true";
             at_ = end;
             phase_ = Phase::afterMember;
@@ -530,8 +540,12 @@ QByteArray NudgeFileReader::finish(bool isObject) {
         return R"({"done":true,"isFaulty":true})";
     if (!isObject)
         return R"({"done":true,"isObject":false})";
-    return R"({"done":true,"isObject":true,"nudgesIsArray":)" + QByteArray(nudgesIsArray_ ? "true" : "false") +
-           ",\"isTestUser\":" + (isTestUser_ ? "true" : "false") + ",\"theme\":" + std::exchange(theme_, {}) + "}";
+    theme_.append(R"(,"done":true,"isObject":true,"nudgesIsArray":)")
+        .append(nudgesIsArray_ ? "true" : "false")
+        .append(",\"isTestUser\":")
+        .append(isTestUser_ ? "true" : "false")
+        .append("}");
+    return std::exchange(theme_, {});
 }
 
 namespace {
@@ -570,7 +584,7 @@ ConvertibleWithJavascript readNudgeFile(OpenFiles& open, const JSArguments& argu
     if (file == open.files.end())
         return {};
     const auto piece = file->second.next(bodyPerCall);
-    if (!piece || piece->startsWith("{\"done\""))
+    if (!piece || file->second.isDone())
         open.files.erase(file);
     return piece ? JSUtf8{*piece} : ConvertibleWithJavascript{};
 }

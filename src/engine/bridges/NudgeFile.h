@@ -24,9 +24,11 @@ public:
     static NudgeFileReader ofBody(QByteArray body);
 
     // JSON text: `{"member":N,"nudges":[...]}` with the next elements of the N-th "nudges" member of the body (a later
-    // one replaces an earlier, as in a parse), or at the end `{"done":true,...}`. After that, nothing. A call reads
-    // about `budget` of the body, however long one element is: the piece is empty while a long one is under way.
+    // one replaces an earlier, as in a parse), or at the end an object with "done": true. After that, nothing. A call
+    // reads about `budget` of the body, however long one element is: the piece is empty while a long one is under way.
     std::optional<QByteArray> next(qsizetype budget);
+    // Whether the end has been given.
+    bool isDone() const { return phase_ == Phase::finished; }
 
 private:
     enum class Scan { complete, short_, paused, malformed };
@@ -47,6 +49,7 @@ private:
         : text_(std::move(text)), read_(bodyStart), written_(written) {}
 
     bool unescapeMore(qsizetype amount = qsizetype{1} << 16);
+    QByteArray read(qsizetype budget);
     void letGoOfWhatIsRead();
     Scan scanValue(qsizetype& at, qsizetype limit);
     QByteArray finish(bool isObject);
@@ -61,7 +64,7 @@ private:
     QByteArray key_;
     int nudgesMember_ = 0;
     bool nudgesIsArray_ = false;
-    QByteArray theme_ = "null";
+    QByteArray theme_ = R"({"theme":null)"; // the start of the last piece
     bool isTestUser_ = false;
 };
 
