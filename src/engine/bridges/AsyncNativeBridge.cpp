@@ -75,24 +75,25 @@ void deliver(JSContext& js, Reply reply) {
 
 // The way back to one call. Any thread.
 struct Caller {
-    void reply(const Result& result) const {
+    // Takes the result, so that a large body goes to the engine as the one copy that the handler made.
+    void reply(Result result) const {
         const auto* error = std::get_if<KestrelonEngagementError>(&result);
         Reply message{.id = id, .data = QString(), .error = error ? error->description() : QString()};
-        if (const auto* text = std::get_if<QString>(&result))
-            message.data = *text;
-        else if (const auto* utf8 = std::get_if<Utf8Text>(&result))
-            message.data = *utf8;
-        else if (const auto* native = std::get_if<NativeBody>(&result))
-            message.data = *native;
+        if (auto* text = std::get_if<QString>(&result))
+            message.data = std::move(*text);
+        else if (auto* utf8 = std::get_if<Utf8Text>(&result))
+            message.data = std::move(*utf8);
+        else if (auto* native = std::get_if<NativeBody>(&result))
+            message.data = std::move(*native);
         if (const auto thread = engine.lock())
             thread->performAsync(
                 [message = std::move(message)](JSContext& js) mutable { deliver(js, std::move(message)); });
     }
 
-    void sendReply(const Result& result) const {
+    void sendReply(Result result) const {
         if (const auto* error = std::get_if<KestrelonEngagementError>(&result))
             logger()->error(error->description());
-        reply(result);
+        reply(std::move(result));
     }
 
     std::weak_ptr<EngineThread> engine;

@@ -30,7 +30,7 @@ struct NativeBody {
 };
 
 using Result = std::variant<QString, Utf8Text, NativeBody, KestrelonEngagementError>;
-using Completion = std::function<void(const Result&)>;
+using Completion = std::function<void(Result)>;
 
 class Handler {
 public:
