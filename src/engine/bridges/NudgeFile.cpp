@@ -222,6 +222,40 @@ bool NudgeFileReader::unescapeMore(qsizetype amount) {
     return true;
 }
 
+// The rest of a string from `index`, which it moves past the closing quote, or as far as it can go before `limit` or
+// the end of `text`. An escape is taken whole, from its backslash.
+NudgeFileReader::Scan NudgeFileReader::scanString(QByteArrayView text, qsizetype& index, qsizetype limit) {
+    for (;; ++index) {
+        if (index == text.size())
+            return Scan::short_;
+        if (index >= limit)
+            return Scan::paused;
+        const auto unit = static_cast<unsigned char>(text[index]);
+        if (unit == '"')
+            break;
+        if (unit < 0x20)
+            return Scan::malformed;
+        if (unit != '\\')
+            continue;
+        if (index + 1 == text.size())
+            return Scan::short_;
+        const char escape = text[index + 1];
+        if (escape == 'u') {
+            if (index + 6 > text.size())
+                return Scan::short_;
+            if (codeUnitAt(text, index + 2) < 0)
+                return Scan::malformed;
+            index += 5;
+        } else if (escape == 0 || !std::strchr("\"\\/bfnrt", escape)) {
+            return Scan::malformed;
+        } else {
+            ++index;
+        }
+    }
+    ++index;
+    return Scan::complete;
+}
+
 // One JSON value from `at`, which it moves past the value once it is complete within what is unescaped. A scan that
 // meets `limit` pauses there, and one that meets the end of what is unescaped waits for more: either goes on where it
 // stopped at the next call, whatever `at` is then, so that no part of a value of any size is scanned twice. Only a
@@ -235,35 +269,8 @@ NudgeFileReader::Scan NudgeFileReader::scanValue(qsizetype& at, qsizetype limit)
     qsizetype& index = state.index;
     while (true) {
         if (state.isInString) {
-            for (;; ++index) {
-                if (index == text.size())
-                    return short_;
-                if (index >= limit)
-                    return Scan::paused;
-                const auto unit = static_cast<unsigned char>(text[index]);
-                if (unit == '"')
-                    break;
-                if (unit < 0x20)
-                    return Scan::malformed;
-                if (unit != '\\')
-                    continue;
-                // An escape is taken whole, from its backslash.
-                if (index + 1 == text.size())
-                    return short_;
-                const char escape = text[index + 1];
-                if (escape == 'u') {
-                    if (index + 6 > text.size())
-                        return short_;
-                    if (codeUnitAt(text, index + 2) < 0)
-                        return Scan::malformed;
-                    index += 5;
-                } else if (escape == 0 || !std::strchr("\"\\/bfnrt", escape)) {
-                    return Scan::malformed;
-                } else {
-                    ++index;
-                }
-            }
-            ++index;
+            if (const Scan outcome = scanString(text, index, limit); outcome != Scan::complete)
+                return outcome == Scan::short_ ? short_ : outcome;
             state.isInString = false;
             if (state.want == Want::colon)
                 continue;

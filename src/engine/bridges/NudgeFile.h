@@ -51,6 +51,7 @@ private:
     bool unescapeMore(qsizetype amount = qsizetype{1} << 16);
     QByteArray read(qsizetype budget);
     void letGoOfWhatIsRead();
+    static Scan scanString(QByteArrayView text, qsizetype& index, qsizetype limit);
     Scan scanValue(qsizetype& at, qsizetype limit);
     QByteArray finish(bool isObject);
 
