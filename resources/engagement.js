@@ -230,11 +230,13 @@ const LARGE_REPLY = 1 << 20;
 
 /**
  * Never throws, since it runs inside the delivery of a reply. A large body mostly stays native, and the reply's data is
- * then a small holder of it that only `openNudgeFile` reads. A large reply as text is read in a turn of its own,
- * `later`: making its text has taken the turn of the delivery long enough.
+ * then a small holder of it that only `openNudgeFile` reads. A large reply is read in a turn of its own, `later`, and
+ * only if its session is still open: making its text has taken the turn of the delivery long enough, and a holder that
+ * is never opened goes with the reply.
  */
 function readProject(reply, isLater = false) {
-    if (!isLater && globalThis.openNudgeFile && reply.data?.length >= LARGE_REPLY) return { later: reply };
+    const isLarge = typeof reply.data === "object" || reply.data?.length >= LARGE_REPLY;
+    if (!isLater && globalThis.openNudgeFile && isLarge) return { later: reply };
     try {
         const parsed = parseProject(reply);
         return parsed.file ? parsed : { project: parsed };
