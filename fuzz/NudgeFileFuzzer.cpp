@@ -1,6 +1,6 @@
-// The input is the body of a large fetch reply. It is read in pieces, as the engine reads a nudge file of many MiB,
-// behind a MiB of white space that makes it large enough for that. What comes out must be what a parse of the whole
-// body at once makes of it.
+// The input is the body of a large fetch reply. It is read in pieces, as the engine reads a nudge file of many MiB: as
+// it is, and in a reply's text behind a MiB of white space that makes it large enough for that. What comes out must be
+// what a parse of the whole body at once makes of it.
 
 #include "Fuzzing.h"
 
@@ -22,6 +22,12 @@ NudgeFilePieces readAll(const QString& body) {
     require(pieces.has_value(), "a large reply of the fetch handler's shape is read in pieces");
     require(pieces->head == R"({"ok":true,"status":200)", "the reply's other members come back as they were");
     require(pieces->faults.isEmpty(), pieces->faults.join("; "));
+    // The body as it is, a few bytes at a time, so that the reading stops and goes on anywhere in it. A large one takes
+    // a few hundred calls.
+    const QByteArray bytes = body.toUtf8();
+    const NudgeFilePieces held = test::readBodyInPieces(bytes, std::max(qsizetype{5}, bytes.size() / 512));
+    require(held.faults.isEmpty(), held.faults.join("; "));
+    require(held.nudges == pieces->nudges && held.end == pieces->end, "the body as it is reads as in a reply");
     return *pieces;
 }
 
@@ -29,8 +35,12 @@ NudgeFilePieces readAll(const QString& body) {
 
 void fuzzOne(const QString& input) {
     const NudgeFilePieces outcome = readAll(input);
-    // Qt's parse takes any character after a backslash, where the engine's takes only JSON's escapes.
-    if (input.contains('\\'))
+    // Qt's parse takes any character after a backslash, and control characters in a string, where the engine's takes
+    // only JSON's escapes and none of those.
+    const auto isControl = [](QChar character) {
+        return character < u' ' && !QStringView(u"\t\n\r").contains(character);
+    };
+    if (input.contains('\\') || std::ranges::any_of(input, isControl))
         return;
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(input.toUtf8(), &error);

@@ -211,7 +211,8 @@ function refresh() {
     const json = "application/json";
     const headers = { Authorization: `Api-Key ${host.apiKey}`, Accept: json, "Content-Type": json };
     session.isFetching = true;
-    askNative("fetch", { url, options: { method: "GET", headers } }, checkProject, readProject);
+    const request = { url, options: { method: "GET", headers }, holdsLargeBody: Boolean(globalThis.openNudgeFile) };
+    askNative("fetch", request, checkProject, readProject);
 }
 
 function scheduleRefresh() {
@@ -228,11 +229,14 @@ function setAutoRefreshInterval(seconds) {
 const LARGE_REPLY = 1 << 20;
 
 /**
- * Never throws, since it runs inside the delivery of a reply. A large reply is read in a turn of its own, `later`:
- * making its text has taken the turn of the delivery long enough.
+ * Never throws, since it runs inside the delivery of a reply. A large body mostly stays native, and the reply's data is
+ * then a small holder of it that only `openNudgeFile` reads. A large reply is read in a turn of its own, `later`, and
+ * only if its session is still open: making its text has taken the turn of the delivery long enough, and a holder that
+ * is never opened goes with the reply.
  */
 function readProject(reply, isLater = false) {
-    if (!isLater && globalThis.openNudgeFile && reply.data?.length >= LARGE_REPLY) return { later: reply };
+    const isLarge = typeof reply.data === "object" || reply.data?.length >= LARGE_REPLY;
+    if (!isLater && globalThis.openNudgeFile && isLarge) return { later: reply };
     try {
         const parsed = parseProject(reply);
         return parsed.file ? parsed : { project: parsed };
@@ -276,23 +280,39 @@ function readFile(file, then) {
     const asker = session;
     const nudges = [];
     let member = 0;
-    const readSome = () => {
-        if (session !== asker) return closeNudgeFile(file);
-        const turnEnd = Date.now() + CHECKING_TURN_MS;
-        while (Date.now() < turnEnd) {
-            const piece = parseObject(readNudgeFile(file)) ?? { done: true, isObject: false };
-            if (piece.done) {
-                closeNudgeFile(file);
-                if (piece.isFaulty) return entry(then)({ error: new Error("the reply to the request is not JSON") });
-                if (!piece.isObject || !piece.nudgesIsArray) return entry(then)({ error: new Error(NOT_A_PROJECT) });
-                return entry(then)({ project: projectOf(piece, nudges) });
-            }
+    /** Takes one piece: "some" nudges, none ("empty") while a long value is under way, or the end ("done"). */
+    const take = (text) => {
+        const piece = parseObject(text) ?? { done: true, isObject: false };
+        if (!piece.done) {
             // A later "nudges" of the same body replaces an earlier one.
             if (piece.member !== member) nudges.length = 0;
             member = piece.member;
             for (const nudge of piece.nudges) nudges.push(nudge);
+            return piece.nudges.length > 0 ? "some" : "empty";
+        }
+        closeNudgeFile(file);
+        if (piece.isFaulty) entry(then)({ error: new Error("the reply to the request is not JSON") });
+        else if (!piece.isObject || !piece.nudgesIsArray) entry(then)({ error: new Error(NOT_A_PROJECT) });
+        else entry(then)({ project: projectOf(piece, nudges) });
+        return "done";
+    };
+    const readSome = () => {
+        if (session !== asker) return closeNudgeFile(file);
+        const turnEnd = Date.now() + CHECKING_TURN_MS;
+        while (Date.now() < turnEnd) {
+            const text = readNudgeFile(file);
+            // Making a large piece has taken this turn long enough, and parsing it takes one of its own.
+            if (text?.length >= LARGE_REPLY) return void setTimeout(() => takeLarge(text), 0);
+            const taken = take(text);
+            if (taken === "done") return;
+            // The call that ends a long value makes a large piece: it comes first in a turn.
+            if (taken === "empty") break;
         }
         setTimeout(readSome, 0);
+    };
+    const takeLarge = (text) => {
+        if (session !== asker) return closeNudgeFile(file);
+        if (take(text) !== "done") setTimeout(readSome, 0);
     };
     // Opening the file has taken this turn long enough.
     setTimeout(readSome, 0);

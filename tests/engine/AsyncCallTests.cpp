@@ -4,6 +4,9 @@
 #include "harness/LoopbackServer.h"
 #include "harness/ScopedTimeLimit.h"
 
+#include "engine/js/JSContext.h"
+#include "engine/js/JSContextWrapper.h"
+
 #include <QTabWidget>
 
 namespace kestrelon::test {
@@ -147,6 +150,63 @@ TEST_F(Fetch, TheTurnThatTakesALongReplyHasTimeToReadIt) {
     eval("callNativeFunction('nobody', '2', '{}')");
     EXPECT_TRUE(waitUntil([] { return wasLogged("Ended a script"); }));
     EXPECT_EQ(eval("seen.length"), "1");
+}
+
+// What the engine's heap holds, as QuickJS counts it.
+std::size_t engineHeap(ContextManager& host) {
+    JSMemoryUsage usage{};
+    host.performSync([&](JSContext& js) { JS_ComputeMemoryUsage(js.core().runtime(), &usage); });
+    return std::size_t(usage.malloc_size);
+}
+
+// A large body that the engine only hands on stays native: the reply holds a small holder in place of its text, which
+// opens once, as the nudge file that the body is. Holders that are dropped or never opened go with the engine.
+TEST_F(Fetch, ALargeBodyThatTheEngineHandsOnNeverEntersItsHeap) {
+    QJsonArray nudges;
+    for (int index = 0; index < 3'000; ++index)
+        nudges.append(QJsonObject{{"variantId", index}, {"title", QString("\"é😀\n\\ ").repeated(100)}});
+    const QJsonObject file{{"nudges", nudges}, {"theme", QJsonObject{{"--accent", "#ff0000"}}}};
+    const QByteArray body = QJsonDocument(file).toJson();
+    ASSERT_GT(body.size(), 2 << 20);
+    server.respond("/a", {.status = 201, .body = "\xEF\xBB\xBF" + body});
+    start({}, bundleSource + "window.onNativeMessage = (reply) => { window.kept = reply; };");
+    const auto fetchKept = [&](bool holdsLargeBody) {
+        eval("window.kept = undefined");
+        eval(QString("callNativeFunction('fetch', '1', JSON.stringify({url: '%1/a', holdsLargeBody: %2}))")
+                 .arg(server.origin(), holdsLargeBody ? "true" : "false"));
+        return waitUntil([&] { return eval("typeof kept") == "object"; });
+    };
+
+    const std::size_t before = engineHeap(*host);
+    ASSERT_TRUE(fetchKept(true));
+    EXPECT_LT(engineHeap(*host), before + body.size() / 8);
+    expectAll({{"typeof kept.data", "object"}, {"kept.error", ""}, {"Object.keys(kept.data).length", "0"}});
+    const QJsonObject head = json(eval("openNudgeFile(kept.data)")).toObject();
+    EXPECT_EQ((QJsonArray{head["status"], head["ok"], head["statusText"], head["data"].isDouble()}),
+              (QJsonArray{201, true, "Created", true}));
+    EXPECT_EQ(eval("openNudgeFile(kept.data)"), "undefined");
+    QJsonArray read;
+    QJsonObject end;
+    for (int call = 0; call < 1'000 && end.isEmpty(); ++call) {
+        const QJsonObject piece = json(eval(QString("readNudgeFile(%1)").arg(head["data"].toInteger()))).toObject();
+        ASSERT_FALSE(piece.isEmpty());
+        if (piece["done"].toBool())
+            end = piece;
+        for (const QJsonValue nudge : piece["nudges"].toArray())
+            read.append(nudge);
+    }
+    EXPECT_EQ(read, nudges);
+    EXPECT_EQ(end["theme"], file["theme"]);
+    EXPECT_EQ(eval(QString("readNudgeFile(%1)").arg(head["data"].toInteger())), "undefined");
+
+    // Without asking, the body comes as text.
+    ASSERT_TRUE(fetchKept(false));
+    EXPECT_EQ(eval("typeof kept.data"), "string");
+    EXPECT_GT(engineHeap(*host), before + body.size());
+    // Dropped unopened, and kept unopened until the engine ends.
+    ASSERT_TRUE(fetchKept(true));
+    eval("kept = undefined");
+    ASSERT_TRUE(fetchKept(true));
 }
 
 TEST_F(Fetch, ASlowAnswerHoldsNoOtherBack) {

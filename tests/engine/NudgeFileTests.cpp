@@ -19,10 +19,15 @@ QJsonArray manyNudges(int count) {
     return nudges;
 }
 
-std::optional<NudgeFilePieces> readAll(const QByteArray& reply) {
-    auto pieces = readInPieces(reply, 64 << 10);
+// The body read both ways that the engine may get it: in a reply's text, and as it is. Both come to the same.
+std::optional<NudgeFilePieces> readAll(const QByteArray& body, qsizetype budget = 64 << 10) {
+    auto pieces = readInPieces(replyWith(body), budget);
+    const NudgeFilePieces held = readBodyInPieces(body, budget);
     if (pieces) {
         EXPECT_EQ(pieces->faults, QStringList());
+        EXPECT_EQ(held.faults, QStringList());
+        EXPECT_EQ(held.nudges, pieces->nudges);
+        EXPECT_EQ(held.end, pieces->end);
     }
     return pieces;
 }
@@ -34,7 +39,7 @@ QByteArray bodyOf(const QJsonObject& object) {
 TEST(NudgeFiles, ALargeBodyComesOutInPiecesAsItWasWritten) {
     const QJsonArray nudges = manyNudges(20'000);
     const QJsonObject theme{{"--accent", "#ff0000"}};
-    const auto outcome = readAll(replyWith(bodyOf({{"nudges", nudges}, {"theme", theme}, {"isTestUser", true}})));
+    const auto outcome = readAll(bodyOf({{"nudges", nudges}, {"theme", theme}, {"isTestUser", true}}));
     ASSERT_TRUE(outcome);
     EXPECT_EQ(outcome->head, R"({"ok":true,"status":200)");
     EXPECT_GT(outcome->count, 10);
@@ -44,6 +49,31 @@ TEST(NudgeFiles, ALargeBodyComesOutInPiecesAsItWasWritten) {
         outcome->end,
         (QJsonObject{
             {"done", true}, {"isObject", true}, {"nudgesIsArray", true}, {"isTestUser", true}, {"theme", theme}}));
+}
+
+// A value of any length is read a budget at a time, in pieces that stay empty until it is whole: no call reads the
+// whole of a long one, and none reads a part of it twice.
+TEST(NudgeFiles, AValueFarLongerThanABudgetComesOutWholeAfterEmptyPieces) {
+    const QString longText = QString("a \"é\" \\ 😀\n").repeated(200'000);
+    const QJsonArray deep = QJsonDocument::fromJson(QByteArray(100'000, '[') + QByteArray(100'000, ']')).array();
+    const QJsonObject cases[] = {
+        {{"nudges", QJsonArray{QJsonObject{{"title", longText}}, 1, QJsonObject{{"title", longText}}}}},
+        {{"nudges", QJsonArray{0}}, {"theme", QJsonObject{{longText, longText}}}},
+        {{longText, 1}, {"nudges", QJsonArray{deep, 2}}},
+    };
+    constexpr qsizetype budget = 4 << 10;
+    for (const QJsonObject& body : cases) {
+        const QByteArray text = QJsonDocument(body).toJson(QJsonDocument::Compact);
+        const auto outcome = readAll(text, budget);
+        ASSERT_TRUE(outcome);
+        EXPECT_EQ(outcome->nudges, body["nudges"].toArray());
+        EXPECT_EQ(outcome->end["theme"], body.contains("theme") ? body["theme"] : QJsonValue());
+        EXPECT_GT(outcome->count, text.size() / budget / 2);
+        EXPECT_LT(outcome->count, text.size() / budget * 2 + 2);
+        const NudgeFilePieces held = readBodyInPieces(text, budget);
+        EXPECT_GT(held.count, text.size() / budget);
+        EXPECT_LE(held.count, text.size() / budget + 3);
+    }
 }
 
 } // namespace
@@ -84,7 +114,7 @@ TEST(NudgeFiles, ABodyThatIsDamagedAnywhereComesOutWholeOrNotAtAll) {
         }
         damaged = QString::fromUtf8(damaged).toUtf8();
         SCOPED_TRACE(damaged.mid(at - 20, 40).toStdString());
-        const auto outcome = readAll(replyWith(damaged));
+        const auto outcome = readAll(damaged);
         ASSERT_TRUE(outcome);
         const auto expected = parsedAtOnce(damaged);
         const bool isTaken = outcome->end["isObject"].toBool() && outcome->end["nudgesIsArray"].toBool();

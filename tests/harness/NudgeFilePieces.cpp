@@ -11,13 +11,11 @@ QByteArray replyWith(const QByteArray& body, const QByteArray& head) {
     return head + ",\"data\":" + quoted.sliced(1, quoted.size() - 2) + "}";
 }
 
-std::optional<NudgeFilePieces> readInPieces(const QByteArray& reply, qsizetype budget) {
-    NudgeFilePieces pieces;
-    auto reader = NudgeFileReader::open(reply, pieces.head);
-    if (!reader)
-        return std::nullopt;
+namespace {
+
+NudgeFilePieces read(NudgeFileReader& reader, qsizetype budget, NudgeFilePieces pieces = {}) {
     int member = 0;
-    while (const auto piece = reader->next(budget)) {
+    while (const auto piece = reader.next(budget)) {
         const QJsonObject object = QJsonDocument::fromJson(*piece).object();
         ++pieces.count;
         if (object.isEmpty()) {
@@ -26,7 +24,7 @@ std::optional<NudgeFilePieces> readInPieces(const QByteArray& reply, qsizetype b
         }
         if (object["done"].toBool()) {
             pieces.end = object;
-            if (reader->next(budget))
+            if (reader.next(budget))
                 pieces.faults.append("a piece after the end");
             break;
         }
@@ -39,6 +37,21 @@ std::optional<NudgeFilePieces> readInPieces(const QByteArray& reply, qsizetype b
     if (pieces.end.isEmpty() && pieces.faults.isEmpty())
         pieces.faults.append("no end");
     return pieces;
+}
+
+} // namespace
+
+std::optional<NudgeFilePieces> readInPieces(const QByteArray& reply, qsizetype budget) {
+    NudgeFilePieces pieces;
+    auto reader = NudgeFileReader::open(reply, pieces.head);
+    if (!reader)
+        return std::nullopt;
+    return read(*reader, budget, std::move(pieces));
+}
+
+NudgeFilePieces readBodyInPieces(const QByteArray& body, qsizetype budget) {
+    auto reader = NudgeFileReader::ofBody(body);
+    return read(reader, budget);
 }
 
 } // namespace kestrelon::test

@@ -26,5 +26,7 @@ struct NudgeFilePieces {
 
 // Nothing when the reply is not read in pieces.
 std::optional<NudgeFilePieces> readInPieces(const QByteArray& reply, qsizetype budget);
+// The body as the fetch handler holds it for the engine, which is always read in pieces.
+NudgeFilePieces readBodyInPieces(const QByteArray& body, qsizetype budget);
 
 } // namespace kestrelon::test

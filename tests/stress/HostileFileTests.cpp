@@ -148,12 +148,16 @@ TEST(HostileFiles, ALargeFileReadInPiecesIsTakenOrTurnedDownAsAWhole) {
     const QByteArray three = QJsonDocument(nudgesAwaitingAnEvent(3)).toJson(QJsonDocument::Compact);
     const QByteArray padding = '"' + QByteArray(1 << 20, 'p') + '"';
     const QByteArray whole = R"({"pad":)" + padding + R"(,"nudges":[)" + nudges + "]}";
+    const QByteArray longTitled =
+        QJsonDocument(merged(nudgesAwaitingAnEvent(3'001).last().toObject(), {{"title", QString(2 << 20, u't')}}))
+            .toJson(QJsonDocument::Compact);
     const struct {
         QByteArray body;
         std::optional<int> listed;
     } cases[] = {
         {whole, 3'000},
         {"\n\t " + whole + " \r\n", 3'000},
+        {R"({"nudges":[)" + nudges + "," + longTitled + "]}", 3'001},
         {R"({"nud\u0067es":[)" + nudges + "],\"pad\":" + padding + "}", 3'000},
         {R"({"nudges":[)" + nudges + R"(],"pad":)" + padding + R"(,"nudges":)" + three + "}", 3},
         {R"({"nudges":[)" + nudges + R"(],"pad":)" + padding + R"(,"nudges":{}})", std::nullopt},

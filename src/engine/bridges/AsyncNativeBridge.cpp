@@ -25,27 +25,41 @@ constexpr std::chrono::nanoseconds allowancePerCharacter{64};
 constexpr std::size_t growthPerCharacter = 3;
 constexpr qsizetype smallestGrowth = qsizetype{1} << 20;
 
+using Data = std::variant<QString, Utf8Text, NativeBody>;
+
 struct Reply {
     QString id;
-    std::variant<QString, Utf8Text> data;
+    Data data;
     QString error;
 };
 
-qsizetype sizeOf(const std::variant<QString, Utf8Text>& text) {
-    const auto* utf8 = std::get_if<Utf8Text>(&text);
-    return utf8 ? utf8->bytes.size() : std::get<QString>(text).size();
+// The text that the engine reads as the reply arrives.
+qsizetype textSizeOf(const Data& data) {
+    if (const auto* utf8 = std::get_if<Utf8Text>(&data))
+        return utf8->bytes.size();
+    if (const auto* native = std::get_if<NativeBody>(&data))
+        return native->head.size();
+    return std::get<QString>(data).size();
 }
 
-JSValue toJSValue(JSContext& js, std::variant<QString, Utf8Text>& text) {
-    if (auto* utf8 = std::get_if<Utf8Text>(&text))
+// What the reply is likely to add to the engine, read now or later.
+qsizetype sizeOf(const Data& data) {
+    const auto* native = std::get_if<NativeBody>(&data);
+    return native ? native->body.size() : textSizeOf(data);
+}
+
+JSValue toJSValue(JSContext& js, Data& data) {
+    if (auto* utf8 = std::get_if<Utf8Text>(&data))
         return js.stringFromUtf8(std::exchange(utf8->bytes, {}));
-    return js.toJSValue(std::exchange(std::get<QString>(text), {}));
+    if (auto* native = std::get_if<NativeBody>(&data))
+        return js.makeHolder(std::exchange(*native, {}));
+    return js.toJSValue(std::exchange(std::get<QString>(data), {}));
 }
 
 // The reply goes to the engine as values, not as a script to parse: a large body is then neither escaped again nor
 // read twice. Our copy of its text goes before the engine reads it.
 void deliver(JSContext& js, Reply reply) {
-    js.allowLonger(allowancePerCharacter * (sizeOf(reply.data) + reply.error.size()));
+    js.allowLonger(allowancePerCharacter * (textSizeOf(reply.data) + reply.error.size()));
     if (sizeOf(reply.data) >= smallestGrowth)
         js.expectGrowth(growthPerCharacter * std::size_t(sizeOf(reply.data)));
     const auto receiver = js.globalObject().property("onNativeMessage");
@@ -61,22 +75,25 @@ void deliver(JSContext& js, Reply reply) {
 
 // The way back to one call. Any thread.
 struct Caller {
-    void reply(const Result& result) const {
+    // Takes the result, so that a large body goes to the engine as the one copy that the handler made.
+    void reply(Result result) const {
         const auto* error = std::get_if<KestrelonEngagementError>(&result);
         Reply message{.id = id, .data = QString(), .error = error ? error->description() : QString()};
-        if (const auto* text = std::get_if<QString>(&result))
-            message.data = *text;
-        else if (const auto* utf8 = std::get_if<Utf8Text>(&result))
-            message.data = *utf8;
+        if (auto* text = std::get_if<QString>(&result))
+            message.data = std::move(*text);
+        else if (auto* utf8 = std::get_if<Utf8Text>(&result))
+            message.data = std::move(*utf8);
+        else if (auto* native = std::get_if<NativeBody>(&result))
+            message.data = std::move(*native);
         if (const auto thread = engine.lock())
             thread->performAsync(
                 [message = std::move(message)](JSContext& js) mutable { deliver(js, std::move(message)); });
     }
 
-    void sendReply(const Result& result) const {
+    void sendReply(Result result) const {
         if (const auto* error = std::get_if<KestrelonEngagementError>(&result))
             logger()->error(error->description());
-        reply(result);
+        reply(std::move(result));
     }
 
     std::weak_ptr<EngineThread> engine;

@@ -21,8 +21,16 @@ struct Utf8Text {
     QByteArray bytes;
 };
 
-using Result = std::variant<QString, Utf8Text, KestrelonEngagementError>;
-using Completion = std::function<void(const Result&)>;
+// A large answer that the engine only hands on to native code, such as a nudge file: it gets a small holder of both
+// parts (JSContext::makeHolder) in place of the text, and its heap never holds the body. `head` is the JSON text of an
+// object, the answer without its body.
+struct NativeBody {
+    QByteArray head;
+    QByteArray body;
+};
+
+using Result = std::variant<QString, Utf8Text, NativeBody, KestrelonEngagementError>;
+using Completion = std::function<void(Result)>;
 
 class Handler {
 public:

@@ -81,15 +81,21 @@ QByteArray escaped(char character) {
     }
 }
 
-// Appends the body as the member "data" to the JSON text of the rest. Written straight from the bytes, a large body is
-// copied once on its way to the engine, not four times through text and a JSON document. Like the decoding of text,
-// it drops a byte order mark.
-QByteArray withBody(const QString& head, QByteArrayView body) {
+// Below this a body is always text in the reply: reading it takes the engine well under a turn.
+constexpr qsizetype smallestHeldBody = qsizetype{1} << 20;
+
+// Like the decoding of text, it drops a byte order mark. A body that is no text reads as an empty object.
+QByteArray usableBody(QByteArray body) {
     if (body.startsWith("\xEF\xBB\xBF"))
-        body = body.sliced(3);
+        body.remove(0, 3);
     if (body.isEmpty() || !body.isValidUtf8())
-        body = "{}";
-    QByteArray text = head.toUtf8();
+        return "{}";
+    return body;
+}
+
+// Appends the body as the member "data" to the JSON text of the rest. Written straight from the bytes, a large body is
+// copied once on its way to the engine, not four times through text and a JSON document.
+QByteArray withBody(QByteArray text, QByteArrayView body) {
     text.chop(1);
     text.reserve(text.size() + body.size() + body.size() / 8 + 16);
     text.append(",\"data\":\"");
@@ -104,7 +110,7 @@ QByteArray withBody(const QString& head, QByteArrayView body) {
     return text.append(body.sliced(runStart)).append("\"}");
 }
 
-AsyncNativeBridge::Result handleResponse(const HttpResult& result) {
+AsyncNativeBridge::Result handleResponse(HttpResult result, bool holdsLargeBody) {
     if (!result.response) {
         logger()->error("Network error: " + result.error);
         return KestrelonEngagementError(Kind::networkRequestFailed, result.error);
@@ -115,25 +121,30 @@ AsyncNativeBridge::Result handleResponse(const HttpResult& result) {
         return KestrelonEngagementError(Kind::dataConversionFailed);
     }
     logger()->log("Request completed successfully");
-    return AsyncNativeBridge::Utf8Text{withBody(*head, result.response->body)};
+    QByteArray body = usableBody(std::move(result.response->body));
+    if (holdsLargeBody && body.size() >= smallestHeldBody)
+        return AsyncNativeBridge::NativeBody{head->toUtf8(), std::move(body)};
+    return AsyncNativeBridge::Utf8Text{withBody(head->toUtf8(), body)};
 }
 
 } // namespace
 
 void FetchHandler::handle(const QJsonObject& args, const AsyncNativeBridge::Completion& completion) {
-    performRequest(buildRequest(args), completion);
+    performRequest(buildRequest(args), args["holdsLargeBody"].toBool(), completion);
 }
 
-void FetchHandler::performRequest(const HttpRequest& request, const AsyncNativeBridge::Completion& completion) {
+void FetchHandler::performRequest(const HttpRequest& request, bool holdsLargeBody,
+                                  const AsyncNativeBridge::Completion& completion) {
     logger()->log("Starting network request to: " + loggedUrl(request.url));
     const std::lock_guard lock(mutex_);
     const quint64 number = ++transferCount_;
-    transfers_[number] = Http::send(request, [handler = weak_from_this(), number, completion](HttpResult result) {
-        if (const auto self = handler.lock()) {
-            self->forget(number);
-            completion(handleResponse(result));
-        }
-    });
+    transfers_[number] =
+        Http::send(request, [handler = weak_from_this(), number, holdsLargeBody, completion](HttpResult result) {
+            if (const auto self = handler.lock()) {
+                self->forget(number);
+                completion(handleResponse(std::move(result), holdsLargeBody));
+            }
+        });
 }
 
 void FetchHandler::forget(quint64 number) {

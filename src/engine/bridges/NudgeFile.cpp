@@ -1,5 +1,8 @@
 #include "engine/bridges/NudgeFile.h"
 
+#include "engine/bridges/AsyncNativeBridge.h"
+#include "engine/js/JSContext.h"
+
 #include <cstring>
 #include <map>
 
@@ -161,6 +164,11 @@ std::optional<NudgeFileReader> NudgeFileReader::open(QByteArray reply, QByteArra
     }
 }
 
+NudgeFileReader NudgeFileReader::ofBody(QByteArray body) {
+    const qsizetype size = body.size();
+    return NudgeFileReader(std::move(body), size, size);
+}
+
 // Unescapes at least the next `amount` bytes of the body in place: its text never grows by that. False once all is
 // unescaped.
 bool NudgeFileReader::unescapeMore(qsizetype amount) {
@@ -214,113 +222,146 @@ bool NudgeFileReader::unescapeMore(qsizetype amount) {
     return true;
 }
 
-// One JSON value from `at`, which it moves past the value when it is complete within what is unescaped.
-NudgeFileReader::Scan NudgeFileReader::scanValue(qsizetype& at) const {
+// The rest of a string from `index`, which it moves past the closing quote, or as far as it can go before `limit` or
+// the end of `text`. An escape is taken whole, from its backslash.
+NudgeFileReader::Scan NudgeFileReader::scanString(QByteArrayView text, qsizetype& index, qsizetype limit) {
+    for (;; ++index) {
+        if (index == text.size())
+            return Scan::short_;
+        if (index >= limit)
+            return Scan::paused;
+        const auto unit = static_cast<unsigned char>(text[index]);
+        if (unit == '"')
+            break;
+        if (unit < 0x20)
+            return Scan::malformed;
+        if (unit != '\\')
+            continue;
+        if (index + 1 == text.size())
+            return Scan::short_;
+        const char escape = text[index + 1];
+        if (escape == 'u') {
+            if (index + 6 > text.size())
+                return Scan::short_;
+            if (codeUnitAt(text, index + 2) < 0)
+                return Scan::malformed;
+            index += 5;
+        } else if (escape == 0 || !std::strchr("\"\\/bfnrt", escape)) {
+            return Scan::malformed;
+        } else {
+            ++index;
+        }
+    }
+    ++index;
+    return Scan::complete;
+}
+
+// One JSON value from `at`, which it moves past the value once it is complete within what is unescaped. A scan that
+// meets `limit` pauses there, and one that meets the end of what is unescaped waits for more: either goes on where it
+// stopped at the next call, whatever `at` is then, so that no part of a value of any size is scanned twice. Only a
+// number or a word is scanned again from its start, and never beyond its end.
+NudgeFileReader::Scan NudgeFileReader::scanValue(qsizetype& at, qsizetype limit) {
     const QByteArrayView text(text_.constData(), written_);
     const Scan short_ = read_ < text_.size() ? Scan::short_ : Scan::malformed;
-    enum class Want { value, key, next };
-    std::vector<char> open;
-    Want want = Want::value;
-    qsizetype index = at;
+    ScanState& state = scan_;
+    if (!state.isUnderWay)
+        state = {.isUnderWay = true, .index = at};
+    qsizetype& index = state.index;
     while (true) {
-        index = skipSpace(text, index);
-        if (index == text.size())
-            return short_;
-        const char character = text[index];
-        if (want == Want::next) {
-            if (character == ',') {
-                ++index;
-                want = open.back() == '{' ? Want::key : Want::value;
+        if (state.isInString) {
+            if (const Scan outcome = scanString(text, index, limit); outcome != Scan::complete)
+                return outcome == Scan::short_ ? short_ : outcome;
+            state.isInString = false;
+            if (state.want == Want::colon)
                 continue;
-            }
-            if (character != (open.back() == '{' ? '}' : ']'))
-                return Scan::malformed;
-            ++index;
-            open.pop_back();
-        } else if (want == Want::key || character == '"') {
-            if (character != '"')
-                return Scan::malformed;
-            for (++index;; ++index) {
-                if (index == text.size())
-                    return short_;
-                const auto unit = static_cast<unsigned char>(text[index]);
-                if (unit == '"')
-                    break;
-                if (unit < 0x20)
-                    return Scan::malformed;
-                if (unit == '\\') {
-                    if (++index == text.size())
-                        return short_;
-                    if (text[index] == 'u') {
-                        if (index + 5 > text.size())
-                            return short_;
-                        if (codeUnitAt(text, index + 1) < 0)
-                            return Scan::malformed;
-                        index += 4;
-                    } else if (!std::strchr("\"\\/bfnrt", text[index]) || text[index] == 0) {
-                        return Scan::malformed;
-                    }
-                }
-            }
-            ++index;
-            if (want == Want::key) {
-                index = skipSpace(text, index);
-                if (index == text.size())
-                    return short_;
-                if (text[index++] != ':')
-                    return Scan::malformed;
-                want = Want::value;
-                continue;
-            }
-        } else if (character == '{' || character == '[') {
-            const char close = character == '{' ? '}' : ']';
-            index = skipSpace(text, index + 1);
-            if (index == text.size())
-                return short_;
-            if (text[index] != close) {
-                open.push_back(character);
-                want = character == '{' ? Want::key : Want::value;
-                continue;
-            }
-            ++index;
-        } else if (character == '-' || isDigit(character)) {
-            // The number runs to the first character that cannot go on with it; the text must then still go on.
-            const auto digits = [&] {
-                const qsizetype first = index;
-                while (index < text.size() && isDigit(text[index]))
-                    ++index;
-                return index - first;
-            };
-            index += character == '-';
-            if (index < text.size() && text[index] == '0')
-                ++index;
-            else if (digits() == 0 && index < text.size())
-                return Scan::malformed;
-            if (index < text.size() && text[index] == '.' && (++index, digits() == 0) && index < text.size())
-                return Scan::malformed;
-            if (index < text.size() && (text[index] == 'e' || text[index] == 'E')) {
-                ++index;
-                if (index < text.size() && (text[index] == '+' || text[index] == '-'))
-                    ++index;
-                if (digits() == 0 && index < text.size())
-                    return Scan::malformed;
-            }
-            if (index == text.size())
-                return short_;
         } else {
-            const QByteArrayView rest = text.sliced(index);
-            const QByteArrayView word = character == 't' ? "true" : character == 'f' ? "false" : "null";
-            if (!word.startsWith(rest.first(std::min(rest.size(), word.size()))))
-                return Scan::malformed;
-            if (rest.size() < word.size())
+            index = skipSpace(text.first(std::clamp(limit, index, text.size())), index);
+            if (index == text.size())
                 return short_;
-            index += word.size();
+            if (index >= limit)
+                return Scan::paused;
+            const char character = text[index];
+            const Want want = state.want;
+            if (want == Want::colon) {
+                if (character != ':')
+                    return Scan::malformed;
+                ++index;
+                state.want = Want::value;
+                continue;
+            }
+            if (want == Want::next) {
+                const bool isObject = state.open.back() == '{';
+                if (character == ',') {
+                    ++index;
+                    state.want = isObject ? Want::key : Want::value;
+                    continue;
+                }
+                if (character != (isObject ? '}' : ']'))
+                    return Scan::malformed;
+                ++index;
+                state.open.pop_back();
+            } else if ((want == Want::firstKey && character == '}') || (want == Want::firstValue && character == ']')) {
+                ++index;
+                state.open.pop_back();
+            } else if (want == Want::key || want == Want::firstKey) {
+                if (character != '"')
+                    return Scan::malformed;
+                ++index;
+                state.isInString = true;
+                state.want = Want::colon;
+                continue;
+            } else if (character == '"') {
+                ++index;
+                state.isInString = true;
+                continue;
+            } else if (character == '{' || character == '[') {
+                ++index;
+                state.open.push_back(character);
+                state.want = character == '{' ? Want::firstKey : Want::firstValue;
+                continue;
+            } else if (character == '-' || isDigit(character)) {
+                // The number runs to the first character that cannot go on with it; the text must then still go on.
+                qsizetype end = index;
+                const auto digits = [&] {
+                    const qsizetype first = end;
+                    while (end < text.size() && isDigit(text[end]))
+                        ++end;
+                    return end - first;
+                };
+                end += character == '-';
+                if (end < text.size() && text[end] == '0')
+                    ++end;
+                else if (digits() == 0 && end < text.size())
+                    return Scan::malformed;
+                if (end < text.size() && text[end] == '.' && (++end, digits() == 0) && end < text.size())
+                    return Scan::malformed;
+                if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
+                    ++end;
+                    if (end < text.size() && (text[end] == '+' || text[end] == '-'))
+                        ++end;
+                    if (digits() == 0 && end < text.size())
+                        return Scan::malformed;
+                }
+                if (end == text.size())
+                    return short_;
+                index = end;
+            } else {
+                const QByteArrayView rest = text.sliced(index);
+                const QByteArrayView word = character == 't' ? "true" : character == 'f' ? "false" : "null";
+                if (!word.startsWith(rest.first(std::min(rest.size(), word.size()))))
+                    return Scan::malformed;
+                if (rest.size() < word.size())
+                    return short_;
+                index += word.size();
+            }
         }
-        if (open.empty()) {
+        // A value is complete here.
+        if (state.open.empty()) {
             at = index;
+            state = {};
             return Scan::complete;
         }
-        want = Want::next;
+        state.want = Want::next;
     }
 }
 
@@ -335,6 +376,8 @@ void NudgeFileReader::letGoOfWhatIsRead() {
     const qsizetype size = written_ - at_ + text_.size() - read_;
     read_ = written_ - at_;
     written_ = read_;
+    if (scan_.isUnderWay)
+        scan_.index -= at_;
     at_ = 0;
     text_.resize(size);
     text_.squeeze();
@@ -343,18 +386,33 @@ void NudgeFileReader::letGoOfWhatIsRead() {
 std::optional<QByteArray> NudgeFileReader::next(qsizetype budget) {
     if (phase_ == Phase::finished)
         return std::nullopt;
-    letGoOfWhatIsRead();
+    QByteArray piece = read(budget);
+    // What is read goes before the engine makes its own copy of the piece, which may be most of the body.
+    if (phase_ != Phase::finished)
+        letGoOfWhatIsRead();
+    return piece;
+}
+
+QByteArray NudgeFileReader::read(qsizetype budget) {
+    // The piece is written as its elements are found, so that a large one is copied once.
     QByteArray nudges;
-    const auto piece = [&] {
-        return "{\"member\":" + QByteArray::number(nudgesMember_) + ",\"nudges\":[" + nudges + "]}";
+    qsizetype count = 0;
+    const auto startPiece = [&] {
+        nudges = "{\"member\":" + QByteArray::number(nudgesMember_) + ",\"nudges\":[";
+        count = 0;
     };
+    startPiece();
+    const auto piece = [&] { return std::move(nudges.append("]}")); };
     // The elements read so far go first: the end comes at the next call, which finds it again where it is.
-    const auto endWith = [&](bool isObject) { return nudges.isEmpty() ? finish(isObject) : piece(); };
-    const qsizetype bodyEnd = at_ + budget;
+    const auto endWith = [&](bool isObject) { return count == 0 ? finish(isObject) : piece(); };
+    // A value under way goes on where its scan stopped.
+    const qsizetype bodyEnd = (scan_.isUnderWay ? scan_.index : at_) + budget;
     while (at_ < bodyEnd) {
         if (isFaulty_)
             return endWith(false);
-        at_ = skipSpace(QByteArrayView(text_.constData(), written_), at_);
+        at_ = skipSpace(QByteArrayView(text_.constData(), std::clamp(bodyEnd, at_, written_)), at_);
+        if (at_ == bodyEnd && at_ < written_)
+            break;
         if (at_ == written_) {
             if (unescapeMore())
                 continue;
@@ -370,13 +428,14 @@ std::optional<QByteArray> NudgeFileReader::next(qsizetype budget) {
             phase_ = then;
             return true;
         };
-        // A value that is not yet whole in what is unescaped is scanned again from its start once more is.
+        // A value that is not yet whole in what is unescaped waits for more, and one that is long goes on at the next
+        // call.
         const auto scan = [&](qsizetype& end) {
             for (qsizetype amount = qsizetype{1} << 16;; amount *= 2) {
                 end = at_;
-                const Scan outcome = scanValue(end);
+                const Scan outcome = scanValue(end, bodyEnd);
                 if (outcome != Scan::short_)
-                    return outcome == Scan::complete;
+                    return outcome;
                 unescapeMore(amount);
             }
         };
@@ -393,7 +452,10 @@ std::optional<QByteArray> NudgeFileReader::next(qsizetype budget) {
             break;
         case Phase::key: {
             qsizetype end = 0;
-            if (character != '"' || !scan(end))
+            const Scan outcome = character == '"' ? scan(end) : Scan::malformed;
+            if (outcome == Scan::paused)
+                return piece();
+            if (outcome != Scan::complete)
                 return endWith(false);
             key_ = keyOf(QByteArrayView(text_).sliced(at_, end - at_));
             at_ = skipSpace(QByteArrayView(text_.constData(), written_), end);
@@ -404,9 +466,10 @@ std::optional<QByteArray> NudgeFileReader::next(qsizetype budget) {
             at_ = skipSpace(QByteArrayView(text_.constData(), written_), at_ + 1);
             while (at_ == written_ && unescapeMore())
                 at_ = skipSpace(QByteArrayView(text_.constData(), written_), at_);
+            phase_ = Phase::value;
             if (key_ == "nudges") {
                 ++nudgesMember_;
-                nudges.clear();
+                startPiece();
                 nudgesIsArray_ = at_ < written_ && text_[at_] == '[';
                 if (nudgesIsArray_) {
                     ++at_;
@@ -419,14 +482,23 @@ std::optional<QByteArray> NudgeFileReader::next(qsizetype budget) {
                         ++at_;
                         phase_ = Phase::afterMember;
                     }
-                    break;
                 }
             }
-            if (!scan(end))
+            break;
+        }
+        case Phase::value: {
+            qsizetype end = 0;
+            const Scan outcome = scan(end);
+            if (outcome == Scan::paused)
+                return piece();
+            if (outcome != Scan::complete)
                 return endWith(false);
-            if (key_ == "theme")
-                theme_ = text_.sliced(at_, end - at_);
-            else if (key_ == "isTestUser")
+            if (key_ == "theme") {
+                // The last piece is written around it, with room for the rest.
+                theme_.clear();
+                theme_.reserve(end - at_ + 128);
+                theme_.append("{\"theme\":").append(QByteArrayView(text_).sliced(at_, end - at_));
+            } else if (key_ == "isTestUser")
                 isTestUser_ = QByteArrayView(text_).sliced(at_, end - at_) == "true";
             at_ = end;
             phase_ = Phase::afterMember;
@@ -442,9 +514,12 @@ std::optional<QByteArray> NudgeFileReader::next(qsizetype budget) {
             break;
         case Phase::element: {
             qsizetype end = 0;
-            if (!scan(end))
+            const Scan outcome = scan(end);
+            if (outcome == Scan::paused)
+                return piece();
+            if (outcome != Scan::complete)
                 return endWith(false);
-            nudges.append(nudges.isEmpty() ? "" : ",").append(QByteArrayView(text_).sliced(at_, end - at_));
+            nudges.append(count++ == 0 ? "" : ",").append(QByteArrayView(text_).sliced(at_, end - at_));
             at_ = end;
             phase_ = Phase::afterElement;
             break;
@@ -472,8 +547,12 @@ QByteArray NudgeFileReader::finish(bool isObject) {
         return R"({"done":true,"isFaulty":true})";
     if (!isObject)
         return R"({"done":true,"isObject":false})";
-    return R"({"done":true,"isObject":true,"nudgesIsArray":)" + QByteArray(nudgesIsArray_ ? "true" : "false") +
-           ",\"isTestUser\":" + (isTestUser_ ? "true" : "false") + ",\"theme\":" + std::exchange(theme_, {}) + "}";
+    theme_.append(R"(,"done":true,"isObject":true,"nudgesIsArray":)")
+        .append(nudgesIsArray_ ? "true" : "false")
+        .append(",\"isTestUser\":")
+        .append(isTestUser_ ? "true" : "false")
+        .append("}");
+    return std::exchange(theme_, {});
 }
 
 namespace {
@@ -484,12 +563,21 @@ struct OpenFiles {
     qint64 lastHandle = 0;
 };
 
-ConvertibleWithJavascript openNudgeFile(OpenFiles& open, const JSArguments& arguments) {
-    auto text = arguments[0].toUtf8();
+std::optional<NudgeFileReader> readerOf(JSContext& js, const JSValue& reply, QByteArray& head) {
+    std::any held = js.takeHeld(reply);
+    if (auto* native = std::any_cast<AsyncNativeBridge::NativeBody>(&held)) {
+        head = std::exchange(native->head, {}).chopped(1);
+        return NudgeFileReader::ofBody(std::exchange(native->body, {}));
+    }
+    auto text = reply.toUtf8();
     if (!text || text->size() < smallestReadInPieces)
-        return {};
+        return std::nullopt;
+    return NudgeFileReader::open(*std::exchange(text, {}), head);
+}
+
+ConvertibleWithJavascript openNudgeFile(OpenFiles& open, const JSArguments& arguments) {
     QByteArray head;
-    auto reader = NudgeFileReader::open(*std::exchange(text, {}), head);
+    auto reader = readerOf(arguments.context(), arguments[0], head);
     if (!reader)
         return {};
     while (open.files.size() >= mostOpen)
@@ -503,7 +591,7 @@ ConvertibleWithJavascript readNudgeFile(OpenFiles& open, const JSArguments& argu
     if (file == open.files.end())
         return {};
     const auto piece = file->second.next(bodyPerCall);
-    if (!piece || piece->startsWith("{\"done\""))
+    if (!piece || file->second.isDone())
         open.files.erase(file);
     return piece ? JSUtf8{*piece} : ConvertibleWithJavascript{};
 }

@@ -43,6 +43,11 @@ void rejectionTracker(::JSContext*, ::JSValue, ::JSValue cReason, bool isHandled
     });
 }
 
+void freeHeld(::JSRuntime*, ::JSValueConst holder) {
+    JSClassID holderClass = 0;
+    delete static_cast<std::any*>(JS_GetAnyOpaque(holder, &holderClass));
+}
+
 // A module that throws while it runs leaves no exception behind: its value is a rejected promise.
 std::optional<QString> moduleFailure(JSContextWrapper& core, const JSValue& promise) {
     if (JS_PromiseState(core.context(), cValueOf(promise)) != JS_PROMISE_REJECTED)
@@ -143,6 +148,30 @@ JSValue JSContext::stringFromUtf8(QByteArrayView text) {
 
 JSValue JSContext::makeObject() {
     return core_->adopt(JS_NewObject(core_->context()));
+}
+
+JSValue JSContext::makeHolder(std::any data) {
+    ::JSRuntime* runtime = core_->runtime();
+    if (holderClass_ == 0) {
+        JSClassID holderClass = 0;
+        JS_NewClassID(runtime, &holderClass);
+        const JSClassDef definition{.class_name = "NativeHolder", .finalizer = freeHeld};
+        if (JS_NewClass(runtime, holderClass, &definition) != 0)
+            return {};
+        holderClass_ = holderClass;
+    }
+    JSValue holder = core_->adopt(JS_NewObjectClass(core_->context(), JSClassID(holderClass_)));
+    if (holder.tag() != JSTag::object) {
+        core_->discardException();
+        return {};
+    }
+    JS_SetOpaque(cValueOf(holder), new std::any(std::move(data)));
+    return holder;
+}
+
+std::any JSContext::takeHeld(const JSValue& value) {
+    auto* held = holderClass_ == 0 ? nullptr : static_cast<std::any*>(JS_GetOpaque(cValueOf(value), holderClass_));
+    return held ? std::exchange(*held, {}) : std::any();
 }
 
 // A failed job does not end the drain: the thread is about to sleep, and nothing would wake it for the others.

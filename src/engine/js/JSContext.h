@@ -2,7 +2,9 @@
 
 #include "engine/js/JSFunction.h"
 
+#include <any>
 #include <chrono>
+#include <cstdint>
 #include <map>
 
 namespace kestrelon {
@@ -48,6 +50,12 @@ public:
     // Well-formed UTF-8, up to the first NUL as with any text.
     JSValue stringFromUtf8(QByteArrayView text);
     JSValue makeObject();
+    // An object of the engine that owns native data, such as the body of a large reply that the engine only hands on
+    // to native code: the engine's heap holds none of it. The data goes with the object unless it is taken first.
+    // Undefined when memory is exhausted.
+    JSValue makeHolder(std::any data);
+    // What the holder `value` holds, taken out of it. Empty for any other value, and for a holder already taken.
+    std::any takeHeld(const JSValue& value);
 
     // Runs promise reactions until none is left, each as a piece of its own. The run loop does so after each task.
     // False when some are left because the drain has taken as long as one piece may: jobs that keep queueing jobs
@@ -74,6 +82,7 @@ private:
     std::unique_ptr<JSContextWrapper> core_;
     std::unique_ptr<JSRunloop> runloop_;
     std::map<const char*, JSValue> compiled_;
+    std::uint32_t holderClass_ = 0; // the runtime's class of holders, once one is made
 };
 
 } // namespace kestrelon

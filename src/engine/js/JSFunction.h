@@ -28,6 +28,7 @@ public:
 
     const std::vector<JSValue>& passed() const { return values_; }
     JSValue operator[](std::size_t index) const;
+    JSContext& context() const { return context_; }
 
 private:
     JSContext& context_;
