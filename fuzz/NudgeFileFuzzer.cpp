@@ -27,7 +27,11 @@ NudgeFilePieces readAll(const QString& body) {
     const QByteArray bytes = body.toUtf8();
     const NudgeFilePieces held = test::readBodyInPieces(bytes, std::max(qsizetype{5}, bytes.size() / 512));
     require(held.faults.isEmpty(), held.faults.join("; "));
-    require(held.nudges == pieces->nudges && held.end == pieces->end, "the body as it is reads as in a reply");
+    // A body that is turned down may have handed out some nudges first, as far as each reading had come: the engine
+    // drops those.
+    const bool isTaken = pieces->end["isObject"].toBool() && pieces->end["nudgesIsArray"].toBool();
+    require(held.end == pieces->end && (!isTaken || held.nudges == pieces->nudges),
+            "the body as it is reads as in a reply");
     return *pieces;
 }
 
