@@ -194,9 +194,20 @@ QString describeHostileFile(const QString& name) {
         sdk->list();
         runFor(10ms);
     }
+    const double listedOn = listingOn.worstMilliseconds();
+    if (!name.startsWith("nudges-"))
+        return QString::asprintf("%s: file %.1f MiB, longest stall %.0f ms (%.0f ms for one list once loaded), peak "
+                                 "%+.0f MiB",
+                                 qPrintable(name), fileMiB, worst, listed, peak.peakAbove());
+    // Every nudge listens for this event, and so the engine looks at each of them when it comes.
+    const StallMeter eventful;
+    sdk->forwardEvent({{"event_type", "Checkout"}});
+    require(sdk->list().size() == hostile.project["nudges"].toArray().size(), "the list after the event");
+    runFor(100ms);
     return QString::asprintf("%s: file %.1f MiB, longest stall %.0f ms (%.0f ms for one list once loaded, %.0f ms over "
-                             "50 more), peak %+.0f MiB",
-                             qPrintable(name), fileMiB, worst, listed, listingOn.worstMilliseconds(), peak.peakAbove());
+                             "50 more, %.0f ms for a list after an event that every nudge listens for), peak %+.0f MiB",
+                             qPrintable(name), fileMiB, worst, listed, listedOn, eventful.worstMilliseconds(),
+                             peak.peakAbove());
 }
 
 } // namespace kestrelon::bench
