@@ -8,12 +8,12 @@ namespace kestrelon::JSConsole {
 namespace {
 
 constexpr const char* consolePrelude = R"js(
-globalThis.format = (() => {
+(() => {
 const maxStringLength = 10000;
 const more = (count, noun) => (count > 0 ? `... ${count} more ${noun}${count > 1 ? "s" : ""}` : "");
 const formatText = (text, limit) => `'${text.slice(0, limit)}'${more(text.length - limit, "character")}`;
 
-return (root, given) => {
+globalThis.format = (root, given) => {
     // A text alone is what most lines are, and it needs none of what follows.
     if (typeof root === "string" && given === undefined)
         return formatText(root, maxStringLength);
@@ -78,7 +78,6 @@ return (root, given) => {
 
     return formatValue(root, 0);
 };
-})();
 
 globalThis.console = {
     stdout() {
@@ -88,41 +87,25 @@ globalThis.console = {
         console.stdout(level, items.map((item) => globalThis.format(item)).join(", "));
     },
 };
-// A text alone is what most lines are: the native side quotes and cuts it as format() does.
+// A text alone is what most lines are, and it needs no more than its quotes and cut.
 for (const level of ["log", "debug", "info", "warn", "error"])
     console[level] = (...items) =>
         items.length === 1 && typeof items[0] === "string"
-            ? console.stdoutText(level, items[0])
+            ? console.stdout(level, formatText(items[0], maxStringLength))
             : console.print(level, ...items);
+})();
 )js";
 
-constexpr qsizetype maxStringLength = 10000;
-
-void write(const std::optional<QString>& level, const QString& message) {
+ConvertibleWithJavascript stdOut(const JSArguments& arguments) {
     static constexpr std::pair<const char*, void (CoreLogger::*)(const QString&)> writers[] = {
         {"debug", &CoreLogger::debug}, {"warn", &CoreLogger::warn}, {"error", &CoreLogger::error},
         {"info", &CoreLogger::log},    {"log", &CoreLogger::log},
     };
+    const auto level = arguments[0].toString();
+    const auto message = arguments[1].toString();
     for (const auto& [name, write] : writers)
-        if (level == name)
-            std::invoke(write, *logger(), message);
-}
-
-ConvertibleWithJavascript stdOut(const JSArguments& arguments) {
-    if (const auto message = arguments[1].toString())
-        write(arguments[0].toString(), *message);
-    return {};
-}
-
-// What format() makes of a text alone.
-ConvertibleWithJavascript stdOutText(const JSArguments& arguments) {
-    if (const auto text = arguments[1].toString()) {
-        const qsizetype more = text->size() - maxStringLength;
-        QString line = u'\'' + text->left(maxStringLength) + u'\'';
-        if (more > 0)
-            line += QString("... %1 more character%2").arg(more).arg(more > 1 ? "s" : "");
-        write(arguments[0].toString(), line);
-    }
+        if (level == name && message)
+            std::invoke(write, *logger(), *message);
     return {};
 }
 
@@ -130,10 +113,8 @@ ConvertibleWithJavascript stdOutText(const JSArguments& arguments) {
 
 void setup(JSContext& context) {
     context.evaluateScript(consolePrelude);
-    if (const auto console = context.globalObject().property("console")) {
+    if (const auto console = context.globalObject().property("console"))
         console->setProperty("stdout", JSFunction(context, "stdout", 2, stdOut));
-        console->setProperty("stdoutText", JSFunction(context, "stdoutText", 2, stdOutText));
-    }
 }
 
 } // namespace kestrelon::JSConsole
