@@ -11,7 +11,8 @@ const MailDraft draft{
     {"help@example.invalid"}, "--help", "\"$(touch hacked)\"; `id` 'ü'\nC:\\config&cc=%41", "log.txt", "näme\n"};
 
 // Waits for as long as the client runs.
-constexpr char staysOpen[] = "while [ -e arguments ] && [ ! -e quit ]; do sleep 0.02; done; touch survived";
+constexpr char staysOpen[] =
+    "echo $$ > pid; while [ -e arguments ] && [ ! -e quit ]; do sleep 0.02; done; touch survived";
 
 std::optional<bool> outcomeOfComposing() {
     std::optional<bool> outcome;
@@ -75,6 +76,13 @@ TEST(Mail, AClientThatStaysOpenHasTheDraftAndOutlivesTheHandle) {
     client.write("quit", {});
     EXPECT_TRUE(waitUntil([&] { return QFile::exists(client.path("survived")); }));
     EXPECT_EQ(client.attachment(), "näme\n");
+
+    // Its end is still heard, so that nothing of the launch outlives the client.
+    QFile pid(client.path("pid"));
+    ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
+    const QString process = "/proc/" + QString::fromLatin1(pid.readAll().trimmed());
+    EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(process); }));
+    settle();
 }
 
 } // namespace
