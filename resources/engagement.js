@@ -746,11 +746,14 @@ function fire(listeners, matches = () => true) {
 function askSome(sweep) {
     const { listeners, matches, now } = sweep;
     const turnEnd = Date.now() + CHECKING_TURN_MS;
-    while (sweep.next < listeners.length && Date.now() < turnEnd) {
+    // At least one a turn, however slow the turns.
+    while (sweep.next < listeners.length) {
         const nudge = listeners[sweep.next++];
-        if (!matches(nudge.triggerConfig) || !isEligible(nudge, now)) continue;
-        session.due.add(nudge.variantId);
-        session.eligible.set(nudge.variantId, undefined);
+        if (matches(nudge.triggerConfig) && isEligible(nudge, now)) {
+            session.due.add(nudge.variantId);
+            session.eligible.set(nudge.variantId, undefined);
+        }
+        if (Date.now() >= turnEnd) break;
     }
     return sweep.next === listeners.length;
 }
@@ -801,7 +804,13 @@ function forwardEvent({ event_type: event, event_properties: properties = {} }) 
 function elementClicked(identifier) {
     if (!isText(identifier)) return;
     fire(listenersOf("element_clicked", identifier));
-    if (session.runs.size === 0) return;
+    // Its listeners are asked as the click found the steps, so any step that it moves on waits for them.
+    if (session.sweep) session.sweep.held.push(entry(() => advance(identifier)));
+    else advance(identifier);
+}
+
+function advance(identifier) {
+    if (!session || session.runs.size === 0) return;
     for (const run of [...session.runs.values()]) {
         if (run.isShown && stepOf(run).formFactor.advanceTrigger === identifier) stepForward(run);
     }
