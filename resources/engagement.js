@@ -38,12 +38,54 @@ const relisted = new Set();
  */
 let preparing = null;
 
+/** A map from variant id to spot that also counts how many wait for each spot. */
+class Waiting {
+    #spots = new Map();
+    #counts = new Map();
+
+    get size() {
+        return this.#spots.size;
+    }
+
+    has(id) {
+        return this.#spots.has(id);
+    }
+
+    get(id) {
+        return this.#spots.get(id);
+    }
+
+    set(id, spot) {
+        this.delete(id);
+        this.#spots.set(id, spot);
+        this.#counts.set(spot, (this.#counts.get(spot) ?? 0) + 1);
+    }
+
+    delete(id) {
+        if (!this.#spots.has(id)) return;
+        const spot = this.#spots.get(id);
+        this.#spots.delete(id);
+        const count = this.#counts.get(spot) - 1;
+        if (count > 0) this.#counts.set(spot, count);
+        else this.#counts.delete(spot);
+    }
+
+    clear() {
+        this.#spots.clear();
+        this.#counts.clear();
+    }
+
+    spots() {
+        return this.#counts.keys();
+    }
+}
+
 function makeSession() {
     return {
         history: readHistory(),
         runs: new Map(), // variant id -> the user's way through that nudge
         due: new Set(), // triggered, but not started yet
-        eligible: new Map(), // due and found eligible since: variant id -> the spot that it waits for, once known
+        eligible: new Waiting(), // due and found eligible since: variant id -> the spot that it waits for, once known
         sweep: null, // the listeners of an event that are yet to be asked, and the calls that wait behind them
         spent: new Set(), // started once, so a trigger that still holds does not start them again
         delays: new Map(), // variant id -> timer of an "after_time" trigger
@@ -749,9 +791,10 @@ function askSome(sweep) {
     // At least one a turn, however slow the turns.
     while (sweep.next < listeners.length) {
         const nudge = listeners[sweep.next++];
+        // The spot too, so that the settling of this turn has only to look it up.
         if (matches(nudge.triggerConfig) && isEligible(nudge, now)) {
             session.due.add(nudge.variantId);
-            session.eligible.set(nudge.variantId, undefined);
+            session.eligible.set(nudge.variantId, spotOf(nudge, currentStepOf(nudge)));
         }
         if (Date.now() >= turnEnd) break;
     }
@@ -857,16 +900,19 @@ function spotOf(nudge, index) {
  */
 function startDue() {
     const { due, eligible, sweep } = session;
-    const before = sweep ? project.positions[sweep.listeners[sweep.next].variantId] : Infinity;
+    if (due.size === 0) return;
     let taken = takenSpots();
+    // Nothing to ask, and no spot free for those that wait: the settling of each call while thousands wait.
+    if (due.size === eligible.size && [...eligible.spots()].every((spot) => taken.has(spot))) return;
+    const before = sweep ? project.positions[sweep.listeners[sweep.next].variantId] : Infinity;
     const positions = [];
     for (const id of due) {
         if (taken.has(eligible.get(id))) continue;
         const position = project.positions[id];
         if (position < before) positions.push(position);
     }
-    positions.sort((a, b) => a - b);
-    for (const position of positions) {
+    // A typed array sorts tens of thousands of numbers many times quicker than a comparison in the engine's code.
+    for (const position of Int32Array.from(positions).sort()) {
         const nudge = project.nudges[position];
         if (!taken.has(eligible.get(nudge.variantId)) && startIfDue(nudge, taken)) taken = takenSpots();
     }
