@@ -38,11 +38,55 @@ const relisted = new Set();
  */
 let preparing = null;
 
+/** A map from variant id to spot that also counts how many wait for each spot. */
+class Waiting {
+    #spots = new Map();
+    #counts = new Map();
+
+    get size() {
+        return this.#spots.size;
+    }
+
+    has(id) {
+        return this.#spots.has(id);
+    }
+
+    get(id) {
+        return this.#spots.get(id);
+    }
+
+    set(id, spot) {
+        this.delete(id);
+        this.#spots.set(id, spot);
+        this.#counts.set(spot, (this.#counts.get(spot) ?? 0) + 1);
+    }
+
+    delete(id) {
+        if (!this.#spots.has(id)) return;
+        const spot = this.#spots.get(id);
+        this.#spots.delete(id);
+        const count = this.#counts.get(spot) - 1;
+        if (count > 0) this.#counts.set(spot, count);
+        else this.#counts.delete(spot);
+    }
+
+    clear() {
+        this.#spots.clear();
+        this.#counts.clear();
+    }
+
+    spots() {
+        return this.#counts.keys();
+    }
+}
+
 function makeSession() {
     return {
         history: readHistory(),
         runs: new Map(), // variant id -> the user's way through that nudge
         due: new Set(), // triggered, but not started yet
+        eligible: new Waiting(), // due and found eligible since: variant id -> the spot that it waits for, once known
+        sweep: null, // the listeners of an event that are yet to be asked, and the calls that wait behind them
         spent: new Set(), // started once, so a trigger that still holds does not start them again
         delays: new Map(), // variant id -> timer of an "after_time" trigger
         backlog: [], // calls that wait for the first answer of the server; null afterwards
@@ -105,12 +149,21 @@ function askNative(name, args, handle, read) {
 
 // ---- Settling -------------------------------------------------------------------------------------------------------
 
+/**
+ * Runs `call` now, or, while the listeners of an event are being asked (`fire`), after them and after the calls that
+ * already wait, so that every call meets the engine as if the event had been handled at once.
+ */
+function inOrder(call) {
+    const run = (...args) => (session?.sweep ? void session.sweep.held.push(() => run(...args)) : call(...args));
+    return run;
+}
+
 /** Wraps a function that the outside calls. */
 function entry(change) {
-    return (...args) => {
+    return inOrder((...args) => {
         change(...args);
         settle();
-    };
+    });
 }
 
 /** An entry that means nothing before boot, after shutdown or while disabled. */
@@ -118,12 +171,31 @@ const sessionEntry = (change) => entry((...args) => session && change(...args));
 
 const MAX_BACKLOG = 200;
 
-/** An entry that needs the nudges. Right after boot it waits for them, so that the app's first events count. */
+/**
+ * An entry that needs the nudges. Right after boot it waits for them, so that the app's first events count. Every
+ * click of the host comes this way, hence one wrapper in place of three.
+ */
 function loadedEntry(change) {
-    return sessionEntry((...args) => {
-        if (!session.backlog) change(...args);
-        else if (session.backlog.length < MAX_BACKLOG) session.backlog.push(() => change(...args));
-    });
+    const run = (...args) => {
+        if (session?.sweep) return void session.sweep.held.push(() => run(...args));
+        if (session && !session.backlog) change(...args);
+        else if (session?.backlog.length < MAX_BACKLOG) session.backlog.push(() => change(...args));
+        settle();
+    };
+    return run;
+}
+
+/**
+ * An entry that ends the session, and with it the asking of an event's listeners, as it ends a load under way. The
+ * calls that wait behind those still run first, in their order: an answer typed before a shutdown is still reported.
+ * A shutdown is not held up for long, and the release of the engine that may follow it loses nothing.
+ */
+function endingEntry(change) {
+    const enter = entry(change);
+    return (...args) => {
+        dropSweeps();
+        enter(...args);
+    };
 }
 
 /** A link may open the app long before it boots, so the latest one is kept until the nudges are there. */
@@ -166,6 +238,11 @@ function boot({ user, integrations = [], autoRefreshIntervalSeconds = host.refre
     host.refreshSeconds = autoRefreshIntervalSeconds;
     openSession();
 }
+
+/** A boot as another user ends the session; one as the same user waits its turn as any call does. */
+const [sameUserBoot, otherUserBoot] = [entry(boot), endingEntry(boot)];
+const bootEntry = (options) =>
+    (session && identityOf(options.user) !== identityOf(login.user) ? otherUserBoot : sameUserBoot)(options);
 
 function openSession() {
     if (!login || !isEnabled) return;
@@ -481,6 +558,8 @@ function adopt(loaded) {
     project = loaded;
     session.runs.forEach((run, id) => nudgeWith("variantId", id) || end(run));
     session.delays.forEach((_, id) => nudgeWith("variantId", id) || cancelDelay(id));
+    // A new file may give a variant id other steps or rules, so each due nudge is asked afresh.
+    session.eligible.clear();
     restyle();
     listFrom(loaded);
 }
@@ -489,25 +568,50 @@ function adopt(loaded) {
  * A project with no nudges yet, to which `addToIndexes` adds them in order. Each settling looks only at the nudges
  * that it can change: those with a trigger that no message announces (`timed`), those whose trigger is an element
  * (`appearing`), and those that are due, found by their `positions`. Going over all of tens of thousands at every
- * event took the engine tens of milliseconds.
+ * event took the engine tens of milliseconds. An event or a click asks only its own `listeners`.
  */
 function indexedProject({ theme, isTestUser }) {
-    return { nudges: [], theme, isTestUser, positions: Object.create(null), timed: [], appearing: [] };
+    const indexes = { positions: Object.create(null), timed: [], appearing: [], listeners: Object.create(null) };
+    return { nudges: [], theme, isTestUser, ...indexes };
 }
 
 function addToIndexes(indexed, nudge) {
     indexed.positions[nudge.variantId] = indexed.nudges.length;
     indexed.nudges.push(nudge);
-    const { type } = nudge.triggerConfig;
+    const { type, data } = nudge.triggerConfig;
     if (type === "immediately" || type === "after_time") indexed.timed.push(nudge);
     else if (type === "element_appeared") indexed.appearing.push(nudge);
+    // Each trigger type's nudges in order, and those of an event or an element also under its name.
+    const listeners = (indexed.listeners[type] ??= { all: [], named: Object.create(null) });
+    listeners.all.push(nudge);
+    const name = type === "analytics_event" ? data?.event : type === "element_clicked" ? data?.selector : undefined;
+    if (isText(name)) (listeners.named[name] ??= []).push(nudge);
 }
 
+/**
+ * The nudges, in the project's order, with a trigger of this type and, for a text `name`, of that event or element.
+ * Without one, all of the type: an event whose name is no text still meets those whose name is the same value.
+ */
+function listenersOf(type, name) {
+    const listeners = project.listeners[type];
+    if (!listeners) return [];
+    return isText(name) ? (listeners.named[name] ?? []) : listeners.all;
+}
+
+function inProjectOrder(some, others) {
+    if (some.length === 0 || others.length === 0) return some.length === 0 ? others : some;
+    return [...some, ...others].sort((a, b) => project.positions[a.variantId] - project.positions[b.variantId]);
+}
+
+/** An event among them holds the calls after it, as it would hold later entries. */
 function runBacklog() {
-    const calls = [...(session.backlog ?? []), earlyLink];
+    const calls = [...(session.backlog ?? []), earlyLink].filter(Boolean);
     session.backlog = earlyLink = null;
     session.mustLookAround = true;
-    calls.forEach((call) => call?.());
+    for (const [index, call] of calls.entries()) {
+        if (session?.sweep) return void session.sweep.held.push(...calls.slice(index).map((later) => entry(later)));
+        call();
+    }
 }
 
 const nudgeWith = (key, value) => project.nudges.find((nudge) => nudge[key] === value);
@@ -530,6 +634,7 @@ const recordOf = (nudge) => (isPreviewed(nudge) ? session.preview.record : (sess
 
 function remember(nudge, record) {
     relisted.add(nudge.variantId);
+    session.eligible.delete(nudge.variantId);
     preparing?.add(nudge.variantId);
     if (isPreviewed(nudge)) {
         session.preview.record = record;
@@ -545,7 +650,7 @@ function isRetired(nudge) {
     return Boolean((dismissed && stopShowingIfDismissed) || (completed && stopShowingIfCompleted));
 }
 
-const isSnoozed = (nudge) => recordOf(nudge).snoozedUntil > Date.now();
+const isSnoozed = (nudge, now = Date.now()) => recordOf(nudge).snoozedUntil > now;
 const hasStep = (nudge, index) => Number.isInteger(index) && index >= 0 && index < nudge.steps.length;
 
 /** The step that the user is on, or at which the nudge will begin. */
@@ -596,6 +701,7 @@ function setLocation({ href }) {
     if (!session) return;
     cancelDelays();
     session.due.clear();
+    session.eligible.clear();
     session.runs.forEach((run) => (run.hasLostAnchor = false));
     session.mustLookAround = true;
     for (const { variantId, triggerConfig } of project.nudges) {
@@ -652,32 +758,102 @@ function passesFilters(groups, data) {
 
 // ---- Triggers -------------------------------------------------------------------------------------------------------
 
-/** Whether a trigger may start the nudge now. During a preview the other nudges rest. */
-function isEligible(nudge) {
+/**
+ * Whether a trigger may start the nudge now. During a preview the other nudges rest. Of what it asks, only a record
+ * (`remember`), the nudge's own run, the screen and a preview change the answer; the last two drop all that is due.
+ */
+function isEligible(nudge, now = Date.now()) {
     if (session.runs.has(nudge.variantId) || (session.preview && !isPreviewed(nudge))) return false;
-    return !isRetired(nudge) && !isSnoozed(nudge) && isTargeted(nudge) && !isHiddenHere(nudge);
+    return !isRetired(nudge) && !isSnoozed(nudge, now) && isTargeted(nudge) && !isHiddenHere(nudge);
 }
 
-/** Marks as due every nudge with a trigger of this type that `matches`. Clicks call it often, hence the plain loop. */
-function fire(type, matches = () => true) {
-    const { nudges } = project;
-    for (let index = 0; index < nudges.length; index++) {
-        const nudge = nudges[index];
-        const trigger = nudge.triggerConfig;
-        if (trigger.type === type && matches(trigger) && isEligible(nudge)) session.due.add(nudge.variantId);
+/**
+ * Marks as due each of `listeners` whose trigger `matches` and that is eligible, as of now. Tens of thousands may
+ * listen for one event, and asking each takes a while, so they are asked a turn's worth at a time (`askSome`). Until
+ * all are, every other call waits behind them in its order (`inOrder`), and no due nudge after the next one to ask
+ * starts (`startDue`): all goes as if they had been asked at once. A list is answered meanwhile, as of what is asked.
+ */
+function fire(listeners, matches = () => true) {
+    if (listeners.length === 0) return;
+    const sweep = { listeners, matches, next: 0, now: Date.now(), held: [] };
+    session.sweep = sweep;
+    // Set first, so that even a turn that is cut short goes on with the next listener.
+    const more = setTimeout(() => askOn(sweep), 0);
+    if (!askSome(sweep)) return;
+    clearTimeout(more);
+    session.sweep = null;
+}
+
+/** Asks the listeners for one turn, and says whether all have been asked. */
+function askSome(sweep) {
+    const { listeners, matches, now } = sweep;
+    const turnEnd = Date.now() + CHECKING_TURN_MS;
+    // At least one a turn, however slow the turns.
+    while (sweep.next < listeners.length) {
+        const nudge = listeners[sweep.next++];
+        // The spot too, so that the settling of this turn has only to look it up.
+        if (matches(nudge.triggerConfig) && isEligible(nudge, now)) {
+            session.due.add(nudge.variantId);
+            session.eligible.set(nudge.variantId, spotOf(nudge, currentStepOf(nudge)));
+        }
+        if (Date.now() >= turnEnd) break;
+    }
+    return sweep.next === listeners.length;
+}
+
+/** A later turn of the asking, unless the session has ended or dropped it. Each settles what it found. */
+function askOn(sweep) {
+    if (session?.sweep !== sweep) return;
+    const more = setTimeout(() => askOn(sweep), 0);
+    if (!askSome(sweep)) return void settle();
+    clearTimeout(more);
+    session.sweep = null;
+    const rest = setTimeout(() => runHeld(sweep.held), 0);
+    settle();
+    clearTimeout(rest);
+    runHeld(sweep.held);
+}
+
+/** Runs the calls that waited, in order, until one of them starts an asking of its own, which the rest then wait for. */
+function runHeld(held) {
+    // Should one of them be cut short, the others still run, in a turn of their own.
+    const rest = setTimeout(() => runHeld(held), 0);
+    while (held.length > 0) {
+        if (session?.sweep) {
+            session.sweep.held.push(...held.splice(0));
+            break;
+        }
+        held.shift()();
+    }
+    clearTimeout(rest);
+}
+
+/** Drops what is left to ask, and runs the calls that waited for it. */
+function dropSweeps() {
+    while (session?.sweep) {
+        const { held } = session.sweep;
+        session.sweep = null;
+        runHeld(held);
     }
 }
 
 function forwardEvent({ event_type: event, event_properties: properties = {} }) {
     const data = { event, properties };
     if (session.preview && isText(event)) session.preview.lastEvent = { type: event };
-    fire("analytics_event", (trigger) => trigger.data?.event === event && passesFilters(trigger.conditions, data));
+    const matches = (trigger) => trigger.data?.event === event && passesFilters(trigger.conditions, data);
+    fire(listenersOf("analytics_event", event), matches);
 }
 
 function elementClicked(identifier) {
     if (!isText(identifier)) return;
-    fire("element_clicked", (trigger) => trigger.data?.selector === identifier);
-    if (session.runs.size === 0) return;
+    fire(listenersOf("element_clicked", identifier));
+    // Its listeners are asked as the click found the steps, so any step that it moves on waits for them.
+    if (session.sweep) session.sweep.held.push(entry(() => advance(identifier)));
+    else advance(identifier);
+}
+
+function advance(identifier) {
+    if (!session || session.runs.size === 0) return;
     for (const run of [...session.runs.values()]) {
         if (run.isShown && stepOf(run).formFactor.advanceTrigger === identifier) stepForward(run);
     }
@@ -685,8 +861,8 @@ function elementClicked(identifier) {
 
 function publish(message, payload) {
     if (message === "click") elementClicked(payload?.event?.target?.identifier);
-    else if (message === "rage_click") fire("rage_click");
-    else if (message === "user_inactive") ["smart_delay", "user_confusion"].forEach((type) => fire(type));
+    else if (message === "rage_click") fire(listenersOf("rage_click"));
+    else if (message === "user_inactive") fire(inProjectOrder(listenersOf("smart_delay"), listenersOf("user_confusion")));
 }
 
 /** Looks after the two triggers that no message announces: "immediately" and "after_time". */
@@ -717,22 +893,54 @@ function spotOf(nudge, index) {
     return nudge.isCarousel || type === "modal" ? "modal" : [type, position, anchor].join();
 }
 
-/** As if each nudge were asked in turn, in the project's order. */
+/**
+ * As if each nudge were asked in turn, in the project's order. One that was found eligible is not asked again while
+ * its spot stays taken, so that thousands that wait for one spot cost a settling little. While the listeners of an
+ * event are being asked, none at or after the next of them starts yet.
+ */
 function startDue() {
+    const { due, eligible, sweep } = session;
+    if (due.size === 0) return;
+    let taken = takenSpots();
+    // Nothing to ask, and no spot free for those that wait: the settling of each call while thousands wait.
+    if (due.size === eligible.size && [...eligible.spots()].every((spot) => taken.has(spot))) return;
+    const before = sweep ? project.positions[sweep.listeners[sweep.next].variantId] : Infinity;
     const positions = [];
-    for (const id of session.due) {
+    for (const id of due) {
+        if (taken.has(eligible.get(id))) continue;
         const position = project.positions[id];
-        if (position !== undefined) positions.push(position);
+        if (position < before) positions.push(position);
     }
-    positions.sort((a, b) => a - b).forEach((position) => startIfDue(project.nudges[position]));
+    // A typed array sorts tens of thousands of numbers many times quicker than a comparison in the engine's code.
+    for (const position of Int32Array.from(positions).sort()) {
+        const nudge = project.nudges[position];
+        if (!taken.has(eligible.get(nudge.variantId)) && startIfDue(nudge, taken)) taken = takenSpots();
+    }
 }
 
-function startIfDue(nudge) {
-    if (!session.due.has(nudge.variantId)) return;
-    if (!isEligible(nudge)) return void session.due.delete(nudge.variantId);
+/** The spots of the steps that belong on this screen. */
+function takenSpots() {
+    const spots = new Set();
+    session.runs.forEach((run) => belongsHere(run) && spots.add(spotOf(run.nudge, run.index)));
+    return spots;
+}
+
+/** Says whether it started the nudge. */
+function startIfDue(nudge, taken) {
+    const id = nudge.variantId;
+    if (!session.due.has(id)) return false;
+    if (!session.eligible.has(id) && !isEligible(nudge)) {
+        session.due.delete(id);
+        return false;
+    }
     const index = currentStepOf(nudge);
-    const takesSpot = (run) => belongsHere(run) && spotOf(run.nudge, run.index) === spotOf(nudge, index);
-    if (![...session.runs.values()].some(takesSpot)) present(start(nudge, index, { isForced: false }));
+    const spot = spotOf(nudge, index);
+    if (taken.has(spot)) {
+        session.eligible.set(id, spot);
+        return false;
+    }
+    present(start(nudge, index, { isForced: false }));
+    return true;
 }
 
 // ---- Elements of the host app ---------------------------------------------------------------------------------------
@@ -759,7 +967,7 @@ function lookAround() {
 /** The element has to go away before it can trigger its nudge again. */
 function lookForTriggerElement({ variantId: id, triggerConfig }) {
     lookFor(triggerConfig.data?.selector, (isVisible) => {
-        if (!isVisible) [session.due, session.spent].forEach((ids) => ids.delete(id));
+        if (!isVisible) [session.due, session.spent, session.eligible].forEach((ids) => ids.delete(id));
         else if (!session.spent.has(id)) session.due.add(id);
     });
 }
@@ -785,6 +993,7 @@ function start(nudge, index, { isForced }) {
     const run = { nudge, isForced, trail: [], answers: new Map(), unreported: new Set(), wasSeen: false };
     session.runs.set(id, run);
     session.due.delete(id);
+    session.eligible.delete(id);
     session.spent.add(id);
     if (isPreviewed(nudge)) session.preview.isTriggered = true;
     arriveAt(run, index);
@@ -894,6 +1103,7 @@ function closeAll() {
     session.runs.forEach(end);
     session.due.forEach((id) => session.spent.add(id));
     session.due.clear();
+    session.eligible.clear();
 }
 
 /** A masked pin has lost its element. The step returns once that has gone and come back, or on a new screen. */
@@ -1379,15 +1589,15 @@ async function position(target, nudge, screen, askedSide, alignment) {
 
 const engagement = {
     init,
-    boot: entry(boot),
-    shutdown: entry(shutdown),
+    boot: bootEntry,
+    shutdown: endingEntry(shutdown),
     enable: entry(enable),
-    disable: entry(disable),
+    disable: endingEntry(disable),
     refresh: sessionEntry(refresh),
-    setAutoRefreshInterval,
+    setAutoRefreshInterval: inOrder(setAutoRefreshInterval),
     setThemeMode: entry(setThemeMode),
     forwardEvent: loadedEntry(forwardEvent),
-    addCallback: (key, callback) => void callbacks.set(key, callback),
+    addCallback: inOrder((key, callback) => void callbacks.set(key, callback)),
     updateLanguage: entry((locale) => (host.locale = locale)),
     _setUserProperties: entry((properties) => login && (login.user.user_properties = properties)),
     _startNudgeDebug: linkEntry(({ nudge }) => withNudge("variantId", nudge.variantId, startPreview)),

@@ -95,8 +95,11 @@ QJsonObject wideTheme(int count) {
     return test::themeJson("lightMode", variables);
 }
 
-// None is due at start. Each has two steps and a rule for its screens, as a real project's nudges have.
-QJsonArray manyNudges(int count) {
+// None is due at start. Each has two steps and a rule for its screens, as a real project's nudges have, unless it is
+// to be shown anywhere: then every one is due after the event, and all but the first wait for the spot of the first,
+// which shows (the other kind lacks a key that only showing checks).
+QJsonArray manyNudges(int count, bool isAnywhere = false) {
+    const QJsonObject trigger{{"type", "analytics_event"}, {"data", QJsonObject{{"event", "Checkout"}}}};
     QJsonArray nudges;
     for (int index = 0; index < count; ++index) {
         const auto step = test::stepJson(test::modalJson(), {test::markdownJson("Something new on this screen, "
@@ -106,11 +109,13 @@ QJsonArray manyNudges(int count) {
             {step, step},
             {{"variantId", index + 1},
              {"flagKey", QString("nudge-%1").arg(index)},
-             {"triggerConfig", QJsonObject{{"type", "analytics_event"}, {"data", QJsonObject{{"event", "Checkout"}}}}},
-             {"pageTargeting", QJsonObject{{"conditions", QJsonArray()},
-                                           {"configs", QJsonArray{QJsonObject{{"matchType", "regex"},
-                                                                              {"url", QString("^Screen%1$").arg(index)},
-                                                                              {"isExclude", false}}}}}}}));
+             {"triggerConfig", isAnywhere ? test::merged(trigger, {{"conditions", QJsonArray()}}) : trigger},
+             {"pageTargeting",
+              QJsonObject{{"conditions", QJsonArray()},
+                          {"configs", isAnywhere ? QJsonArray()
+                                                 : QJsonArray{QJsonObject{{"matchType", "regex"},
+                                                                          {"url", QString("^Screen%1$").arg(index)},
+                                                                          {"isExclude", false}}}}}}}));
     }
     return nudges;
 }
@@ -155,6 +160,10 @@ Case caseNamed(const QString& name) {
         const int count = name.section('-', 2).toInt();
         return {project({modal("Welcome", {test::buttonJson("OK")})}, wideTheme(count)), listsAndShows};
     }
+    if (name.startsWith("nudges-anywhere-")) {
+        const int count = name.section('-', 2).toInt();
+        return {project(manyNudges(count, true)), lists(count)};
+    }
     if (name.startsWith("nudges-")) {
         const int count = name.section('-', 1).toInt();
         return {project(manyNudges(count)), lists(count)};
@@ -166,9 +175,13 @@ Case caseNamed(const QString& name) {
 } // namespace
 
 QStringList hostileCases() {
-    return {"ordinary",    "title",        "word",        "label",        "markdown",
-            "huge-title",  "chain-10000",  "chain-30000", "chain-100000", "wide-theme-1500000",
-            "nudges-5000", "nudges-20000", "nudges-21000"};
+    return {"ordinary",     "title",
+            "word",         "label",
+            "markdown",     "huge-title",
+            "chain-10000",  "chain-30000",
+            "chain-100000", "wide-theme-1500000",
+            "nudges-5000",  "nudges-20000",
+            "nudges-21000", "nudges-anywhere-21000"};
 }
 
 QString describeHostileFile(const QString& name) {
@@ -204,10 +217,17 @@ QString describeHostileFile(const QString& name) {
     sdk->forwardEvent({{"event_type", "Checkout"}});
     require(sdk->list().size() == hostile.project["nudges"].toArray().size(), "the list after the event");
     runFor(100ms);
+    const double afterEvent = eventful.worstMilliseconds();
+    // No nudge listens for this one, but the engine then settles all that the first left waiting.
+    const StallMeter eventfulOn;
+    sdk->forwardEvent({{"event_type", "Other"}});
+    require(!sdk->list().isEmpty(), "the list after another event");
+    runFor(100ms);
     return QString::asprintf("%s: file %.1f MiB, longest stall %.0f ms (%.0f ms for one list once loaded, %.0f ms over "
-                             "50 more, %.0f ms for a list after an event that every nudge listens for), peak %+.0f MiB",
-                             qPrintable(name), fileMiB, worst, listed, listedOn, eventful.worstMilliseconds(),
-                             peak.peakAbove());
+                             "50 more, %.0f ms for a list after an event that every nudge listens for, %.0f ms after "
+                             "one more event), peak %+.0f MiB",
+                             qPrintable(name), fileMiB, worst, listed, listedOn, afterEvent,
+                             eventfulOn.worstMilliseconds(), peak.peakAbove());
 }
 
 } // namespace kestrelon::bench

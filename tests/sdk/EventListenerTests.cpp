@@ -1,0 +1,169 @@
+// An event or a click that many nudges listen for. The engine asks its listeners a few at a time, answers the calls
+// that come meanwhile, and comes to what asking them all at once would have come to.
+
+#include "engine/ContextManager.h"
+#include "harness/HostApp.h"
+#include "harness/NudgeFixtures.h"
+#include "harness/SdkFixture.h"
+#include "sdk/KestrelonEngagementImpl.h"
+
+#include <QJsonArray>
+
+#include <mutex>
+
+namespace kestrelon::test {
+namespace {
+
+using testing::ElementsAre;
+
+constexpr int crowdSize = 300;
+
+QJsonObject trigger(const QString& type, const QJsonObject& data = {}) {
+    return {{"type", type}, {"data", data}, {"conditions", QJsonArray()}};
+}
+
+const QJsonObject checkout = trigger("analytics_event", {{"event", "Checkout"}});
+
+// A nudge of one step that may start only on `screen`.
+QJsonObject listener(qint64 id, const QJsonObject& triggerConfig, const QString& screen,
+                     const QJsonObject& formFactor = modalJson()) {
+    const QJsonObject rule{{"matchType", "exact"}, {"url", screen}, {"isExclude", false}};
+    return nudgeJson({stepJson(formFactor, {markdownJson("Hello"), buttonJson("Next")})},
+                     {{"variantId", id},
+                      {"flagKey", QString("nudge-%1").arg(id)},
+                      {"triggerConfig", triggerConfig},
+                      {"pageTargeting", QJsonObject{{"conditions", QJsonArray()}, {"configs", QJsonArray{rule}}}}});
+}
+
+// Listeners of "Checkout" that may not start on the screen "Home", each variant id its place in the list plus one,
+// with `others` in their places.
+QJsonArray crowd(const QMap<int, QJsonObject>& others, const QJsonObject& triggerConfig = checkout) {
+    QJsonArray nudges;
+    for (int index = 0; index < crowdSize; ++index)
+        nudges.append(others.value(index, listener(index + 1, triggerConfig, "Elsewhere")));
+    return nudges;
+}
+
+// Booted on the screen "Home", with an engine whose clock runs 7 ms at each reading: it asks a listener or two a turn.
+void bootHurried(SdkFixture& sdk) {
+    sdk.boot();
+    sdk.engagement->screen("Home");
+    settle();
+    sdk.facade().contextManager().evaluate(
+        "(() => { const now = Date.now; let readings = 0; Date.now = () => now() + 7 * ++readings; })()");
+}
+
+// Posts the script to the engine behind what is already posted, without waiting for it.
+void post(SdkFixture& sdk, const QString& script) {
+    sdk.facade().contextManager().evaluateAsync(script);
+}
+
+class Answer {
+public:
+    // Asks the engine for the script's value behind what is already posted, without waiting for it.
+    Answer(SdkFixture& sdk, const QString& script) {
+        sdk.facade().contextManager().evaluateAsync(script, [this](const auto& value, const auto&) {
+            const std::lock_guard lock(mutex_);
+            text_ = value ? value->toString() : std::nullopt;
+        });
+    }
+
+    std::optional<QString> text() const {
+        const std::lock_guard lock(mutex_);
+        return text_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::optional<QString> text_;
+};
+
+QList<qint64> viewedVariants(const SdkFixture& sdk) {
+    QList<qint64> variants;
+    for (const SdkFixture::Event& event : sdk.events("[Lumivo] Nudge Viewed"))
+        variants << event.properties["variant_id"].toLongLong();
+    return variants;
+}
+
+constexpr auto visibleIds = "engagement.qv.list().filter((item) => item.status === 'visible').map((item) => item.id)"
+                            ".join()";
+
+// A list asked for right after the event is answered before the last listener is asked, and shows it only once it is.
+TEST(EventListeners, AListAskedForMeanwhileIsAnsweredBeforeTheLastListenerIsAsked) {
+    HostApp host;
+    SdkFixture sdk(crowd({{crowdSize - 1, listener(crowdSize, checkout, "Home")}}));
+    bootHurried(sdk);
+    post(sdk, R"(engagement.forwardEvent({event_type: "Checkout"}))");
+    const Answer meanwhile(sdk, visibleIds);
+    settle();
+    EXPECT_EQ(meanwhile.text(), "");
+    const Answer afterwards(sdk, visibleIds);
+    settle();
+    EXPECT_EQ(afterwards.text(), QString::number(crowdSize));
+    EXPECT_EQ(sdk.shownStep(crowdSize), 0);
+    EXPECT_THAT(viewedVariants(sdk), ElementsAre(crowdSize));
+}
+
+// Calls made after the event wait for all its listeners to be asked: a new screen neither loses the nudge that the
+// event started on the old one, nor lets one start that the event found on the wrong screen; and the second event is
+// handled after the first, in the project's order.
+TEST(EventListeners, CallsAfterTheEventMeetItsOutcomeAsIfAllWereAskedAtOnce) {
+    const QJsonObject banner = bannerJson("top");
+    HostApp host;
+    SdkFixture sdk(crowd({{150, listener(151, trigger("analytics_event", {{"event", "Paid"}}), "Later", banner)},
+                          {crowdSize - 2, listener(crowdSize - 1, checkout, "Home")},
+                          {crowdSize - 1, listener(crowdSize, checkout, "Later", banner)}}));
+    bootHurried(sdk);
+    post(sdk, R"(engagement.forwardEvent({event_type: "Checkout"}))");
+    sdk.engagement->screen("Later");
+    post(sdk, R"(engagement.forwardEvent({event_type: "Paid"}))");
+    settle();
+    EXPECT_EQ(sdk.shownStep(crowdSize - 1), 0);
+    EXPECT_FALSE(sdk.shownStep(crowdSize));
+    EXPECT_EQ(sdk.shownStep(151), 0);
+    EXPECT_THAT(viewedVariants(sdk), ElementsAre(crowdSize - 1, 151));
+}
+
+// A click triggers its listeners and finishes the modal whose step waits for it. They are asked as the click found the
+// steps, and the spot then goes, in the project's order, to the click's listener before a nudge that waited longer.
+TEST(EventListeners, ANudgeThatWaitedForASpotLetsAListenerBeforeItGoFirst) {
+    const QJsonObject clicked = trigger("element_clicked", {{"selector", "primaryButton"}});
+    HostApp host;
+    SdkFixture sdk(
+        crowd({{0, listener(1, trigger("immediately"), "Home", modalJson({{"advanceTrigger", "primaryButton"}}))},
+               {200, listener(201, clicked, "Home")},
+               {crowdSize - 1, listener(crowdSize, trigger("analytics_event", {{"event", "Early"}}), "Home")}},
+              clicked));
+    bootHurried(sdk);
+    ASSERT_EQ(sdk.shownStep(1), 0);
+    sdk.forwardEvent("Early");
+    EXPECT_FALSE(sdk.shownStep(crowdSize));
+
+    post(
+        sdk,
+        R"(engagement._.messageBus.publish("click", {event: {type: "click", target: {identifier: "primaryButton"}}}))");
+    settle();
+    EXPECT_FALSE(sdk.shownStep(1));
+    EXPECT_EQ(sdk.shownStep(201), 0);
+    EXPECT_FALSE(sdk.shownStep(crowdSize));
+    EXPECT_THAT(viewedVariants(sdk), ElementsAre(1, 201));
+}
+
+// A shutdown does not wait for the listeners: it drops those not yet asked, as it drops a load under way. What was
+// called before it still happens first.
+TEST(EventListeners, AShutdownMeanwhileEndsTheAskingAfterTheCallsBeforeIt) {
+    HostApp host;
+    SdkFixture sdk(crowd({{crowdSize - 1, listener(crowdSize, checkout, "Home")}}));
+    bootHurried(sdk);
+    post(sdk, R"(engagement.forwardEvent({event_type: "Checkout"}))");
+    post(sdk, R"(engagement.qv.show("nudge-5"))");
+    post(sdk, "engagement.shutdown()");
+    settle();
+    EXPECT_THAT(viewedVariants(sdk), ElementsAre(5));
+    EXPECT_FALSE(sdk.shownStep(5));
+    EXPECT_FALSE(sdk.shownStep(crowdSize));
+    EXPECT_TRUE(sdk.engagement->list().isEmpty());
+}
+
+} // namespace
+} // namespace kestrelon::test
