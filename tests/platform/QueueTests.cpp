@@ -66,7 +66,49 @@ TEST(RunLoop, RunsWorkOnItsThreadUntilItIsStopped) {
     EXPECT_EQ(count, 3);
 }
 
-TEST(RunLoop, HeldWorkWaitsForAWakeButNeverFallsBehindLaterWorkOrIsDropped) {
+// Driven from here, so that nothing but the queue's own rules decides when held work runs.
+TEST(TaskQueue, HeldWorkWaitsForAWakeButNeverFallsBehindLaterWorkOrIsDropped) {
+    const auto queue = std::make_shared<TaskQueue>();
+    int wakes = 0;
+    queue->setWake([&] { ++wakes; });
+    QString order;
+    const auto step = [&](const QString& name) { return [&, name] { order += name; }; };
+    const auto runAll = [&] {
+        while (queue->runNext()) {
+        }
+    };
+    wakes = 0;
+
+    EXPECT_TRUE(queue->hold(step("a")));
+    EXPECT_FALSE(queue->hold(step("b")));
+    EXPECT_EQ(wakes, 0);
+    EXPECT_FALSE(TaskQueue::areAllIdle());
+    queue->post(step("c"));
+    EXPECT_EQ(wakes, 1);
+    runAll();
+    EXPECT_EQ(order, "abc");
+
+    EXPECT_TRUE(queue->hold(step("d")));
+    queue->release();
+    queue->release();
+    EXPECT_EQ(wakes, 2);
+    runAll();
+    EXPECT_EQ(order, "abcd");
+
+    // A queue that runs for any other reason takes the held work along.
+    EXPECT_TRUE(queue->hold(step("e")));
+    runAll();
+    EXPECT_EQ(order, "abcde");
+
+    EXPECT_TRUE(queue->hold(step("f")));
+    queue->close();
+    EXPECT_FALSE(queue->hold(step("g")));
+    runAll();
+    EXPECT_EQ(order, "abcdef");
+    EXPECT_TRUE(TaskQueue::areAllIdle());
+}
+
+TEST(RunLoop, RunsHeldWorkOnceReleasedOrStopped) {
     RunLoop loop("test");
     std::mutex mutex;
     QString order;
@@ -81,21 +123,19 @@ TEST(RunLoop, HeldWorkWaitsForAWakeButNeverFallsBehindLaterWorkOrIsDropped) {
         return order;
     };
 
-    EXPECT_TRUE(loop.hold(step("a")));
-    EXPECT_FALSE(loop.hold(step("b")));
-    EXPECT_FALSE(TaskQueue::areAllIdle());
-    loop.post(step("c"));
-    EXPECT_TRUE(loop.runAndWait(step("d")));
-    EXPECT_EQ(done(), "abcd");
+    loop.hold(step("a"));
+    loop.hold(step("b"));
+    EXPECT_TRUE(loop.runAndWait(step("c")));
+    EXPECT_EQ(done(), "abc");
 
-    EXPECT_TRUE(loop.hold(step("e")));
+    loop.hold(step("d"));
     loop.release();
-    EXPECT_TRUE(waitUntil([&] { return done() == "abcde"; }));
+    EXPECT_TRUE(waitUntil([&] { return done() == "abcd"; }));
 
-    EXPECT_TRUE(loop.hold(step("f")));
+    loop.hold(step("e"));
     loop.stop();
-    EXPECT_EQ(done(), "abcdef");
-    EXPECT_FALSE(loop.hold(step("g")));
+    EXPECT_EQ(done(), "abcde");
+    EXPECT_FALSE(loop.hold(step("f")));
     EXPECT_TRUE(TaskQueue::areAllIdle());
 }
 
