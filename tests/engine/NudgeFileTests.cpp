@@ -81,6 +81,30 @@ TEST(NudgeFiles, AValueFarLongerThanABudgetComesOutWholeAfterEmptyPieces) {
     }
 }
 
+// So are white space and numbers, however long: between the parts of the body, and inside a value.
+TEST(NudgeFiles, LongWhiteSpaceAndNumbersAreReadABudgetAtATime) {
+    const QByteArray spaces(1 << 20, ' ');
+    const QByteArray digits(1 << 20, '7');
+    const QByteArray zeros(1 << 20, '0');
+    const struct {
+        QByteArray body;
+        QJsonArray nudges;
+    } cases[] = {
+        {"{" + spaces + R"("nudges")" + spaces + ":" + spaces + "[" + spaces + "1" + spaces + "]" + spaces + "}",
+         QJsonArray{1}},
+        {R"({"nudges":[-0.)" + digits + "e-" + zeros + "1, {\"a\":[0." + digits + "]}]}",
+         QJsonArray{-0.07777777777777778, QJsonObject{{"a", QJsonArray{0.7777777777777778}}}}},
+    };
+    constexpr qsizetype budget = 4 << 10;
+    for (const auto& [body, nudges] : cases) {
+        const auto outcome = readAll(body, budget);
+        ASSERT_TRUE(outcome);
+        EXPECT_TRUE(outcome->end["nudgesIsArray"].toBool());
+        EXPECT_EQ(outcome->nudges, nudges);
+        EXPECT_GT(readBodyInPieces(body, budget).count, body.size() / budget);
+    }
+}
+
 // The engine reads of a body's theme only its mode and whether its own "theme" is null, and gets that member held:
 // the last of each, at the theme's own level, however the text is spaced or escaped and wherever a reading stops.
 TEST(NudgeFiles, OfTheThemeTheEngineGetsItsModeAndAHolderOfItsOwnTheme) {

@@ -256,10 +256,77 @@ NudgeFileReader::Scan NudgeFileReader::scanString(QByteArrayView text, qsizetype
     return Scan::complete;
 }
 
+// The rest of a number from `index`, which it moves to the first character after the number, or as far as it can go
+// before `limit` or the end of `text`. `part` is where in the number the index is, and goes on from there.
+NudgeFileReader::Scan NudgeFileReader::scanNumber(QByteArrayView text, qsizetype& index, qsizetype limit,
+                                                  NumberPart& part) {
+    for (;; ++index) {
+        // The number runs to the first character that cannot go on with it; the text must then still go on.
+        if (index == text.size())
+            return Scan::short_;
+        if (index >= limit)
+            return Scan::paused;
+        const char character = text[index];
+        const bool isExponent = character == 'e' || character == 'E';
+        // A malformed number stays where it is, so that a scan that goes on finds it so again.
+        const auto complete = [&part](bool isWhole) {
+            if (isWhole)
+                part = NumberPart::none;
+            return isWhole ? Scan::complete : Scan::malformed;
+        };
+        switch (part) {
+        case NumberPart::sign:
+            if (!isDigit(character))
+                return complete(false);
+            part = character == '0' ? NumberPart::zero : NumberPart::integer;
+            break;
+        case NumberPart::zero:
+        case NumberPart::integer:
+            if (character == '.')
+                part = NumberPart::point;
+            else if (isExponent)
+                part = NumberPart::exponentMark;
+            else if (part == NumberPart::zero || !isDigit(character))
+                return complete(true);
+            break;
+        case NumberPart::point:
+            if (!isDigit(character))
+                return complete(false);
+            part = NumberPart::fraction;
+            break;
+        case NumberPart::fraction:
+            if (isExponent)
+                part = NumberPart::exponentMark;
+            else if (!isDigit(character))
+                return complete(true);
+            break;
+        case NumberPart::exponentMark:
+            if (character == '+' || character == '-')
+                part = NumberPart::exponentSign;
+            else if (isDigit(character))
+                part = NumberPart::exponent;
+            else
+                return complete(false);
+            break;
+        case NumberPart::exponentSign:
+            if (!isDigit(character))
+                return complete(false);
+            part = NumberPart::exponent;
+            break;
+        case NumberPart::exponent:
+            if (!isDigit(character))
+                return complete(true);
+            break;
+        case NumberPart::none:
+            return complete(false);
+        }
+    }
+}
+
 // One JSON value from `at`, which it moves past the value once it is complete within what is unescaped. A scan that
 // meets `limit` pauses there, and one that meets the end of what is unescaped waits for more: either goes on where it
 // stopped at the next call, whatever `at` is then, so that no part of a value of any size is scanned twice. Only a
-// number or a word is scanned again from its start, and never beyond its end.
+// word is scanned again from its start, which is never longer than five characters.
 NudgeFileReader::Scan NudgeFileReader::scanValue(qsizetype& at, qsizetype limit, bool watchesMembers) {
     const QByteArrayView text(text_.constData(), written_);
     const Scan short_ = read_ < text_.size() ? Scan::short_ : Scan::malformed;
@@ -283,6 +350,9 @@ NudgeFileReader::Scan NudgeFileReader::scanValue(qsizetype& at, qsizetype limit,
                     watch_.keyEnd = index;
                 continue;
             }
+        } else if (state.number != NumberPart::none) {
+            if (const Scan outcome = scanNumber(text, index, limit, state.number); outcome != Scan::complete)
+                return outcome == Scan::short_ ? short_ : outcome;
         } else {
             index = skipSpace(text.first(std::clamp(limit, index, text.size())), index);
             if (index == text.size())
@@ -333,31 +403,11 @@ NudgeFileReader::Scan NudgeFileReader::scanValue(qsizetype& at, qsizetype limit,
                 state.want = character == '{' ? Want::firstKey : Want::firstValue;
                 continue;
             } else if (character == '-' || isDigit(character)) {
-                // The number runs to the first character that cannot go on with it; the text must then still go on.
-                qsizetype end = index;
-                const auto digits = [&] {
-                    const qsizetype first = end;
-                    while (end < text.size() && isDigit(text[end]))
-                        ++end;
-                    return end - first;
-                };
-                end += character == '-';
-                if (end < text.size() && text[end] == '0')
-                    ++end;
-                else if (digits() == 0 && end < text.size())
-                    return Scan::malformed;
-                if (end < text.size() && text[end] == '.' && (++end, digits() == 0) && end < text.size())
-                    return Scan::malformed;
-                if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
-                    ++end;
-                    if (end < text.size() && (text[end] == '+' || text[end] == '-'))
-                        ++end;
-                    if (digits() == 0 && end < text.size())
-                        return Scan::malformed;
-                }
-                if (end == text.size())
-                    return short_;
-                index = end;
+                ++index;
+                state.number = character == '-'   ? NumberPart::sign
+                               : character == '0' ? NumberPart::zero
+                                                  : NumberPart::integer;
+                continue;
             } else {
                 const QByteArrayView rest = text.sliced(index);
                 const QByteArrayView word = character == 't' ? "true" : character == 'f' ? "false" : "null";
@@ -500,15 +550,19 @@ QByteArray NudgeFileReader::read(qsizetype budget) {
             }
         };
         switch (phase_) {
+        // The white space between the parts of the body is skipped above, within the budget, however long it is.
         case Phase::start:
-            if (!expect('{', Phase::key))
+            if (!expect('{', Phase::firstKey))
                 return endWith(false);
+            break;
+        case Phase::firstKey:
             // An empty object ends the body at once.
-            at_ = skipSpace(QByteArrayView(text_.constData(), written_), at_);
-            if (at_ < written_ && text_[at_] == '}') {
+            if (character == '}') {
                 ++at_;
                 phase_ = Phase::trailing;
+                break;
             }
+            phase_ = Phase::key;
             break;
         case Phase::key: {
             qsizetype end = 0;
@@ -518,35 +572,36 @@ QByteArray NudgeFileReader::read(qsizetype budget) {
             if (outcome != Scan::complete)
                 return endWith(false);
             key_ = keyOf(QByteArrayView(text_).sliced(at_, end - at_));
-            at_ = skipSpace(QByteArrayView(text_.constData(), written_), end);
-            while (at_ == written_ && unescapeMore())
-                at_ = skipSpace(QByteArrayView(text_.constData(), written_), at_);
-            if (at_ == written_ || text_[at_] != ':')
+            at_ = end;
+            phase_ = Phase::colon;
+            break;
+        }
+        case Phase::colon:
+            if (!expect(':', Phase::value))
                 return endWith(false);
-            at_ = skipSpace(QByteArrayView(text_.constData(), written_), at_ + 1);
-            while (at_ == written_ && unescapeMore())
-                at_ = skipSpace(QByteArrayView(text_.constData(), written_), at_);
-            phase_ = Phase::value;
             if (key_ == "nudges") {
                 ++nudgesMember_;
                 startPiece();
-                nudgesIsArray_ = at_ < written_ && text_[at_] == '[';
-                if (nudgesIsArray_) {
-                    ++at_;
-                    phase_ = Phase::element;
-                    // An empty array is over before its first element.
-                    at_ = skipSpace(QByteArrayView(text_.constData(), written_), at_);
-                    while (at_ == written_ && unescapeMore())
-                        at_ = skipSpace(QByteArrayView(text_.constData(), written_), at_);
-                    if (at_ < written_ && text_[at_] == ']') {
-                        ++at_;
-                        phase_ = Phase::afterMember;
-                    }
-                }
             }
             break;
-        }
+        case Phase::firstElement:
+            // An empty array is over before its first element.
+            if (character == ']') {
+                ++at_;
+                phase_ = Phase::afterMember;
+                break;
+            }
+            phase_ = Phase::element;
+            break;
         case Phase::value: {
+            if (key_ == "nudges") {
+                nudgesIsArray_ = character == '[';
+                if (nudgesIsArray_) {
+                    ++at_;
+                    phase_ = Phase::firstElement;
+                    break;
+                }
+            }
             qsizetype end = 0;
             const Scan outcome = scan(end);
             if (outcome == Scan::paused)

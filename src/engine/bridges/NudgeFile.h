@@ -41,7 +41,22 @@ public:
 
 private:
     enum class Scan { complete, short_, paused, malformed };
-    enum class Phase { start, key, value, afterMember, element, afterElement, trailing, finished };
+    enum class Phase {
+        start,
+        firstKey,
+        key,
+        colon,
+        value,
+        afterMember,
+        firstElement,
+        element,
+        afterElement,
+        trailing,
+        finished
+    };
+    // Where a number under way is: after its sign, its first "0", more of its whole digits, its point, its fraction,
+    // its exponent's "e", the exponent's sign, or the exponent's digits.
+    enum class NumberPart { none, sign, zero, integer, point, fraction, exponentMark, exponentSign, exponent };
     // What comes next in a value under way: `first...` may also close the innermost object or array at once.
     enum class Want { value, firstValue, key, firstKey, colon, next };
 
@@ -52,6 +67,7 @@ private:
         std::vector<char> open; // the objects and arrays around the index, innermost last
         Want want = Want::value;
         bool isInString = false;
+        NumberPart number = NumberPart::none;
         bool watchesMembers = false; // the value is the body's theme, whose members `watch_` follows
     };
 
@@ -84,6 +100,7 @@ private:
     QByteArray read(qsizetype budget);
     void letGoOfWhatIsRead();
     static Scan scanString(QByteArrayView text, qsizetype& index, qsizetype limit);
+    static Scan scanNumber(QByteArrayView text, qsizetype& index, qsizetype limit, NumberPart& part);
     Scan scanValue(qsizetype& at, qsizetype limit, bool watchesMembers = false);
     void watchMemberEnd(QByteArrayView text, qsizetype end);
     void takeTheme(qsizetype start);
