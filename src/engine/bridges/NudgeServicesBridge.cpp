@@ -150,7 +150,7 @@ bool acceptRender(const Delegate& delegate, const QJsonObject& request, const JS
     }
 }
 
-// The request as JSON text, and the theme's beside it when the request has a "themeNumber" in its place.
+// The request as JSON text, and beside it the theme's text or holder when the request has a "themeNumber" in its place.
 ConvertibleWithJavascript renderNudge(const Delegate& delegate, const std::shared_ptr<SentTheme>& sent,
                                       const JSArguments& arguments) {
     // Read from the engine's own bytes: a request may carry tens of megabytes of text, which as UTF-16 and again as
