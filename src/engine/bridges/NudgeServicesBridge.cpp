@@ -19,6 +19,7 @@
 #include <kestrelon/KestrelonLogger.h>
 
 #include <QJsonDocument>
+#include <QScopeGuard>
 
 #include <atomic>
 
@@ -64,14 +65,20 @@ QJsonObject definitionOf(const HeldTheme& held, const QString& mode) {
 std::shared_ptr<PreparedTheme> preparedLater(std::shared_ptr<const HeldTheme> held, const QString& mode) {
     auto prepared = std::make_shared<PreparedTheme>();
     backgroundQueue().post([prepared, held = std::move(held), mode]() mutable {
+        // A theme that no render waits for, and that the engine has replaced, is never drawn.
+        if (prepared.use_count() == 1)
+            return;
+        // The renders that wait for it are let go however it goes, and what the engine sent after them with them.
+        const auto letGo = qScopeGuard([&prepared] {
+            prepared->isReady = true;
+            EngineOutbox::wake();
+        });
         try {
             prepared->data = ThemeData::prepared(definitionOf(*std::exchange(held, {}), mode));
-        } catch (const std::exception& error) {
-            logger()->error(QString("A theme of the nudge file could not be prepared: ") + error.what());
-            prepared->data = ThemeData::prepared({});
+        } catch (...) {
+            logger()->error(
+                "A theme of the nudge file could not be prepared: its steps are drawn with the default theme");
         }
-        prepared->isReady = true;
-        EngineOutbox::wake();
     });
     return prepared;
 }
