@@ -120,6 +120,8 @@ TEST(NudgeFiles, OfTheThemeTheEngineGetsItsModeAndAHolderOfItsOwnTheme) {
         {R"({"mode":"auto","theme":null})", QJsonObject()},
         {R"({"mode":{"mode":"darkMode"},"other":{"theme":1}})", QJsonObject()},
         {R"({"theme":{"a":1},"mode":"darkMode","theme":"last","mode":7})", json(R"({"theme":"last"})")},
+        {R"({"mode":"darkMode","long":")" + QByteArray(300'000, 'l') + R"(","theme":{"a":1}})",
+         json(R"({"mode":"darkMode","theme":{"a":1}})")},
         {R"([{"mode":"darkMode"}])", QJsonValue()},
         {R"("theme")", QJsonValue()},
     };
