@@ -163,6 +163,23 @@ TEST_F(HeldThemes, WaitForTheirPreparationAndKeepWhatFollowsBehindThem) {
     EXPECT_TRUE(sdk->renders[1].theme == drawn(both, "darkMode"));
 }
 
+// What waited is dropped once the engine's delegate has gone, as when the host lets go of the SDK meanwhile: a click
+// that the engine asked for then is never made.
+TEST_F(HeldThemes, WhatWaitsForThemIsDroppedOnceTheSdkIsGone) {
+    HostApp app;
+    hold(both);
+    std::promise<void> gate;
+    backgroundQueue().post([opened = gate.get_future().share()] { opened.wait(); });
+    EXPECT_EQ(render(1, "darkMode"), "true");
+    EXPECT_EQ(eval("nudgeServices.clickElement('primaryButton')"), "true");
+    const std::weak_ptr<RecordingDelegate> released = std::exchange(sdk, std::make_shared<RecordingDelegate>());
+    ASSERT_TRUE(released.expired());
+
+    gate.set_value();
+    settle();
+    EXPECT_EQ(app.primaryClicks, 0);
+}
+
 TEST_F(NudgeServices, RefusesARenderThatCannotBeShown) {
     const Case cases[] = {{R"({"stepIndex": 2})", "Invalid step index"},
                           {R"({"stepIndex": -1})", "Invalid step index"},

@@ -18,7 +18,8 @@ void wake();
 
 } // namespace EngineOutbox
 
-// Runs the work from the main queue, in the engine's order, unless the delegate has gone by then.
+// Runs the work from the main queue, in the engine's order, unless the delegate has gone by then. Whatever acts for the
+// engine goes this way, so that none of it runs once the SDK has let go of the engine, however long it waited.
 inline void postToDelegate(std::weak_ptr<EngineDelegate> delegate, std::function<void(EngineDelegate&)> work,
                            std::function<bool()> isReady = {}) {
     EngineOutbox::send(

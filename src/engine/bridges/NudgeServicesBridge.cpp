@@ -189,20 +189,22 @@ void click(const QString& selector) {
     logger()->error("Failed to perform clickElement, unable to find view with selector: " + selector);
 }
 
-ConvertibleWithJavascript clickElement(const JSArguments& arguments) {
+ConvertibleWithJavascript clickElement(const Delegate& delegate, const JSArguments& arguments) {
     const auto selector = arguments[0].toString();
     if (!selector)
         return failWith("Failed to perform clickElement, invalid parameters", false);
-    EngineOutbox::send(std::bind_front(click, *selector));
+    postToDelegate(delegate, [selector = *selector](EngineDelegate&) { click(selector); });
     return true;
 }
 
-ConvertibleWithJavascript appReviewExecutable(const JSArguments& arguments) {
+ConvertibleWithJavascript appReviewExecutable(const Delegate& delegate, const JSArguments& arguments) {
     const auto text = arguments[0].toString();
     if (!text)
         return failWith("Failed to perform appReviewExecutable, invalid parameters", false);
     try {
-        EngineOutbox::send(std::bind_front(requestAppStoreReview, decodeJson<AppReviewAction>(*text).appStoreId));
+        postToDelegate(delegate, [id = decodeJson<AppReviewAction>(*text).appStoreId](EngineDelegate&) {
+            requestAppStoreReview(id);
+        });
         return true;
     } catch (const DecodingError& error) {
         return failWith(
@@ -222,11 +224,11 @@ QString supportedBreakingFeatures(const JSArguments&) {
 
 NudgeServicesBridge::NudgeServicesBridge(JSContext& context, const Delegate& delegate)
     : NativeBridge(context, "nudgeServices") {
-    addFunction({"clickElement", 1, clickElement});
+    addFunction({"clickElement", 1, std::bind_front(clickElement, delegate)});
     addFunction({"getDefaultUIMode", 0, getDefaultUIMode});
     addFunction({"closeStep", 2, std::bind_front(closeStep, delegate)});
     addFunction({"linkExecutable", 2, std::bind_front(linkExecutable, delegate)});
-    addFunction({"appReviewExecutable", 1, appReviewExecutable});
+    addFunction({"appReviewExecutable", 1, std::bind_front(appReviewExecutable, delegate)});
     addFunction({"renderNudge", 2, std::bind_front(renderNudge, delegate, std::make_shared<SentTheme>())});
     addFunction({"supportedBreakingFeatures", 0, supportedBreakingFeatures});
     addFunction({"enrichUser", 0, [](const JSArguments&) { return deviceProperties(); }});
