@@ -30,7 +30,7 @@ NudgeFilePieces readAll(const QString& body) {
     // A body that is turned down may have handed out some nudges first, as far as each reading had come: the engine
     // drops those.
     const bool isTaken = pieces->end["isObject"].toBool() && pieces->end["nudgesIsArray"].toBool();
-    require(held.end == pieces->end && (!isTaken || held.nudges == pieces->nudges),
+    require(held.end == pieces->end && held.themeKey == pieces->themeKey && (!isTaken || held.nudges == pieces->nudges),
             "the body as it is reads as in a reply");
     return *pieces;
 }
@@ -54,9 +54,8 @@ void fuzzOne(const QString& input) {
     require(isTaken == isProject, "a body is taken in pieces when it is taken at once: " + input.left(200));
     if (isProject) {
         require(outcome.nudges == document.object()["nudges"].toArray(), "the nudges are those of the body");
-        require(outcome.end["theme"] == document.object()["theme"] ||
-                    (outcome.end["theme"].isNull() && !document.object().contains("theme")),
-                "the theme is that of the body");
+        require(outcome.end["theme"] == test::themeAsRead(document.object()["theme"]),
+                "the theme is what the engine reads of the body's");
         require(outcome.end["isTestUser"].toBool() == (document.object()["isTestUser"] == QJsonValue(true)),
                 "the body's test user flag");
     }

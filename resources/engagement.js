@@ -367,6 +367,7 @@ function readFile(file, then) {
             for (const nudge of piece.nudges) nudges.push(nudge);
             return piece.nudges.length > 0 ? "some" : "empty";
         }
+        if (piece.themeKey !== undefined && isObject(piece.theme)) takeHeldTheme(file, piece);
         closeNudgeFile(file);
         if (piece.isFaulty) entry(then)({ error: new Error("the reply to the request is not JSON") });
         else if (!piece.isObject || !piece.nudgesIsArray) entry(then)({ error: new Error(NOT_A_PROJECT) });
@@ -393,6 +394,18 @@ function readFile(file, then) {
     };
     // Opening the file has taken this turn long enough.
     setTimeout(readSome, 0);
+}
+
+/**
+ * The theme of a large file stays with the native side as its JSON text, of which the engine holds only a holder: its
+ * "theme" member may be tens of megabytes, which as values and as text again would cost the engine long turns and
+ * several times that memory. Equal keys stand for equal texts.
+ */
+const heldThemeKeys = new WeakMap();
+
+function takeHeldTheme(file, { theme, themeKey }) {
+    nudgeFileTheme(file, theme);
+    if (theme.theme !== undefined) heldThemeKeys.set(theme.theme, themeKey);
 }
 
 /** How long one turn of the engine may check nudges before the calls that wait for it get theirs. */
@@ -1068,8 +1081,15 @@ function render(run) {
     const theme = sentTheme(currentTheme());
     run.themeText = theme.text;
     const surveyResponses = Object.fromEntries(run.answers);
-    const request = { nudge: sentNudge(run.nudge), stepIndex: run.index, themeNumber: theme.number, surveyResponses };
-    if (!nudgeServices.renderNudge(JSON.stringify(request), theme.text)) return end(run);
+    const { number: themeNumber, isHeld } = theme;
+    const request = {
+        nudge: sentNudge(run.nudge),
+        stepIndex: run.index,
+        themeNumber,
+        ...(isHeld && { themeMode: theme.mode }),
+        surveyResponses,
+    };
+    if (!nudgeServices.renderNudge(JSON.stringify(request), isHeld ? theme.theme : theme.text)) return end(run);
     if (run.isNewStep) track(run, "Nudge Viewed");
     Object.assign(run, { isShown: true, wasSeen: true, isNewStep: false, isStale: false });
 }
@@ -1140,14 +1160,17 @@ function currentTheme() {
 /**
  * A theme may be tens of megabytes, so its JSON text is made once for each theme and mode, and numbered anew whenever
  * it changes: the native side parses and prepares a theme once however often it is drawn. Nothing changes a theme
- * once it is read.
+ * once it is read. A held theme goes as its holder, with the mode beside it, and its text here only tells themes
+ * apart, as a JSON text would: it is never one.
  */
-let lastSentTheme = { theme: undefined, mode: undefined, text: undefined, number: 0 };
+let lastSentTheme = { theme: undefined, mode: undefined, text: undefined, number: 0, isHeld: false };
 
 function sentTheme({ mode, theme }) {
     if (lastSentTheme.theme !== theme || lastSentTheme.mode !== mode) {
-        const text = JSON.stringify({ mode, theme });
-        lastSentTheme = { theme, mode, text, number: lastSentTheme.number + 1 };
+        const key = heldThemeKeys.get(theme);
+        const isHeld = key !== undefined;
+        const text = isHeld ? `held ${mode} ${key}` : JSON.stringify({ mode, theme });
+        lastSentTheme = { theme, mode, text, number: lastSentTheme.number + 1, isHeld };
     }
     return lastSentTheme;
 }

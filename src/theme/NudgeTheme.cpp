@@ -237,17 +237,20 @@ NudgeTheme resolved(const ThemeInputs& inputs) {
 } // namespace
 
 ThemeData ThemeData::prepare(const QJsonObject& definition) {
-    static std::atomic<quint64> preparations;
     thread_local std::optional<ThemeData> last;
-    if (!last || last->definition != definition) {
-        const ThemeDefinition parts(definition);
-        QJsonObject components;
-        for (const Control& control : controls)
-            components.insert(control.component, parts.overrides(control.component));
-        const QJsonObject variables = parts.variables();
-        last = ThemeData{definition, variables, replacedVarReferences(variables), components, ++preparations};
-    }
+    if (!last || last->definition != definition)
+        last = prepared(definition);
     return *last;
+}
+
+ThemeData ThemeData::prepared(const QJsonObject& definition) {
+    static std::atomic<quint64> preparations;
+    const ThemeDefinition parts(definition);
+    QJsonObject components;
+    for (const Control& control : controls)
+        components.insert(control.component, parts.overrides(control.component));
+    const QJsonObject variables = parts.variables();
+    return ThemeData{definition, variables, replacedVarReferences(variables), components, ++preparations};
 }
 
 NudgeTheme NudgeTheme::resolve(const QJsonObject& themeData, const std::optional<CssPercentBases>& percentBases,

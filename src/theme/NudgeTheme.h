@@ -20,6 +20,8 @@ struct ThemeData {
 
     // The last one is kept for each thread, as the engine sends the same theme with every render.
     static ThemeData prepare(const QJsonObject& definition);
+    // Prepared anew, and kept nowhere: for a thread that prepares a theme now and then, such as the background queue.
+    static ThemeData prepared(const QJsonObject& definition);
 
     // The same preparation, so the same definition and variables.
     bool operator==(const ThemeData& other) const { return preparation == other.preparation; }

@@ -165,7 +165,8 @@ TEST_F(Fetch, ALargeBodyThatTheEngineHandsOnNeverEntersItsHeap) {
     QJsonArray nudges;
     for (int index = 0; index < 3'000; ++index)
         nudges.append(QJsonObject{{"variantId", index}, {"title", QString("\"é😀\n\\ ").repeated(100)}});
-    const QJsonObject file{{"nudges", nudges}, {"theme", QJsonObject{{"--accent", "#ff0000"}}}};
+    const QJsonObject own{{"lightMode", QJsonObject{{"varOverrides", QJsonObject{{"--accent", "#ff0000"}}}}}};
+    const QJsonObject file{{"nudges", nudges}, {"theme", QJsonObject{{"mode", "darkMode"}, {"theme", own}}}};
     const QByteArray body = QJsonDocument(file).toJson();
     ASSERT_GT(body.size(), 2 << 20);
     server.respond("/a", {.status = 201, .body = "\xEF\xBB\xBF" + body});
@@ -196,7 +197,12 @@ TEST_F(Fetch, ALargeBodyThatTheEngineHandsOnNeverEntersItsHeap) {
             read.append(nudge);
     }
     EXPECT_EQ(read, nudges);
-    EXPECT_EQ(end["theme"], file["theme"]);
+    // Of the theme the engine gets only what it reads, and a holder of the rest.
+    EXPECT_EQ(end["theme"], (QJsonObject{{"mode", "darkMode"}}));
+    EXPECT_TRUE(end["themeKey"].isString());
+    eval(QString("window.theme = {}; nudgeFileTheme(%1, theme)").arg(head["data"].toInteger()));
+    expectAll({{"typeof theme.theme", "object"}, {"Object.keys(theme.theme).length", "0"}});
+    EXPECT_LT(engineHeap(*host), before + body.size() / 8);
     EXPECT_EQ(eval(QString("readNudgeFile(%1)").arg(head["data"].toInteger())), "undefined");
 
     // Without asking, the body comes as text.

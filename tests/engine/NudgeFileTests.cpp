@@ -1,4 +1,5 @@
 #include "engine/bridges/NudgeFile.h"
+#include "harness/Harness.h"
 #include "harness/NudgeFilePieces.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@ std::optional<NudgeFilePieces> readAll(const QByteArray& body, qsizetype budget 
         EXPECT_EQ(held.faults, QStringList());
         EXPECT_EQ(held.nudges, pieces->nudges);
         EXPECT_EQ(held.end, pieces->end);
+        EXPECT_EQ(held.themeKey, pieces->themeKey);
     }
     return pieces;
 }
@@ -38,17 +40,20 @@ QByteArray bodyOf(const QJsonObject& object) {
 
 TEST(NudgeFiles, ALargeBodyComesOutInPiecesAsItWasWritten) {
     const QJsonArray nudges = manyNudges(20'000);
-    const QJsonObject theme{{"--accent", "#ff0000"}};
+    const QJsonObject own{{"lightMode", QJsonObject{{"varOverrides", QJsonObject{{"--accent", "#ff0000"}}}}}};
+    const QJsonObject theme{{"mode", "darkMode"}, {"theme", own}, {"id", 7}};
     const auto outcome = readAll(bodyOf({{"nudges", nudges}, {"theme", theme}, {"isTestUser", true}}));
     ASSERT_TRUE(outcome);
     EXPECT_EQ(outcome->head, R"({"ok":true,"status":200)");
     EXPECT_GT(outcome->count, 10);
     EXPECT_EQ(outcome->nudges.size(), nudges.size());
     EXPECT_EQ(outcome->nudges, nudges);
-    EXPECT_EQ(
-        outcome->end,
-        (QJsonObject{
-            {"done", true}, {"isObject", true}, {"nudgesIsArray", true}, {"isTestUser", true}, {"theme", theme}}));
+    EXPECT_EQ(outcome->end, (QJsonObject{{"done", true},
+                                         {"isObject", true},
+                                         {"nudgesIsArray", true},
+                                         {"isTestUser", true},
+                                         {"theme", QJsonObject{{"mode", "darkMode"}, {"theme", own}}}}));
+    EXPECT_FALSE(outcome->themeKey.isEmpty());
 }
 
 // A value of any length is read a budget at a time, in pieces that stay empty until it is whole: no call reads the
@@ -58,7 +63,7 @@ TEST(NudgeFiles, AValueFarLongerThanABudgetComesOutWholeAfterEmptyPieces) {
     const QJsonArray deep = QJsonDocument::fromJson(QByteArray(100'000, '[') + QByteArray(100'000, ']')).array();
     const QJsonObject cases[] = {
         {{"nudges", QJsonArray{QJsonObject{{"title", longText}}, 1, QJsonObject{{"title", longText}}}}},
-        {{"nudges", QJsonArray{0}}, {"theme", QJsonObject{{longText, longText}}}},
+        {{"nudges", QJsonArray{0}}, {"theme", QJsonObject{{"theme", QJsonObject{{longText, longText}}}}}},
         {{longText, 1}, {"nudges", QJsonArray{deep, 2}}},
     };
     constexpr qsizetype budget = 4 << 10;
@@ -67,12 +72,71 @@ TEST(NudgeFiles, AValueFarLongerThanABudgetComesOutWholeAfterEmptyPieces) {
         const auto outcome = readAll(text, budget);
         ASSERT_TRUE(outcome);
         EXPECT_EQ(outcome->nudges, body["nudges"].toArray());
-        EXPECT_EQ(outcome->end["theme"], body.contains("theme") ? body["theme"] : QJsonValue());
+        EXPECT_EQ(outcome->end["theme"], themeAsRead(body["theme"]));
         EXPECT_GT(outcome->count, text.size() / budget / 2);
         EXPECT_LT(outcome->count, text.size() / budget * 2 + 2);
         const NudgeFilePieces held = readBodyInPieces(text, budget);
         EXPECT_GT(held.count, text.size() / budget);
         EXPECT_LE(held.count, text.size() / budget + 3);
+    }
+}
+
+// So are white space and numbers, however long: between the parts of the body, and inside a value.
+TEST(NudgeFiles, LongWhiteSpaceAndNumbersAreReadABudgetAtATime) {
+    const QByteArray spaces(1 << 20, ' ');
+    const QByteArray digits(1 << 20, '7');
+    const QByteArray zeros(1 << 20, '0');
+    const struct {
+        QByteArray body;
+        QJsonArray nudges;
+    } cases[] = {
+        {"{" + spaces + R"("nudges")" + spaces + ":" + spaces + "[" + spaces + "1" + spaces + "]" + spaces + "}",
+         QJsonArray{1}},
+        {R"({"nudges":[-0.)" + digits + "e-" + zeros + "1, {\"a\":[0." + digits + "]}]}",
+         QJsonArray{-0.07777777777777778, QJsonObject{{"a", QJsonArray{0.7777777777777778}}}}},
+    };
+    constexpr qsizetype budget = 4 << 10;
+    for (const auto& [body, nudges] : cases) {
+        const auto outcome = readAll(body, budget);
+        ASSERT_TRUE(outcome);
+        EXPECT_TRUE(outcome->end["nudgesIsArray"].toBool());
+        EXPECT_EQ(outcome->nudges, nudges);
+        EXPECT_GT(readBodyInPieces(body, budget).count, body.size() / budget);
+    }
+}
+
+// The engine reads of a body's theme only its mode and whether its own "theme" is null, and gets that member held:
+// the last of each, at the theme's own level, however the text is spaced or escaped and wherever a reading stops.
+TEST(NudgeFiles, OfTheThemeTheEngineGetsItsModeAndAHolderOfItsOwnTheme) {
+    const struct {
+        QByteArray theme;
+        QJsonValue read;
+    } cases[] = {
+        {R"({"mode":"darkMode","theme":{"darkMode":{"varDefaults":{"--a":"1px"}}}})",
+         json(R"({"mode":"darkMode","theme":{"darkMode":{"varDefaults":{"--a":"1px"}}}})")},
+        {R"( { "theme" : [ 1 , { "mode" : "darkMode" } ] , "mode" : "lightMode" } )",
+         json(R"({"mode":"lightMode","theme":[1,{"mode":"darkMode"}]})")},
+        {R"({"mode":"darkMode","theme":5})", json(R"({"mode":"darkMode","theme":5})")},
+        {R"({"mode":"auto","theme":null})", QJsonObject()},
+        {R"({"mode":{"mode":"darkMode"},"other":{"theme":1}})", QJsonObject()},
+        {R"({"theme":{"a":1},"mode":"darkMode","theme":"last","mode":7})", json(R"({"theme":"last"})")},
+        {R"({"mode":"darkMode","long":")" + QByteArray(300'000, 'l') + R"(","theme":{"a":1}})",
+         json(R"({"mode":"darkMode","theme":{"a":1}})")},
+        {R"([{"mode":"darkMode"}])", QJsonValue()},
+        {R"("theme")", QJsonValue()},
+    };
+    for (const auto& [theme, read] : cases) {
+        SCOPED_TRACE(theme.toStdString());
+        const QByteArray body = R"({"pad":")" + QByteArray(1 << 20, 'p') + R"(","nudges":[],"theme":)" + theme + "}";
+        const auto outcome = readAll(body);
+        ASSERT_TRUE(outcome);
+        EXPECT_EQ(outcome->end["theme"], read);
+        EXPECT_EQ(outcome->themeKey.isEmpty(), !read.toObject().contains("theme"));
+        // Stopped anywhere, a few bytes at a time.
+        const NudgeFilePieces held = readBodyInPieces("{" + body.sliced(body.indexOf("\"nudges\"")), 3);
+        EXPECT_EQ(held.faults, QStringList());
+        EXPECT_EQ(held.end["theme"], read);
+        EXPECT_EQ(held.themeKey, outcome->themeKey);
     }
 }
 

@@ -1,14 +1,20 @@
 #include "EngineTest.h"
 
 #include "harness/HostApp.h"
+#include "harness/NudgeFilePieces.h"
 #include "harness/NudgeFixtures.h"
 #include "harness/OpenedUrls.h"
 #include "platform/BuildSettings.h"
+#include "platform/RunLoop.h"
+#include "support/JsonText.h"
 
 #include <kestrelon/FlutterElementStore.h>
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QScopeGuard>
+
+#include <future>
 
 namespace kestrelon::test {
 namespace {
@@ -87,6 +93,91 @@ TEST_F(NudgeServices, ParsesAThemeBesideTheRequestOnceForEachNumber) {
         EXPECT_TRUE(loggedMessages().last().startsWith("Nudge rendering failed: missing or invalid nudge parameters"));
     }
     EXPECT_EQ(sdk->renders.size(), 4);
+}
+
+// A theme whose JSON text stays with the native side: a large nudge file's. It goes beside the request as a holder,
+// with the mode in the request, and is drawn as its text would be.
+class HeldThemes : public NudgeServices {
+protected:
+    // Leaves a holder of `own` in the engine's `held`, as the bundle gets it from a large file.
+    void hold(const QJsonObject& own) {
+        const QJsonObject body{
+            {"pad", QString(1 << 20, u'p')}, {"nudges", QJsonArray()}, {"theme", QJsonObject{{"theme", own}}}};
+        const QString reply = QString::fromUtf8(replyWith(QJsonDocument(body).toJson(QJsonDocument::Compact)));
+        eval("window.file = JSON.parse(openNudgeFile(" + *toJSONString(reply) + ")).data");
+        eval("while (!JSON.parse(readNudgeFile(file)).done); window.held = {}; nudgeFileTheme(file, held);"
+             "closeNudgeFile(file); held = held.theme");
+        ASSERT_EQ(eval("typeof held"), "object");
+    }
+
+    // A render of the held theme under `number`, in `mode`.
+    QString render(double number, const QString& mode) {
+        QJsonObject bare = request;
+        bare.remove("theme");
+        const QJsonObject numbered = merged(bare, {{"themeNumber", number}, {"themeMode", mode}});
+        return eval("nudgeServices.renderNudge(" + jsonArgument(numbered) + ", held)");
+    }
+
+    static NudgeTheme drawn(const QJsonObject& own, const QString& mode) {
+        return NudgeTheme::resolve(QJsonObject{{"mode", mode}, {"theme", own}}, {}, FormFactorType::banner);
+    }
+
+    const QJsonObject both =
+        merged(themeJson("lightMode")["theme"].toObject(), themeJson("darkMode")["theme"].toObject());
+};
+
+TEST_F(HeldThemes, AreDrawnAsTheirTextOnceForEachNumber) {
+    hold(both);
+    EXPECT_EQ(render(1, "darkMode"), "true");
+    EXPECT_EQ(render(2, "lightMode"), "true");
+    EXPECT_EQ(render(2, "darkMode"), "true");
+    settle();
+    ASSERT_EQ(sdk->renders.size(), 3);
+    ASSERT_NE(drawn(both, "darkMode"), drawn(both, "lightMode"));
+    EXPECT_TRUE(sdk->renders[0].theme == drawn(both, "darkMode"));
+    EXPECT_TRUE(sdk->renders[1].theme == drawn(both, "lightMode"));
+    EXPECT_TRUE(sdk->renders[2].theme == drawn(both, "lightMode"));
+
+    // A holder of anything else is no theme.
+    eval("window.held = {}");
+    EXPECT_EQ(render(3, "darkMode"), "false");
+}
+
+// The background queue prepares a held theme, and the renders that need it wait for it; so does everything that the
+// engine sends after them, in the order in which it was sent.
+TEST_F(HeldThemes, WaitForTheirPreparationAndKeepWhatFollowsBehindThem) {
+    hold(both);
+    std::promise<void> gate;
+    backgroundQueue().post([opened = gate.get_future().share()] { opened.wait(); });
+    EXPECT_EQ(render(1, "darkMode"), "true");
+    EXPECT_EQ(eval("nudgeServices.closeStep(" + jsonArgument(nudge) + ", 1)"), "true");
+    EXPECT_EQ(render(1, "darkMode"), "true");
+    for (int round = 0; round < 20; ++round)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(sdk->calls, QStringList());
+
+    gate.set_value();
+    settle();
+    EXPECT_EQ(sdk->calls, (QStringList{"render welcome", "close welcome", "render welcome"}));
+    ASSERT_EQ(sdk->renders.size(), 2);
+    EXPECT_TRUE(sdk->renders[1].theme == drawn(both, "darkMode"));
+}
+
+// What waited is dropped once the engine's delegate has gone, as when the host lets go of the SDK meanwhile: a click
+// that the engine asked for then is never made.
+TEST_F(HeldThemes, WhatWaitsForThemIsDroppedOnceTheSdkIsGone) {
+    HostApp app;
+    hold(both);
+    std::promise<void> gate;
+    backgroundQueue().post([opened = gate.get_future().share()] { opened.wait(); });
+    EXPECT_EQ(render(1, "darkMode"), "true");
+    EXPECT_EQ(eval("nudgeServices.clickElement('primaryButton')"), "true");
+    const std::weak_ptr<RecordingDelegate> released = std::exchange(sdk, std::make_shared<RecordingDelegate>());
+    ASSERT_TRUE(released.expired());
+
+    gate.set_value();
+    settle();
+    EXPECT_EQ(app.primaryClicks, 0);
 }
 
 TEST_F(NudgeServices, RefusesARenderThatCannotBeShown) {

@@ -11,6 +11,17 @@ QByteArray replyWith(const QByteArray& body, const QByteArray& head) {
     return head + ",\"data\":" + quoted.sliced(1, quoted.size() - 2) + "}";
 }
 
+QJsonValue themeAsRead(const QJsonValue& theme) {
+    if (!theme.isObject())
+        return QJsonValue();
+    QJsonObject read;
+    if (const QJsonValue mode = theme["mode"]; mode == QJsonValue("lightMode") || mode == QJsonValue("darkMode"))
+        read.insert("mode", mode);
+    if (const QJsonValue own = theme["theme"]; !own.isNull() && !own.isUndefined())
+        read.insert("theme", own);
+    return read;
+}
+
 namespace {
 
 NudgeFilePieces read(NudgeFileReader& reader, qsizetype budget, NudgeFilePieces pieces = {}) {
@@ -24,6 +35,14 @@ NudgeFilePieces read(NudgeFileReader& reader, qsizetype budget, NudgeFilePieces 
         }
         if (object["done"].toBool()) {
             pieces.end = object;
+            pieces.themeKey = pieces.end.take("themeKey").toString();
+            if (pieces.themeKey.isEmpty() != !reader.theme())
+                pieces.faults.append("a theme key without a held theme, or the other way round");
+            if (reader.theme() && pieces.end["theme"].isObject()) {
+                QJsonObject theme = pieces.end["theme"].toObject();
+                theme.insert("theme", reader.theme()->value());
+                pieces.end.insert("theme", theme);
+            }
             if (reader.next(budget))
                 pieces.faults.append("a piece after the end");
             break;

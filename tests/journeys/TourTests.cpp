@@ -25,6 +25,9 @@ QString focusedName() {
 
 class Tour : public Journey {
 protected:
+    // Of the step "Hello" on screen.
+    void expectEachModeDrawn();
+
     void startOverModalPinAndTooltip() {
         start({step("Hello", modalJson(), {markdownJson("A short tour"), buttonJson("Start")}),
                step("Begin here", openPin("primaryButton", {{"isShowingMask", true}}),
@@ -62,6 +65,18 @@ TEST_F(Tour, LeadsOverAModalAPinAndATooltipAndLeavesTheHostAsItWas) {
 // The step on screen is drawn again in each new mode, with the theme of that mode.
 TEST_F(Tour, AStepOnScreenTakesEachNewThemeMode) {
     start({step("Hello", modalJson(), {markdownJson("A short tour"), buttonJson("Start")})});
+    expectEachModeDrawn();
+}
+
+// The theme of a file so large that the engine reads it in pieces stays with the native side, and looks the same.
+TEST_F(Tour, AStepOfALargeFileTakesEachNewThemeMode) {
+    const QJsonObject hello = step("Hello", modalJson(), {markdownJson("A short tour"), buttonJson("Start")});
+    sdk.serve({nudgeJson({hello})}, {{"theme", themeJson()}, {"pad", QString(1 << 20, u'p')}});
+    sdk.boot();
+    expectEachModeDrawn();
+}
+
+void Tour::expectEachModeDrawn() {
     advanceClock(1s);
     ASSERT_TRUE(screen.has("Hello"));
     const auto background = [this] {

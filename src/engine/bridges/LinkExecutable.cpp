@@ -29,7 +29,7 @@ ConvertibleWithJavascript routeToScreen(const Delegate& delegate, const QString&
     const EngineDelegate::Router router = sdk ? sdk->router() : nullptr;
     if (!router)
         return refuse("no router registered");
-    MainQueue::post(std::bind_front(router, identifier));
+    postToDelegate(delegate, [router, identifier](EngineDelegate&) { router(identifier); });
     return true;
 }
 
@@ -56,7 +56,7 @@ ConvertibleWithJavascript openLink(const Delegate& delegate, const LinkAction& a
     if (isWebLink && !forceNewTab && action.operation != LinkOperation::blank)
         MainQueue::after(inAppBrowserDelay, std::bind_front(presentInAppBrowser, delegate, url)).detach();
     else
-        MainQueue::post(std::bind_front(openWithSystem, url));
+        postToDelegate(delegate, [url](EngineDelegate&) { openWithSystem(url); });
     return true;
 }
 

@@ -256,24 +256,103 @@ NudgeFileReader::Scan NudgeFileReader::scanString(QByteArrayView text, qsizetype
     return Scan::complete;
 }
 
+// The rest of a number from `index`, which it moves to the first character after the number, or as far as it can go
+// before `limit` or the end of `text`. `part` is where in the number the index is, and goes on from there.
+NudgeFileReader::Scan NudgeFileReader::scanNumber(QByteArrayView text, qsizetype& index, qsizetype limit,
+                                                  NumberPart& part) {
+    for (;; ++index) {
+        // The number runs to the first character that cannot go on with it; the text must then still go on.
+        if (index == text.size())
+            return Scan::short_;
+        if (index >= limit)
+            return Scan::paused;
+        const char character = text[index];
+        const bool isExponent = character == 'e' || character == 'E';
+        // A malformed number stays where it is, so that a scan that goes on finds it so again.
+        const auto complete = [&part](bool isWhole) {
+            if (isWhole)
+                part = NumberPart::none;
+            return isWhole ? Scan::complete : Scan::malformed;
+        };
+        switch (part) {
+        case NumberPart::sign:
+            if (!isDigit(character))
+                return complete(false);
+            part = character == '0' ? NumberPart::zero : NumberPart::integer;
+            break;
+        case NumberPart::zero:
+        case NumberPart::integer:
+            if (character == '.')
+                part = NumberPart::point;
+            else if (isExponent)
+                part = NumberPart::exponentMark;
+            else if (part == NumberPart::zero || !isDigit(character))
+                return complete(true);
+            break;
+        case NumberPart::point:
+            if (!isDigit(character))
+                return complete(false);
+            part = NumberPart::fraction;
+            break;
+        case NumberPart::fraction:
+            if (isExponent)
+                part = NumberPart::exponentMark;
+            else if (!isDigit(character))
+                return complete(true);
+            break;
+        case NumberPart::exponentMark:
+            if (character == '+' || character == '-')
+                part = NumberPart::exponentSign;
+            else if (isDigit(character))
+                part = NumberPart::exponent;
+            else
+                return complete(false);
+            break;
+        case NumberPart::exponentSign:
+            if (!isDigit(character))
+                return complete(false);
+            part = NumberPart::exponent;
+            break;
+        case NumberPart::exponent:
+            if (!isDigit(character))
+                return complete(true);
+            break;
+        case NumberPart::none:
+            return complete(false);
+        }
+    }
+}
+
 // One JSON value from `at`, which it moves past the value once it is complete within what is unescaped. A scan that
 // meets `limit` pauses there, and one that meets the end of what is unescaped waits for more: either goes on where it
 // stopped at the next call, whatever `at` is then, so that no part of a value of any size is scanned twice. Only a
-// number or a word is scanned again from its start, and never beyond its end.
-NudgeFileReader::Scan NudgeFileReader::scanValue(qsizetype& at, qsizetype limit) {
+// word is scanned again from its start, which is never longer than five characters.
+NudgeFileReader::Scan NudgeFileReader::scanValue(qsizetype& at, qsizetype limit, bool watchesMembers) {
     const QByteArrayView text(text_.constData(), written_);
     const Scan short_ = read_ < text_.size() ? Scan::short_ : Scan::malformed;
     ScanState& state = scan_;
-    if (!state.isUnderWay)
-        state = {.isUnderWay = true, .index = at};
+    if (!state.isUnderWay) {
+        state = {.isUnderWay = true, .index = at, .watchesMembers = watchesMembers};
+        watch_ = {};
+    }
     qsizetype& index = state.index;
+    // Whether the index is at the level of the members of the theme.
+    const auto isAtMember = [&state] {
+        return state.watchesMembers && state.open.size() == 1 && state.open.front() == '{';
+    };
     while (true) {
         if (state.isInString) {
             if (const Scan outcome = scanString(text, index, limit); outcome != Scan::complete)
                 return outcome == Scan::short_ ? short_ : outcome;
             state.isInString = false;
-            if (state.want == Want::colon)
+            if (state.want == Want::colon) {
+                if (isAtMember())
+                    watch_.keyEnd = index;
                 continue;
+            }
+        } else if (state.number != NumberPart::none) {
+            if (const Scan outcome = scanNumber(text, index, limit, state.number); outcome != Scan::complete)
+                return outcome == Scan::short_ ? short_ : outcome;
         } else {
             index = skipSpace(text.first(std::clamp(limit, index, text.size())), index);
             if (index == text.size())
@@ -282,6 +361,8 @@ NudgeFileReader::Scan NudgeFileReader::scanValue(qsizetype& at, qsizetype limit)
                 return Scan::paused;
             const char character = text[index];
             const Want want = state.want;
+            if (want == Want::value && isAtMember())
+                watch_.valueStart = index;
             if (want == Want::colon) {
                 if (character != ':')
                     return Scan::malformed;
@@ -306,6 +387,8 @@ NudgeFileReader::Scan NudgeFileReader::scanValue(qsizetype& at, qsizetype limit)
             } else if (want == Want::key || want == Want::firstKey) {
                 if (character != '"')
                     return Scan::malformed;
+                if (isAtMember())
+                    watch_.keyStart = index;
                 ++index;
                 state.isInString = true;
                 state.want = Want::colon;
@@ -320,31 +403,11 @@ NudgeFileReader::Scan NudgeFileReader::scanValue(qsizetype& at, qsizetype limit)
                 state.want = character == '{' ? Want::firstKey : Want::firstValue;
                 continue;
             } else if (character == '-' || isDigit(character)) {
-                // The number runs to the first character that cannot go on with it; the text must then still go on.
-                qsizetype end = index;
-                const auto digits = [&] {
-                    const qsizetype first = end;
-                    while (end < text.size() && isDigit(text[end]))
-                        ++end;
-                    return end - first;
-                };
-                end += character == '-';
-                if (end < text.size() && text[end] == '0')
-                    ++end;
-                else if (digits() == 0 && end < text.size())
-                    return Scan::malformed;
-                if (end < text.size() && text[end] == '.' && (++end, digits() == 0) && end < text.size())
-                    return Scan::malformed;
-                if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
-                    ++end;
-                    if (end < text.size() && (text[end] == '+' || text[end] == '-'))
-                        ++end;
-                    if (digits() == 0 && end < text.size())
-                        return Scan::malformed;
-                }
-                if (end == text.size())
-                    return short_;
-                index = end;
+                ++index;
+                state.number = character == '-'   ? NumberPart::sign
+                               : character == '0' ? NumberPart::zero
+                                                  : NumberPart::integer;
+                continue;
             } else {
                 const QByteArrayView rest = text.sliced(index);
                 const QByteArrayView word = character == 't' ? "true" : character == 'f' ? "false" : "null";
@@ -361,26 +424,73 @@ NudgeFileReader::Scan NudgeFileReader::scanValue(qsizetype& at, qsizetype limit)
             state = {};
             return Scan::complete;
         }
+        if (isAtMember())
+            watchMemberEnd(text, index);
         state.want = Want::next;
     }
 }
 
+// A member of the theme ends at `end`. A later member of the same name replaces an earlier, as in a parse.
+void NudgeFileReader::watchMemberEnd(QByteArrayView text, qsizetype end) {
+    const QByteArray key = keyOf(text.sliced(watch_.keyStart, watch_.keyEnd - watch_.keyStart));
+    if (key == "mode")
+        watch_.mode = {watch_.valueStart, end};
+    else if (key == "theme")
+        watch_.theme = {watch_.valueStart, end};
+}
+
+// The body's theme, which begins at `start` and has just been scanned whole, replaces any earlier one. What the engine
+// reads of it is its "mode", when that may choose one, and whether its "theme" is null. That member is held as it is
+// written: it stays with the body's text where it is most of that, which is then let go of, and is copied out of it
+// otherwise.
+void NudgeFileReader::takeTheme(qsizetype start) {
+    theme_ = {.isObject = text_[start] == '{'};
+    if (!theme_.isObject)
+        return;
+    // No longer text could come out as either mode.
+    constexpr qsizetype longestMode = 64;
+    if (const Range mode = watch_.mode;
+        mode.start >= 0 && mode.end - mode.start <= longestMode && text_[mode.start] == '"') {
+        const QByteArray text = keyOf(QByteArrayView(text_).sliced(mode.start, mode.end - mode.start));
+        if (text == "lightMode" || text == "darkMode")
+            theme_.mode = text;
+    }
+    const Range theme = watch_.theme;
+    if (theme.start < 0 || QByteArrayView(text_).sliced(theme.start, theme.end - theme.start) == "null")
+        return;
+    const qsizetype size = theme.end - theme.start;
+    const QByteArrayView json = QByteArrayView(text_).sliced(theme.start, size);
+    theme_.key = QByteArray::number(quint64(qHash(json, 0)), 16) + "-" + QByteArray::number(size);
+    theme_.held = 2 * size >= text_.size() ? std::make_shared<HeldTheme>(text_, theme.start, size)
+                                           : std::make_shared<HeldTheme>(json.toByteArray(), 0, size);
+}
+
 // Once half of the text is read, the rest moves to its start and the text shrinks: the memory of the body goes as its
-// nudges come to be held by the engine.
+// nudges come to be held by the engine. A text that a held theme shares is left to it, and the rest copied.
 void NudgeFileReader::letGoOfWhatIsRead() {
     if (at_ < text_.size() / 2)
         return;
-    char* const start = text_.data();
-    std::memmove(start, start + at_, written_ - at_);
-    std::memmove(start + written_ - at_, start + read_, text_.size() - read_);
     const qsizetype size = written_ - at_ + text_.size() - read_;
+    if (text_.isDetached()) {
+        char* const start = text_.data();
+        std::memmove(start, start + at_, written_ - at_);
+        std::memmove(start + written_ - at_, start + read_, text_.size() - read_);
+        text_.resize(size);
+        text_.squeeze();
+    } else {
+        QByteArray rest;
+        rest.reserve(size);
+        rest.append(QByteArrayView(text_).sliced(at_, written_ - at_)).append(QByteArrayView(text_).sliced(read_));
+        text_ = std::move(rest);
+    }
     read_ = written_ - at_;
     written_ = read_;
     if (scan_.isUnderWay)
         scan_.index -= at_;
+    for (qsizetype* position : {&watch_.keyStart, &watch_.keyEnd, &watch_.valueStart, &watch_.mode.start,
+                                &watch_.mode.end, &watch_.theme.start, &watch_.theme.end})
+        *position -= *position >= 0 ? at_ : 0;
     at_ = 0;
-    text_.resize(size);
-    text_.squeeze();
 }
 
 std::optional<QByteArray> NudgeFileReader::next(qsizetype budget) {
@@ -433,22 +543,26 @@ QByteArray NudgeFileReader::read(qsizetype budget) {
         const auto scan = [&](qsizetype& end) {
             for (qsizetype amount = qsizetype{1} << 16;; amount *= 2) {
                 end = at_;
-                const Scan outcome = scanValue(end, bodyEnd);
+                const Scan outcome = scanValue(end, bodyEnd, phase_ == Phase::value && key_ == "theme");
                 if (outcome != Scan::short_)
                     return outcome;
                 unescapeMore(amount);
             }
         };
         switch (phase_) {
+        // The white space between the parts of the body is skipped above, within the budget, however long it is.
         case Phase::start:
-            if (!expect('{', Phase::key))
+            if (!expect('{', Phase::firstKey))
                 return endWith(false);
+            break;
+        case Phase::firstKey:
             // An empty object ends the body at once.
-            at_ = skipSpace(QByteArrayView(text_.constData(), written_), at_);
-            if (at_ < written_ && text_[at_] == '}') {
+            if (character == '}') {
                 ++at_;
                 phase_ = Phase::trailing;
+                break;
             }
+            phase_ = Phase::key;
             break;
         case Phase::key: {
             qsizetype end = 0;
@@ -458,47 +572,45 @@ QByteArray NudgeFileReader::read(qsizetype budget) {
             if (outcome != Scan::complete)
                 return endWith(false);
             key_ = keyOf(QByteArrayView(text_).sliced(at_, end - at_));
-            at_ = skipSpace(QByteArrayView(text_.constData(), written_), end);
-            while (at_ == written_ && unescapeMore())
-                at_ = skipSpace(QByteArrayView(text_.constData(), written_), at_);
-            if (at_ == written_ || text_[at_] != ':')
+            at_ = end;
+            phase_ = Phase::colon;
+            break;
+        }
+        case Phase::colon:
+            if (!expect(':', Phase::value))
                 return endWith(false);
-            at_ = skipSpace(QByteArrayView(text_.constData(), written_), at_ + 1);
-            while (at_ == written_ && unescapeMore())
-                at_ = skipSpace(QByteArrayView(text_.constData(), written_), at_);
-            phase_ = Phase::value;
             if (key_ == "nudges") {
                 ++nudgesMember_;
                 startPiece();
-                nudgesIsArray_ = at_ < written_ && text_[at_] == '[';
-                if (nudgesIsArray_) {
-                    ++at_;
-                    phase_ = Phase::element;
-                    // An empty array is over before its first element.
-                    at_ = skipSpace(QByteArrayView(text_.constData(), written_), at_);
-                    while (at_ == written_ && unescapeMore())
-                        at_ = skipSpace(QByteArrayView(text_.constData(), written_), at_);
-                    if (at_ < written_ && text_[at_] == ']') {
-                        ++at_;
-                        phase_ = Phase::afterMember;
-                    }
-                }
             }
             break;
-        }
+        case Phase::firstElement:
+            // An empty array is over before its first element.
+            if (character == ']') {
+                ++at_;
+                phase_ = Phase::afterMember;
+                break;
+            }
+            phase_ = Phase::element;
+            break;
         case Phase::value: {
+            if (key_ == "nudges") {
+                nudgesIsArray_ = character == '[';
+                if (nudgesIsArray_) {
+                    ++at_;
+                    phase_ = Phase::firstElement;
+                    break;
+                }
+            }
             qsizetype end = 0;
             const Scan outcome = scan(end);
             if (outcome == Scan::paused)
                 return piece();
             if (outcome != Scan::complete)
                 return endWith(false);
-            if (key_ == "theme") {
-                // The last piece is written around it, with room for the rest.
-                theme_.clear();
-                theme_.reserve(end - at_ + 128);
-                theme_.append("{\"theme\":").append(QByteArrayView(text_).sliced(at_, end - at_));
-            } else if (key_ == "isTestUser")
+            if (key_ == "theme")
+                takeTheme(at_);
+            else if (key_ == "isTestUser")
                 isTestUser_ = QByteArrayView(text_).sliced(at_, end - at_) == "true";
             at_ = end;
             phase_ = Phase::afterMember;
@@ -543,16 +655,21 @@ QByteArray NudgeFileReader::read(qsizetype budget) {
 QByteArray NudgeFileReader::finish(bool isObject) {
     phase_ = Phase::finished;
     text_ = {};
+    const ThemeFound theme = std::exchange(theme_, {});
     if (isFaulty_)
         return R"({"done":true,"isFaulty":true})";
     if (!isObject)
         return R"({"done":true,"isObject":false})";
-    theme_.append(R"(,"done":true,"isObject":true,"nudgesIsArray":)")
+    heldTheme_ = theme.held;
+    QByteArray end = "{\"theme\":";
+    end.append(!theme.isObject ? "null" : theme.mode.isEmpty() ? "{}" : "{\"mode\":\"" + theme.mode + "\"}");
+    if (theme.held)
+        end.append(",\"themeKey\":\"").append(theme.key).append("\"");
+    return end.append(R"(,"done":true,"isObject":true,"nudgesIsArray":)")
         .append(nudgesIsArray_ ? "true" : "false")
         .append(",\"isTestUser\":")
         .append(isTestUser_ ? "true" : "false")
         .append("}");
-    return std::exchange(theme_, {});
 }
 
 namespace {
@@ -591,9 +708,19 @@ ConvertibleWithJavascript readNudgeFile(OpenFiles& open, const JSArguments& argu
     if (file == open.files.end())
         return {};
     const auto piece = file->second.next(bodyPerCall);
-    if (!piece || file->second.isDone())
+    // One whose end holds a theme waits for the engine to take that.
+    if (!piece || (file->second.isDone() && !file->second.theme()))
         open.files.erase(file);
     return piece ? JSUtf8{*piece} : ConvertibleWithJavascript{};
+}
+
+ConvertibleWithJavascript nudgeFileTheme(OpenFiles& open, const JSArguments& arguments) {
+    const auto file = open.files.find(arguments[0].toInt64().value_or(0));
+    if (file == open.files.end() || !file->second.theme() || arguments[1].tag() != JSTag::object)
+        return {};
+    if (const JSValue holder = arguments.context().makeHolder(file->second.theme()); holder.tag() == JSTag::object)
+        arguments[1].setProperty("theme", holder);
+    return {};
 }
 
 ConvertibleWithJavascript closeNudgeFile(OpenFiles& open, const JSArguments& arguments) {
@@ -607,7 +734,8 @@ std::vector<NativeBridgeHandler> nudgeFileFunctions() {
     const auto open = std::make_shared<OpenFiles>();
     return {{"openNudgeFile", 1, [open](const JSArguments& arguments) { return openNudgeFile(*open, arguments); }},
             {"readNudgeFile", 1, [open](const JSArguments& arguments) { return readNudgeFile(*open, arguments); }},
-            {"closeNudgeFile", 1, [open](const JSArguments& arguments) { return closeNudgeFile(*open, arguments); }}};
+            {"closeNudgeFile", 1, [open](const JSArguments& arguments) { return closeNudgeFile(*open, arguments); }},
+            {"nudgeFileTheme", 2, [open](const JSArguments& arguments) { return nudgeFileTheme(*open, arguments); }}};
 }
 
 } // namespace kestrelon

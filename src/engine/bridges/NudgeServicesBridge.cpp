@@ -3,9 +3,12 @@
 #include "engine/AppStoreReview.h"
 #include "engine/DeviceProperties.h"
 #include "engine/bridges/DelegateCalls.h"
+#include "engine/bridges/HeldTheme.h"
 #include "engine/bridges/LinkExecutable.h"
+#include "engine/js/JSContext.h"
 #include "model/Nudge.h"
 #include "model/SurveyResponse.h"
+#include "platform/RunLoop.h"
 #include "platform/host/Controls.h"
 #include "platform/host/LastColorScheme.h"
 #include "support/JsonReader.h"
@@ -16,6 +19,9 @@
 #include <kestrelon/KestrelonLogger.h>
 
 #include <QJsonDocument>
+#include <QScopeGuard>
+
+#include <atomic>
 
 namespace kestrelon {
 namespace {
@@ -35,10 +41,52 @@ bool refuseRender(const QString& reason) {
     return false;
 }
 
+// A theme as the renders that name it draw it: prepared at once, or later by the background queue, while the renders
+// wait in the engine's outbox.
+struct PreparedTheme {
+    ThemeData data; // written before `isReady`, and read only after it
+    std::atomic<bool> isReady = false;
+};
+
+std::shared_ptr<PreparedTheme> preparedNow(const QJsonObject& definition) {
+    auto prepared = std::make_shared<PreparedTheme>();
+    prepared->data = ThemeData::prepare(definition);
+    prepared->isReady = true;
+    return prepared;
+}
+
+// The definition that the engine's text of `{mode, theme}` would have been.
+QJsonObject definitionOf(const HeldTheme& held, const QString& mode) {
+    return {{"mode", mode}, {"theme", held.value()}};
+}
+
+// A theme of many MiB takes a second or two to parse and prepare, which is the background queue's time, not the
+// engine's. What it holds is let go of there too.
+std::shared_ptr<PreparedTheme> preparedLater(std::shared_ptr<const HeldTheme> held, const QString& mode) {
+    auto prepared = std::make_shared<PreparedTheme>();
+    backgroundQueue().post([prepared, held = std::move(held), mode]() mutable {
+        // A theme that no render waits for, and that the engine has replaced, is never drawn.
+        if (prepared.use_count() == 1)
+            return;
+        // The renders that wait for it are let go however it goes, and what the engine sent after them with them.
+        const auto letGo = qScopeGuard([&prepared] {
+            prepared->isReady = true;
+            EngineOutbox::wake();
+        });
+        try {
+            prepared->data = ThemeData::prepared(definitionOf(*std::exchange(held, {}), mode));
+        } catch (...) {
+            logger()->error(
+                "A theme of the nudge file could not be prepared: its steps are drawn with the default theme");
+        }
+    });
+    return prepared;
+}
+
 // The theme of the last render whose theme came apart from its request, under the number that the engine gave it.
 struct SentTheme {
     std::optional<double> number;
-    ThemeData theme;
+    std::shared_ptr<PreparedTheme> theme;
 };
 
 std::optional<QJsonObject> parsedObject(const JSValue& text) {
@@ -49,22 +97,35 @@ std::optional<QJsonObject> parsedObject(const JSValue& text) {
     return document.isObject() ? std::optional(document.object()) : std::nullopt;
 }
 
-bool hasTheme(const QJsonObject& request, const JSArguments& arguments) {
-    return request.contains("theme") ? request["theme"].isObject()
-                                     : request["themeNumber"].isDouble() && arguments[1].tag() == JSTag::string;
+// The holder of a nudge file's theme that came beside the request, or null.
+std::shared_ptr<const HeldTheme> heldTheme(const JSArguments& arguments) {
+    const std::any held = arguments.context().held(arguments[1]);
+    const auto* theme = std::any_cast<std::shared_ptr<const HeldTheme>>(&held);
+    return theme ? *theme : nullptr;
 }
 
-// The request's own theme, or the one that came beside it. The engine gives that one a number, which it changes
-// whenever the text does, so that a theme of many megabytes is parsed and prepared once however often it is drawn.
-// Nothing when the theme beside the request is no JSON object.
-std::optional<ThemeData> themeOf(const QJsonObject& request, const JSArguments& arguments, SentTheme& sent) {
+bool hasTheme(const QJsonObject& request, const JSArguments& arguments) {
     if (request.contains("theme"))
-        return ThemeData::prepare(request["theme"].toObject());
+        return request["theme"].isObject();
+    return request["themeNumber"].isDouble() && (arguments[1].tag() == JSTag::string || heldTheme(arguments));
+}
+
+// The request's own theme, or the one that came beside it: its JSON text, or the holder of a nudge file's theme with
+// the mode in the request. The engine gives that one a number, which it changes whenever the theme does, so that a
+// theme of many megabytes is parsed and prepared once however often it is drawn. Null when the text beside the request
+// is no JSON object.
+std::shared_ptr<PreparedTheme> themeOf(const QJsonObject& request, const JSArguments& arguments, SentTheme& sent) {
+    if (request.contains("theme"))
+        return preparedNow(request["theme"].toObject());
     if (const double number = request["themeNumber"].toDouble(); sent.number != number) {
-        const auto theme = parsedObject(arguments[1]);
-        if (!theme)
-            return std::nullopt;
-        sent = {number, ThemeData::prepare(*theme)};
+        if (auto held = heldTheme(arguments)) {
+            sent = {number, preparedLater(std::move(held), request["themeMode"].toString())};
+        } else {
+            const auto theme = parsedObject(arguments[1]);
+            if (!theme)
+                return nullptr;
+            sent = {number, preparedNow(*theme)};
+        }
     }
     return sent.theme;
 }
@@ -77,22 +138,26 @@ bool acceptRender(const Delegate& delegate, const QJsonObject& request, const JS
         const auto nudge = JsonReader(request["nudge"]).as<Nudge>();
         if (*stepIndex < 0 || *stepIndex >= nudge.steps.size())
             return refuseRender("Invalid step index");
-        // The references of a theme are resolved here, so that a theme of thousands of variables keeps the main
-        // thread waiting no longer than their conversion takes.
+        // The references of a theme are resolved off the main thread, so that a theme of thousands of variables keeps
+        // it waiting no longer than their conversion takes.
         const auto theme = themeOf(request, arguments, sent);
         if (!theme)
             return refuseRender("missing or invalid nudge parameters");
         // Only what is decoded crosses to the main thread: the request holds every text at its full length.
-        postToDelegate(delegate, [nudge, index = static_cast<int>(*stepIndex), theme = *theme,
-                                  answers = decodeSurveyResponses(request["surveyResponses"].toObject())](
-                                     EngineDelegate& sdk) { render(sdk, nudge, index, theme, answers); });
+        postToDelegate(
+            delegate,
+            [nudge, index = static_cast<int>(*stepIndex), theme,
+             answers = decodeSurveyResponses(request["surveyResponses"].toObject())](EngineDelegate& sdk) {
+                render(sdk, nudge, index, theme->data, answers);
+            },
+            [theme] { return theme->isReady.load(); });
         return true;
     } catch (const DecodingError& error) {
         return refuseRender("error initializing Nudge " + error.description());
     }
 }
 
-// The request as JSON text, and the theme's beside it when the request has a "themeNumber" in its place.
+// The request as JSON text, and beside it the theme's text or holder when the request has a "themeNumber" in its place.
 ConvertibleWithJavascript renderNudge(const Delegate& delegate, const std::shared_ptr<SentTheme>& sent,
                                       const JSArguments& arguments) {
     // Read from the engine's own bytes: a request may carry tens of megabytes of text, which as UTF-16 and again as
@@ -124,20 +189,22 @@ void click(const QString& selector) {
     logger()->error("Failed to perform clickElement, unable to find view with selector: " + selector);
 }
 
-ConvertibleWithJavascript clickElement(const JSArguments& arguments) {
+ConvertibleWithJavascript clickElement(const Delegate& delegate, const JSArguments& arguments) {
     const auto selector = arguments[0].toString();
     if (!selector)
         return failWith("Failed to perform clickElement, invalid parameters", false);
-    MainQueue::post(std::bind_front(click, *selector));
+    postToDelegate(delegate, [selector = *selector](EngineDelegate&) { click(selector); });
     return true;
 }
 
-ConvertibleWithJavascript appReviewExecutable(const JSArguments& arguments) {
+ConvertibleWithJavascript appReviewExecutable(const Delegate& delegate, const JSArguments& arguments) {
     const auto text = arguments[0].toString();
     if (!text)
         return failWith("Failed to perform appReviewExecutable, invalid parameters", false);
     try {
-        MainQueue::post(std::bind_front(requestAppStoreReview, decodeJson<AppReviewAction>(*text).appStoreId));
+        postToDelegate(delegate, [id = decodeJson<AppReviewAction>(*text).appStoreId](EngineDelegate&) {
+            requestAppStoreReview(id);
+        });
         return true;
     } catch (const DecodingError& error) {
         return failWith(
@@ -157,11 +224,11 @@ QString supportedBreakingFeatures(const JSArguments&) {
 
 NudgeServicesBridge::NudgeServicesBridge(JSContext& context, const Delegate& delegate)
     : NativeBridge(context, "nudgeServices") {
-    addFunction({"clickElement", 1, clickElement});
+    addFunction({"clickElement", 1, std::bind_front(clickElement, delegate)});
     addFunction({"getDefaultUIMode", 0, getDefaultUIMode});
     addFunction({"closeStep", 2, std::bind_front(closeStep, delegate)});
     addFunction({"linkExecutable", 2, std::bind_front(linkExecutable, delegate)});
-    addFunction({"appReviewExecutable", 1, appReviewExecutable});
+    addFunction({"appReviewExecutable", 1, std::bind_front(appReviewExecutable, delegate)});
     addFunction({"renderNudge", 2, std::bind_front(renderNudge, delegate, std::make_shared<SentTheme>())});
     addFunction({"supportedBreakingFeatures", 0, supportedBreakingFeatures});
     addFunction({"enrichUser", 0, [](const JSArguments&) { return deviceProperties(); }});

@@ -25,7 +25,7 @@ DebugToolbarHandler::DebugToolbarHandler(std::weak_ptr<EngineDelegate> delegate,
 void DebugToolbarHandler::handle(const QJsonObject&, const AsyncNativeBridge::Completion& completion) {
     logger()->log(announcement_);
     postToDelegate(delegate_, change_);
-    MainQueue::post([completion] { completion("true"); });
+    EngineOutbox::send([completion] { completion("true"); });
 }
 
 DebugOverlayHandler::DebugOverlayHandler(std::weak_ptr<EngineDelegate> delegate)

@@ -174,6 +174,11 @@ std::any JSContext::takeHeld(const JSValue& value) {
     return held ? std::exchange(*held, {}) : std::any();
 }
 
+std::any JSContext::held(const JSValue& value) const {
+    auto* held = holderClass_ == 0 ? nullptr : static_cast<std::any*>(JS_GetOpaque(cValueOf(value), holderClass_));
+    return held ? *held : std::any();
+}
+
 // A failed job does not end the drain: the thread is about to sleep, and nothing would wake it for the others.
 bool JSContext::drainPendingJobs() {
     const auto deadline = core_->deadlineFromNow();

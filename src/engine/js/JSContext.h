@@ -56,6 +56,8 @@ public:
     JSValue makeHolder(std::any data);
     // What the holder `value` holds, taken out of it. Empty for any other value, and for a holder already taken.
     std::any takeHeld(const JSValue& value);
+    // A copy of what the holder `value` holds, which keeps it. Empty as for `takeHeld`.
+    std::any held(const JSValue& value) const;
 
     // Runs promise reactions until none is left, each as a piece of its own. The run loop does so after each task.
     // False when some are left because the drain has taken as long as one piece may: jobs that keep queueing jobs
