@@ -170,8 +170,15 @@ template <class Item>
 QList<GuideOrSurvey> decodeList(const std::optional<QString>& answer, const QString& failure) {
     if (!answer || *answer == u"undefined")
         return {};
-    if (auto plain = readPlainly(*answer, std::is_same_v<Item, ListedItem>))
+    // A host may list at every turn of its loop, and the answer for tens of thousands of nudges takes a while to
+    // read: one like the last that was read on this thread is not read again.
+    thread_local std::pair<QString, QList<GuideOrSurvey>> last;
+    if (*answer == last.first)
+        return last.second;
+    if (auto plain = readPlainly(*answer, std::is_same_v<Item, ListedItem>)) {
+        last = {*answer, *plain};
         return *std::move(plain);
+    }
     try {
         const auto items = decodeJson<QList<Item>>(*answer);
         return {items.begin(), items.end()};
