@@ -40,94 +40,109 @@ void forEachReference(QStringView text, const Found& found) {
 
 // Resolves each variable once, after the variables that it refers to, so that a theme costs time in proportion to
 // its references however long its chains are. A budget per value would let each of a chain's links walk the rest of
-// it. Only the variables that take part in a reference are held, each under a number of its own: those whose text
-// holds "var(--", which are added first, and the others once a reference finds them in the theme. The others are
-// read where they are written.
+// it. Only the variables that take part in a reference get a node, each under a number of its own: those whose text
+// holds "var(--", which are added first, and the other texts once a reference finds them in the theme. A node refers
+// to its variable by its place in the theme, whose name and written text stay there: it keeps a text of its own only
+// once its references are replaced, so that a theme of a hundred thousand links costs a few dozen bytes for each.
 class ReferenceResolver {
 public:
-    explicit ReferenceResolver(const QJsonObject& variables) : variables_(variables) {}
+    explicit ReferenceResolver(const QJsonObject& variables) : variables_(variables), first_(variables.constBegin()) {}
 
-    // Holds a variable whose written text has "var(--" in it, before any is resolved and before `numberAdded`.
-    void add(const QString& name, const QString& text) {
-        nodes_.push_back({.name = name, .isText = true, .text = text});
+    // Holds the variable at that place in the theme, a text with "var(--" in it, before any is resolved.
+    void add(qsizetype place) {
+        if (numbers_.empty())
+            numbers_.assign(std::size_t(variables_.size()), noNode);
+        numbers_[std::size_t(place)] = qint32(nodes_.size());
+        nodes_.push_back({.place = qint32(place)});
     }
 
-    // Numbers those that were added, from 0 in the order of adding, and returns how many they are.
-    qsizetype numberAdded() {
-        numbers_.reserve(qsizetype(nodes_.size()));
-        for (qsizetype number = 0; number < qsizetype(nodes_.size()); ++number)
-            numbers_.insert(nodes_[number].name, number);
-        return qsizetype(nodes_.size());
+    // How many were added, numbered from 0 in the order of adding. Room is made for a few more, the texts that they
+    // refer to, so that a theme of long chains is never moved as a whole.
+    qint32 numberAdded() {
+        nodes_.reserve(nodes_.size() + nodes_.size() / 8 + 16);
+        return qint32(nodes_.size());
     }
 
-    const QString& name(qsizetype number) const { return nodes_[number].name; }
+    // The name of a variable that was added, with its "--".
+    QString name(qint32 number) const { return (first_ + nodes_[std::size_t(number)].place).key(); }
 
     // The text with its references replaced, of a variable that was added, when it differs from the written one.
     // Nothing when it is the same, runs into a cycle, grows too long or refers to a variable that does.
-    std::optional<QString> changed(qsizetype first) {
-        std::vector<qsizetype> stack{first};
-        while (!stack.empty()) {
-            const qsizetype top = stack.back();
-            if (nodes_[top].state == State::resolved || nodes_[top].state == State::failed) {
-                stack.pop_back();
+    std::optional<QString> changed(qint32 first) {
+        stack_.assign(1, first);
+        while (!stack_.empty()) {
+            const qint32 top = stack_.back();
+            if (nodes_[std::size_t(top)].state == State::resolved || nodes_[std::size_t(top)].state == State::failed) {
+                stack_.pop_back();
                 continue;
             }
-            nodes_[top].state = State::resolving;
-            const std::size_t depth = stack.size();
-            const bool isCyclic = pushTargets(stack);
-            if (stack.size() > depth && !isCyclic)
+            nodes_[std::size_t(top)].state = State::resolving;
+            const std::size_t depth = stack_.size();
+            const bool isCyclic = pushTargets(top);
+            if (stack_.size() > depth && !isCyclic)
                 continue;
-            stack.resize(depth - 1);
-            const auto result = isCyclic ? std::nullopt : substituted(top);
-            Node& done = nodes_[top];
-            done.state = result ? State::resolved : State::failed;
-            done.isChanged = result && *result != done.text;
-            done.text = result.value_or(QString());
+            stack_.resize(depth - 1);
+            finish(top, isCyclic);
         }
-        const Node& entry = nodes_[first];
+        const Node& entry = nodes_[std::size_t(first)];
         return entry.isChanged ? std::optional(entry.text) : std::nullopt;
     }
 
 private:
-    enum class State { unseen, waiting, resolving, resolved, failed };
+    enum class State : quint8 { unseen, waiting, resolving, resolved, failed };
 
-    // A reference in a text, to the variable of that number.
+    // Stands for a variable that is missing or no text, a reference to which stops a pass.
+    static constexpr qint32 noNode = -1;
+
+    // A reference in a text, to the node of that number or to `noNode`.
     struct Link {
-        qsizetype start;
-        qsizetype length;
-        qsizetype target;
+        qint32 start;
+        qint32 length;
+        qint32 target;
     };
 
     struct Node {
-        QString name;
-        // Whether the variable is a text; a reference to one that is missing or no text stops a pass.
-        bool isText = false;
+        // As resolved, but only when that differs from the written text, which is otherwise read from the theme.
+        QString text;
+        // Where the variable is in the theme.
+        qint32 place;
+        // Where the references of the written text are in `links_`, once they are found.
+        qint32 firstLink = -1;
+        qint32 linkCount = 0;
         State state = State::unseen;
         bool isChanged = false;
-        // As written until it is resolved, then as resolved.
-        QString text;
-        // Where the references of the written text are in `links_`, once they are found.
-        qsizetype firstLink = -1;
-        qsizetype linkCount = 0;
+        // Whether the resolved text is longer than any value may grow, so that a reference to it always fails.
+        bool isTooLong = false;
     };
 
-    // The number of the variable, which is looked up in the theme when it is new.
-    qsizetype node(QStringView name) {
-        const auto found = numbers_.constFind(name);
-        if (found != numbers_.constEnd())
-            return *found;
-        const auto value = variables_.constFind(name);
-        const bool isText = value != variables_.constEnd() && value->isString();
-        return added(name.toString(), isText, isText ? value->toString() : QString());
+    QString written(const Node& node) const { return (first_ + node.place)->toString(); }
+
+    // The number of the variable's node, which is made when it is new.
+    qint32 node(QStringView name) {
+        const auto found = variables_.constFind(name);
+        if (found == variables_.constEnd() || !found->isString())
+            return noNode;
+        if (numbers_.empty())
+            numbers_.assign(std::size_t(variables_.size()), noNode);
+        qint32& number = numbers_[std::size_t(found - first_)];
+        if (number == noNode) {
+            number = qint32(nodes_.size());
+            nodes_.push_back({.place = qint32(found - first_)});
+        }
+        return number;
     }
 
-    // The numbers are held under views of the names that the nodes keep, whose characters stay where they are as
-    // the nodes move.
-    qsizetype added(const QString& name, bool isText, const QString& text) {
-        const auto number = qsizetype(nodes_.size());
-        nodes_.push_back({.name = name, .isText = isText, .text = text});
-        numbers_.insert(nodes_.back().name, number);
-        return number;
+    void finish(qint32 number, bool isCyclic) {
+        const QString writtenText = isCyclic ? QString() : written(nodes_[std::size_t(number)]);
+        auto result = isCyclic ? std::nullopt : substituted(number, writtenText);
+        Node& done = nodes_[std::size_t(number)];
+        done.state = result ? State::resolved : State::failed;
+        if (!result)
+            return;
+        done.isTooLong = result->size() > maxThemeValueLength;
+        done.isChanged = *result != writtenText;
+        if (done.isChanged)
+            done.text = *std::move(result);
     }
 
     // Appends the references in the text, from the right, as a pass replaces them, so that the ranges of the earlier
@@ -135,55 +150,58 @@ private:
     void appendLinks(const QString& text, std::vector<Link>& links) {
         const auto first = links.size();
         forEachReference(text, [&](qsizetype start, qsizetype length, QStringView target) {
-            links.push_back({start, length, node(target)});
+            links.push_back({qint32(start), qint32(length), node(target)});
         });
         std::reverse(links.begin() + qsizetype(first), links.end());
     }
 
-    std::span<const Link> writtenLinks(qsizetype number) {
-        if (nodes_[number].firstLink < 0) {
-            const QString text = nodes_[number].text;
-            const auto first = qsizetype(links_.size());
-            appendLinks(text, links_);
-            nodes_[number].firstLink = first;
-            nodes_[number].linkCount = qsizetype(links_.size()) - first;
+    // Those of the written text, which are found the first time that they are asked for.
+    std::span<const Link> writtenLinks(qint32 number) {
+        if (nodes_[std::size_t(number)].firstLink < 0) {
+            const auto first = qint32(links_.size());
+            appendLinks(written(nodes_[std::size_t(number)]), links_);
+            nodes_[std::size_t(number)].firstLink = first;
+            nodes_[std::size_t(number)].linkCount = qint32(links_.size()) - first;
         }
-        return std::span(links_).subspan(nodes_[number].firstLink, nodes_[number].linkCount);
+        const Node& entry = nodes_[std::size_t(number)];
+        return std::span(links_).subspan(std::size_t(entry.firstLink), std::size_t(entry.linkCount));
     }
 
-    // Puts the targets that a pass over the top variable's written text will look up, and that are not resolved yet,
+    // Puts the targets that a pass over the variable's written text will look up, and that are not resolved yet,
     // onto the stack. Returns whether one of them is on its way through the stack already, or failed.
-    bool pushTargets(std::vector<qsizetype>& stack) {
-        for (const Link& link : writtenLinks(stack.back())) {
-            Node& entry = nodes_[link.target];
-            if (!entry.isText)
+    bool pushTargets(qint32 number) {
+        for (const Link& link : writtenLinks(number)) {
+            if (link.target == noNode)
                 break;
+            Node& entry = nodes_[std::size_t(link.target)];
             if (entry.state == State::resolving || entry.state == State::failed)
                 return true;
             if (entry.state == State::unseen || entry.state == State::waiting) {
                 entry.state = State::waiting;
-                stack.push_back(link.target);
+                stack_.push_back(link.target);
             }
         }
         return false;
     }
 
     // One pass over the text, which stops at the first reference, from the right, to a variable that is missing or
-    // no text. Nothing when a target is not resolved or the text grows too long.
+    // no text. Nothing when a target is not resolved or the text would grow too long, which is known before the
+    // target's text is read.
     std::optional<bool> replacedOnce(QString& text, std::span<const Link> links) const {
         bool hasReplaced = false;
         for (const Link& link : links) {
-            const Node& target = nodes_[link.target];
-            if (!target.isText)
+            if (link.target == noNode)
                 break;
-            if (target.state != State::resolved)
+            const Node& target = nodes_[std::size_t(link.target)];
+            if (target.state != State::resolved || target.isTooLong)
+                return std::nullopt;
+            const QString targetText = target.isChanged ? target.text : written(target);
+            if (text.size() - link.length + targetText.size() > maxThemeValueLength)
                 return std::nullopt;
             if (link.length == text.size())
-                text = target.text;
+                text = targetText;
             else
-                text.replace(link.start, link.length, target.text);
-            if (text.size() > maxThemeValueLength)
-                return std::nullopt;
+                text.replace(link.start, link.length, targetText);
             hasReplaced = true;
         }
         return hasReplaced;
@@ -191,8 +209,8 @@ private:
 
     // Passes over the variable's written text until one replaces nothing. Every target of the written text is
     // resolved by now.
-    std::optional<QString> substituted(qsizetype number) {
-        QString text = nodes_[number].text;
+    std::optional<QString> substituted(qint32 number, const QString& writtenText) {
+        QString text = writtenText;
         for (auto hasReplaced = replacedOnce(text, writtenLinks(number)); hasReplaced;) {
             if (!*hasReplaced)
                 return text;
@@ -204,10 +222,13 @@ private:
     }
 
     const QJsonObject& variables_;
-    QHash<QStringView, qsizetype> numbers_;
+    QJsonObject::const_iterator first_;
+    // The node of each place in the theme, or `noNode`; made when the first node is.
+    std::vector<qint32> numbers_;
     std::vector<Node> nodes_;
     std::vector<Link> links_;
     std::vector<Link> passLinks_;
+    std::vector<qint32> stack_;
 };
 
 std::optional<double> parsePixels(const QString& text) {
@@ -235,18 +256,16 @@ std::optional<ThemeValue> convertedVariable(const QString& name, const QJsonValu
 
 ReplacedThemeTexts replacedVarReferences(const QJsonObject& variables) {
     ReferenceResolver resolver(variables);
-    for (auto it = variables.begin(); it != variables.end(); ++it) {
-        if (!it->isString())
-            continue;
-        const QString text = it->toString();
-        if (text.contains(referenceOpening))
-            resolver.add(it.key(), text);
+    qsizetype place = 0;
+    for (auto it = variables.begin(); it != variables.end(); ++it, ++place) {
+        if (it->isString() && it->toString().contains(referenceOpening))
+            resolver.add(place);
     }
-    const qsizetype count = resolver.numberAdded();
+    const qint32 count = resolver.numberAdded();
     ReplacedThemeTexts replaced;
-    for (qsizetype number = 0; number < count; ++number) {
+    for (qint32 number = 0; number < count; ++number) {
         if (auto text = resolver.changed(number))
-            replaced.insert(resolver.name(number), std::move(*text));
+            replaced.insert(resolver.name(number), *std::move(text));
     }
     return replaced;
 }
