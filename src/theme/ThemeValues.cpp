@@ -63,12 +63,15 @@ public:
         return qint32(nodes_.size());
     }
 
-    // The name of a variable that was added, with its "--".
-    QString name(qint32 number) const { return (first_ + nodes_[std::size_t(number)].place).key(); }
+    // Where the variable of a node is in the theme.
+    qint32 place(qint32 number) const { return nodes_[std::size_t(number)].place; }
 
-    // The text with its references replaced, of a variable that was added, when it differs from the written one.
-    // Nothing when it is the same, runs into a cycle, grows too long or refers to a variable that does.
-    std::optional<QString> changed(qint32 first) {
+    // The texts that the nodes' references made, each once.
+    std::vector<QString> takeTexts() { return std::exchange(texts_, {}); }
+
+    // Which of `texts` a variable that was added came to, when that differs from its written one. Nothing when it is
+    // the same, runs into a cycle, grows too long or refers to a variable that does.
+    std::optional<qint32> changed(qint32 first) {
         stack_.assign(1, first);
         while (!stack_.empty()) {
             const qint32 top = stack_.back();
@@ -85,7 +88,7 @@ public:
             finish(top, isCyclic);
         }
         const Node& entry = nodes_[std::size_t(first)];
-        return entry.isChanged ? std::optional(entry.text) : std::nullopt;
+        return entry.text != asWritten ? std::optional(entry.text) : std::nullopt;
     }
 
 private:
@@ -93,6 +96,8 @@ private:
 
     // Stands for a variable that is missing or no text, a reference to which stops a pass.
     static constexpr qint32 noNode = -1;
+    // Stands for a text that is as written.
+    static constexpr qint32 asWritten = -1;
 
     // A reference in a text, to the node of that number or to `noNode`.
     struct Link {
@@ -102,15 +107,15 @@ private:
     };
 
     struct Node {
-        // As resolved, but only when that differs from the written text, which is otherwise read from the theme.
-        QString text;
         // Where the variable is in the theme.
         qint32 place;
         // Where the references of the written text are in `links_`, once they are found.
         qint32 firstLink = -1;
         qint32 linkCount = 0;
+        // Which of `texts_` it resolved to, when that differs from the written text, which is otherwise read from the
+        // theme.
+        qint32 text = asWritten;
         State state = State::unseen;
-        bool isChanged = false;
         // Whether the resolved text is longer than any value may grow, so that a reference to it always fails.
         bool isTooLong = false;
     };
@@ -140,9 +145,15 @@ private:
         if (!result)
             return;
         done.isTooLong = result->size() > maxThemeValueLength;
-        done.isChanged = *result != writtenText;
-        if (done.isChanged)
-            done.text = *std::move(result);
+        if (*result == writtenText)
+            return;
+        // A text that is all one reference comes to its target's text, which is then shared.
+        if (lastWhole_ != asWritten && result->isSharedWith(texts_[std::size_t(lastWhole_)])) {
+            done.text = lastWhole_;
+            return;
+        }
+        done.text = qint32(texts_.size());
+        texts_.push_back(*std::move(result));
     }
 
     // Appends the references in the text, from the right, as a pass replaces them, so that the ranges of the earlier
@@ -187,7 +198,7 @@ private:
     // One pass over the text, which stops at the first reference, from the right, to a variable that is missing or
     // no text. Nothing when a target is not resolved or the text would grow too long, which is known before the
     // target's text is read.
-    std::optional<bool> replacedOnce(QString& text, std::span<const Link> links) const {
+    std::optional<bool> replacedOnce(QString& text, std::span<const Link> links) {
         bool hasReplaced = false;
         for (const Link& link : links) {
             if (link.target == noNode)
@@ -195,9 +206,10 @@ private:
             const Node& target = nodes_[std::size_t(link.target)];
             if (target.state != State::resolved || target.isTooLong)
                 return std::nullopt;
-            const QString targetText = target.isChanged ? target.text : written(target);
+            const QString targetText = target.text != asWritten ? texts_[std::size_t(target.text)] : written(target);
             if (text.size() - link.length + targetText.size() > maxThemeValueLength)
                 return std::nullopt;
+            lastWhole_ = link.length == text.size() ? target.text : asWritten;
             if (link.length == text.size())
                 text = targetText;
             else
@@ -229,6 +241,9 @@ private:
     std::vector<Link> links_;
     std::vector<Link> passLinks_;
     std::vector<qint32> stack_;
+    std::vector<QString> texts_;
+    // The text that the last replacement put in whole, if one of `texts_`.
+    qint32 lastWhole_ = asWritten;
 };
 
 std::optional<double> parsePixels(const QString& text) {
@@ -262,17 +277,39 @@ ReplacedThemeTexts replacedVarReferences(const QJsonObject& variables) {
             resolver.add(place);
     }
     const qint32 count = resolver.numberAdded();
-    ReplacedThemeTexts replaced;
+    std::vector<qint32> texts(std::size_t(count), -1);
+    std::size_t changed = 0;
     for (qint32 number = 0; number < count; ++number) {
-        if (auto text = resolver.changed(number))
-            replaced.insert(resolver.name(number), *std::move(text));
+        if (const auto text = resolver.changed(number)) {
+            texts[std::size_t(number)] = *text;
+            ++changed;
+        }
     }
+    ReplacedThemeTexts replaced;
+    replaced.entries_.reserve(changed);
+    for (qint32 number = 0; number < count; ++number) {
+        if (texts[std::size_t(number)] >= 0)
+            replaced.entries_.push_back({resolver.place(number), texts[std::size_t(number)]});
+    }
+    replaced.texts_ = resolver.takeTexts();
     return replaced;
+}
+
+const QString* ReplacedThemeTexts::find(qsizetype place) const {
+    const auto found = std::ranges::lower_bound(entries_, place, {}, &Entry::place);
+    return found != entries_.end() && found->place == place ? &texts_[std::size_t(found->text)] : nullptr;
+}
+
+QHash<QString, QString> ReplacedThemeTexts::byName(const QJsonObject& variables) const {
+    QHash<QString, QString> texts;
+    for (const Entry& entry : entries_)
+        texts.insert((variables.constBegin() + entry.place).key(), texts_[std::size_t(entry.text)]);
+    return texts;
 }
 
 QJsonObject resolveVarReferences(const QJsonObject& variables) {
     QJsonObject resolved = variables;
-    const ReplacedThemeTexts replaced = replacedVarReferences(variables);
+    const QHash<QString, QString> replaced = replacedVarReferences(variables).byName(variables);
     for (auto it = replaced.begin(); it != replaced.end(); ++it)
         resolved.insert(it.key(), it.value());
     return resolved;
@@ -299,8 +336,12 @@ qsizetype themeVariablesConverted() {
 const ThemeValue* WrittenThemeVariables::find(const QString& name) const {
     auto found = converted_.find(name);
     if (found == converted_.end()) {
-        const auto replaced = replaced_.constFind(name);
-        const QJsonValue value = replaced != replaced_.constEnd() ? QJsonValue(*replaced) : written_.value(name);
+        const auto written = written_.constFind(name);
+        const QString* replaced =
+            written != written_.constEnd() ? replaced_.find(written - written_.constBegin()) : nullptr;
+        const QJsonValue value = replaced                         ? QJsonValue(*replaced)
+                                 : written != written_.constEnd() ? QJsonValue(*written)
+                                                                  : QJsonValue(QJsonValue::Undefined);
         found = converted_.insert(name, convertedVariable(name, value, percentBases_));
     }
     return *found ? &**found : nullptr;
