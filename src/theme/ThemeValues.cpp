@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <span>
 
@@ -43,35 +44,52 @@ void forEachReference(QStringView text, const Found& found) {
 // it. Only the variables that take part in a reference get a node, each under a number of its own: those whose text
 // holds "var(--", which are added first, and the other texts once a reference finds them in the theme. A node refers
 // to its variable by its place in the theme, whose name and written text stay there: it keeps a text of its own only
-// once its references are replaced, so that a theme of a hundred thousand links costs a few dozen bytes for each.
+// once its references are replaced, so that a theme of a hundred thousand links costs a few dozen bytes for each. The
+// nodes are found by the hashes of their names, in a table of their numbers; only a missing variable's name is copied.
 class ReferenceResolver {
 public:
-    explicit ReferenceResolver(const QJsonObject& variables) : variables_(variables), first_(variables.constBegin()) {}
-
-    // Holds the variable at that place in the theme, a text with "var(--" in it, before any is resolved.
-    void add(qsizetype place) {
-        if (numbers_.empty())
-            numbers_.assign(std::size_t(variables_.size()), noNode);
-        numbers_[std::size_t(place)] = qint32(nodes_.size());
-        nodes_.push_back({.place = qint32(place)});
+    // `places` are those of the variables whose text holds "var(--", in their order, which are numbered from 0 so.
+    // Room is made for a few more, the texts that they refer to, so that a theme of long chains is never moved whole.
+    ReferenceResolver(const QJsonObject& variables, const std::vector<qint32>& places)
+        : variables_(variables), first_(variables.constBegin()), given_(qint32(places.size())) {
+        const std::size_t room = places.size() + places.size() / 8 + 16;
+        nodes_.reserve(room);
+        slots_.assign(std::bit_ceil(2 * room), noNode);
+        for (const qint32 place : places)
+            added({.place = place, .hash = hashOf((first_ + place).key())});
     }
 
-    // How many were added, numbered from 0 in the order of adding. Room is made for a few more, the texts that they
-    // refer to, so that a theme of long chains is never moved as a whole.
-    qint32 numberAdded() {
-        nodes_.reserve(nodes_.size() + nodes_.size() / 8 + 16);
-        return qint32(nodes_.size());
+    // Resolves each of those given, and then lets go of all but what `forEachChanged` and `takeTexts` give. Returns
+    // how many of them changed.
+    std::size_t resolveAll() {
+        std::size_t count = 0;
+        for (qint32 number = 0; number < given_; ++number)
+            count += changed(number) ? 1 : 0;
+        slots_ = {};
+        missingNames_ = {};
+        links_ = {};
+        passLinks_ = {};
+        stack_ = {};
+        return count;
     }
 
-    // Where the variable of a node is in the theme.
-    qint32 place(qint32 number) const { return nodes_[std::size_t(number)].place; }
+    // Calls `found(place, text)` for each of those given whose text changed, in their order, with the number of its
+    // text among `takeTexts()`.
+    template <class Found>
+    void forEachChanged(const Found& found) const {
+        for (qint32 number = 0; number < given_; ++number) {
+            if (const Node& entry = nodes_[std::size_t(number)]; entry.text != asWritten)
+                found(entry.place, entry.text);
+        }
+    }
 
-    // The texts that the nodes' references made, each once.
+    // The texts that the references made, each once.
     std::vector<QString> takeTexts() { return std::exchange(texts_, {}); }
 
-    // Which of `texts` a variable that was added came to, when that differs from its written one. Nothing when it is
-    // the same, runs into a cycle, grows too long or refers to a variable that does.
-    std::optional<qint32> changed(qint32 first) {
+private:
+    // Whether a variable that was given comes to a text other than its written one. Not when it runs into a cycle,
+    // grows too long or refers to a variable that does.
+    bool changed(qint32 first) {
         stack_.assign(1, first);
         while (!stack_.empty()) {
             const qint32 top = stack_.back();
@@ -87,19 +105,17 @@ public:
             stack_.resize(depth - 1);
             finish(top, isCyclic);
         }
-        const Node& entry = nodes_[std::size_t(first)];
-        return entry.text != asWritten ? std::optional(entry.text) : std::nullopt;
+        return nodes_[std::size_t(first)].text != asWritten;
     }
 
-private:
     enum class State : quint8 { unseen, waiting, resolving, resolved, failed };
 
-    // Stands for a variable that is missing or no text, a reference to which stops a pass.
+    // Marks an empty slot of the table.
     static constexpr qint32 noNode = -1;
     // Stands for a text that is as written.
     static constexpr qint32 asWritten = -1;
 
-    // A reference in a text, to the node of that number or to `noNode`.
+    // A reference in a text, to the node of that number.
     struct Link {
         qint32 start;
         qint32 length;
@@ -107,8 +123,9 @@ private:
     };
 
     struct Node {
-        // Where the variable is in the theme.
+        // Where the variable is in the theme, or for a missing one -1 less its number among `missingNames_`.
         qint32 place;
+        quint32 hash;
         // Where the references of the written text are in `links_`, once they are found.
         qint32 firstLink = -1;
         qint32 linkCount = 0;
@@ -116,25 +133,56 @@ private:
         // theme.
         qint32 text = asWritten;
         State state = State::unseen;
+        // Whether the variable is a text; a reference to one that is missing or no text stops a pass.
+        bool isText = true;
         // Whether the resolved text is longer than any value may grow, so that a reference to it always fails.
         bool isTooLong = false;
     };
 
     QString written(const Node& node) const { return (first_ + node.place)->toString(); }
 
-    // The number of the variable's node, which is made when it is new.
-    qint32 node(QStringView name) {
-        const auto found = variables_.constFind(name);
-        if (found == variables_.constEnd() || !found->isString())
-            return noNode;
-        if (numbers_.empty())
-            numbers_.assign(std::size_t(variables_.size()), noNode);
-        qint32& number = numbers_[std::size_t(found - first_)];
-        if (number == noNode) {
-            number = qint32(nodes_.size());
-            nodes_.push_back({.place = qint32(found - first_)});
+    static quint32 hashOf(QStringView name) { return quint32(qHash(name)); }
+
+    QString name(const Node& node) const {
+        return node.place >= 0 ? (first_ + node.place).key() : missingNames_[std::size_t(-1 - node.place)];
+    }
+
+    // Puts the node into the table, which is kept at most half full.
+    qint32 added(const Node& node) {
+        const auto number = qint32(nodes_.size());
+        nodes_.push_back(node);
+        if (2 * nodes_.size() > slots_.size()) {
+            slots_.assign(2 * slots_.size(), noNode);
+            for (qint32 each = 0; each < qint32(nodes_.size()); ++each)
+                slots_[freeSlot(nodes_[std::size_t(each)].hash)] = each;
+        } else {
+            slots_[freeSlot(node.hash)] = number;
         }
         return number;
+    }
+
+    std::size_t freeSlot(quint32 hash) const {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t at = hash & mask;
+        while (slots_[at] != noNode)
+            at = (at + 1) & mask;
+        return at;
+    }
+
+    // The number of the variable's node, which is made when it is new.
+    qint32 node(QStringView name) {
+        const quint32 hash = hashOf(name);
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t at = hash & mask; slots_[at] != noNode; at = (at + 1) & mask) {
+            const qint32 number = slots_[at];
+            if (nodes_[std::size_t(number)].hash == hash && this->name(nodes_[std::size_t(number)]) == name)
+                return number;
+        }
+        const auto found = variables_.constFind(name);
+        if (found != variables_.constEnd())
+            return added({.place = qint32(found - first_), .hash = hash, .isText = found->isString()});
+        missingNames_.push_back(name.toString());
+        return added({.place = -qint32(missingNames_.size()), .hash = hash, .isText = false});
     }
 
     void finish(qint32 number, bool isCyclic) {
@@ -182,9 +230,9 @@ private:
     // onto the stack. Returns whether one of them is on its way through the stack already, or failed.
     bool pushTargets(qint32 number) {
         for (const Link& link : writtenLinks(number)) {
-            if (link.target == noNode)
-                break;
             Node& entry = nodes_[std::size_t(link.target)];
+            if (!entry.isText)
+                break;
             if (entry.state == State::resolving || entry.state == State::failed)
                 return true;
             if (entry.state == State::unseen || entry.state == State::waiting) {
@@ -201,9 +249,9 @@ private:
     std::optional<bool> replacedOnce(QString& text, std::span<const Link> links) {
         bool hasReplaced = false;
         for (const Link& link : links) {
-            if (link.target == noNode)
-                break;
             const Node& target = nodes_[std::size_t(link.target)];
+            if (!target.isText)
+                break;
             if (target.state != State::resolved || target.isTooLong)
                 return std::nullopt;
             const QString targetText = target.text != asWritten ? texts_[std::size_t(target.text)] : written(target);
@@ -235,8 +283,10 @@ private:
 
     const QJsonObject& variables_;
     QJsonObject::const_iterator first_;
-    // The node of each place in the theme, or `noNode`; made when the first node is.
-    std::vector<qint32> numbers_;
+    qint32 given_;
+    // The number of each node under the hash of its name, from which it is found by the next free slot.
+    std::vector<qint32> slots_;
+    std::vector<QString> missingNames_;
     std::vector<Node> nodes_;
     std::vector<Link> links_;
     std::vector<Link> passLinks_;
@@ -270,27 +320,18 @@ std::optional<ThemeValue> convertedVariable(const QString& name, const QJsonValu
 } // namespace
 
 ReplacedThemeTexts replacedVarReferences(const QJsonObject& variables) {
-    ReferenceResolver resolver(variables);
-    qsizetype place = 0;
+    std::vector<qint32> places;
+    qint32 place = 0;
     for (auto it = variables.begin(); it != variables.end(); ++it, ++place) {
         if (it->isString() && it->toString().contains(referenceOpening))
-            resolver.add(place);
-    }
-    const qint32 count = resolver.numberAdded();
-    std::vector<qint32> texts(std::size_t(count), -1);
-    std::size_t changed = 0;
-    for (qint32 number = 0; number < count; ++number) {
-        if (const auto text = resolver.changed(number)) {
-            texts[std::size_t(number)] = *text;
-            ++changed;
-        }
+            places.push_back(place);
     }
     ReplacedThemeTexts replaced;
-    replaced.entries_.reserve(changed);
-    for (qint32 number = 0; number < count; ++number) {
-        if (texts[std::size_t(number)] >= 0)
-            replaced.entries_.push_back({resolver.place(number), texts[std::size_t(number)]});
-    }
+    if (places.empty())
+        return replaced;
+    ReferenceResolver resolver(variables, std::exchange(places, {}));
+    replaced.entries_.reserve(resolver.resolveAll());
+    resolver.forEachChanged([&](qint32 at, qint32 text) { replaced.entries_.push_back({at, text}); });
     replaced.texts_ = resolver.takeTexts();
     return replaced;
 }
