@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <span>
 
@@ -40,94 +41,167 @@ void forEachReference(QStringView text, const Found& found) {
 
 // Resolves each variable once, after the variables that it refers to, so that a theme costs time in proportion to
 // its references however long its chains are. A budget per value would let each of a chain's links walk the rest of
-// it. Only the variables that take part in a reference are held, each under a number of its own: those whose text
-// holds "var(--", which are added first, and the others once a reference finds them in the theme. The others are
-// read where they are written.
+// it. Only the variables that take part in a reference get a node, each under a number of its own: those whose text
+// holds "var(--", which are added first, and the other texts once a reference finds them in the theme. A node refers
+// to its variable by its place in the theme, whose name and written text stay there: it keeps a text of its own only
+// once its references are replaced, so that a theme of a hundred thousand links costs a few dozen bytes for each. The
+// nodes are found by the hashes of their names, in a table of their numbers; only a missing variable's name is copied.
 class ReferenceResolver {
 public:
-    explicit ReferenceResolver(const QJsonObject& variables) : variables_(variables) {}
-
-    // Holds a variable whose written text has "var(--" in it, before any is resolved and before `numberAdded`.
-    void add(const QString& name, const QString& text) {
-        nodes_.push_back({.name = name, .isText = true, .text = text});
+    // `places` are those of the variables whose text holds "var(--", in their order, which are numbered from 0 so.
+    // Room is made for a few more, the texts that they refer to, so that a theme of long chains is never moved whole.
+    ReferenceResolver(const QJsonObject& variables, const std::vector<qint32>& places)
+        : variables_(variables), first_(variables.constBegin()), given_(qint32(places.size())) {
+        const std::size_t room = places.size() + places.size() / 8 + 16;
+        nodes_.reserve(room);
+        slots_.assign(std::bit_ceil(2 * room), noNode);
+        for (const qint32 place : places)
+            added({.place = place, .hash = hashOf((first_ + place).key())});
     }
 
-    // Numbers those that were added, from 0 in the order of adding, and returns how many they are.
-    qsizetype numberAdded() {
-        numbers_.reserve(qsizetype(nodes_.size()));
-        for (qsizetype number = 0; number < qsizetype(nodes_.size()); ++number)
-            numbers_.insert(nodes_[number].name, number);
-        return qsizetype(nodes_.size());
+    // Resolves each of those given, and then lets go of all but what `forEachChanged` and `takeTexts` give. Returns
+    // how many of them changed.
+    std::size_t resolveAll() {
+        std::size_t count = 0;
+        for (qint32 number = 0; number < given_; ++number)
+            count += changed(number) ? 1 : 0;
+        slots_ = {};
+        missingNames_ = {};
+        links_ = {};
+        passLinks_ = {};
+        stack_ = {};
+        return count;
     }
 
-    const QString& name(qsizetype number) const { return nodes_[number].name; }
-
-    // The text with its references replaced, of a variable that was added, when it differs from the written one.
-    // Nothing when it is the same, runs into a cycle, grows too long or refers to a variable that does.
-    std::optional<QString> changed(qsizetype first) {
-        std::vector<qsizetype> stack{first};
-        while (!stack.empty()) {
-            const qsizetype top = stack.back();
-            if (nodes_[top].state == State::resolved || nodes_[top].state == State::failed) {
-                stack.pop_back();
-                continue;
-            }
-            nodes_[top].state = State::resolving;
-            const std::size_t depth = stack.size();
-            const bool isCyclic = pushTargets(stack);
-            if (stack.size() > depth && !isCyclic)
-                continue;
-            stack.resize(depth - 1);
-            const auto result = isCyclic ? std::nullopt : substituted(top);
-            Node& done = nodes_[top];
-            done.state = result ? State::resolved : State::failed;
-            done.isChanged = result && *result != done.text;
-            done.text = result.value_or(QString());
+    // Calls `found(place, text)` for each of those given whose text changed, in their order, with the number of its
+    // text among `takeTexts()`.
+    template <class Found>
+    void forEachChanged(const Found& found) const {
+        for (qint32 number = 0; number < given_; ++number) {
+            if (const Node& entry = nodes_[std::size_t(number)]; entry.text != asWritten)
+                found(entry.place, entry.text);
         }
-        const Node& entry = nodes_[first];
-        return entry.isChanged ? std::optional(entry.text) : std::nullopt;
     }
+
+    // The texts that the references made, each once.
+    std::vector<QString> takeTexts() { return std::exchange(texts_, {}); }
 
 private:
-    enum class State { unseen, waiting, resolving, resolved, failed };
+    // Whether a variable that was given comes to a text other than its written one. Not when it runs into a cycle,
+    // grows too long or refers to a variable that does.
+    bool changed(qint32 first) {
+        stack_.assign(1, first);
+        while (!stack_.empty()) {
+            const qint32 top = stack_.back();
+            if (nodes_[std::size_t(top)].state == State::resolved || nodes_[std::size_t(top)].state == State::failed) {
+                stack_.pop_back();
+                continue;
+            }
+            nodes_[std::size_t(top)].state = State::resolving;
+            const std::size_t depth = stack_.size();
+            const bool isCyclic = pushTargets(top);
+            if (stack_.size() > depth && !isCyclic)
+                continue;
+            stack_.resize(depth - 1);
+            finish(top, isCyclic);
+        }
+        return nodes_[std::size_t(first)].text != asWritten;
+    }
 
-    // A reference in a text, to the variable of that number.
+    enum class State : quint8 { unseen, waiting, resolving, resolved, failed };
+
+    // Marks an empty slot of the table.
+    static constexpr qint32 noNode = -1;
+    // Stands for a text that is as written.
+    static constexpr qint32 asWritten = -1;
+
+    // A reference in a text, to the node of that number.
     struct Link {
-        qsizetype start;
-        qsizetype length;
-        qsizetype target;
+        qint32 start;
+        qint32 length;
+        qint32 target;
     };
 
     struct Node {
-        QString name;
-        // Whether the variable is a text; a reference to one that is missing or no text stops a pass.
-        bool isText = false;
-        State state = State::unseen;
-        bool isChanged = false;
-        // As written until it is resolved, then as resolved.
-        QString text;
+        // Where the variable is in the theme, or for a missing one -1 less its number among `missingNames_`.
+        qint32 place;
+        quint32 hash;
         // Where the references of the written text are in `links_`, once they are found.
-        qsizetype firstLink = -1;
-        qsizetype linkCount = 0;
+        qint32 firstLink = -1;
+        qint32 linkCount = 0;
+        // Which of `texts_` it resolved to, when that differs from the written text, which is otherwise read from the
+        // theme.
+        qint32 text = asWritten;
+        State state = State::unseen;
+        // Whether the variable is a text; a reference to one that is missing or no text stops a pass.
+        bool isText = true;
+        // Whether the resolved text is longer than any value may grow, so that a reference to it always fails.
+        bool isTooLong = false;
     };
 
-    // The number of the variable, which is looked up in the theme when it is new.
-    qsizetype node(QStringView name) {
-        const auto found = numbers_.constFind(name);
-        if (found != numbers_.constEnd())
-            return *found;
-        const auto value = variables_.constFind(name);
-        const bool isText = value != variables_.constEnd() && value->isString();
-        return added(name.toString(), isText, isText ? value->toString() : QString());
+    QString written(const Node& node) const { return (first_ + node.place)->toString(); }
+
+    static quint32 hashOf(QStringView name) { return quint32(qHash(name)); }
+
+    QString name(const Node& node) const {
+        return node.place >= 0 ? (first_ + node.place).key() : missingNames_[std::size_t(-1 - node.place)];
     }
 
-    // The numbers are held under views of the names that the nodes keep, whose characters stay where they are as
-    // the nodes move.
-    qsizetype added(const QString& name, bool isText, const QString& text) {
-        const auto number = qsizetype(nodes_.size());
-        nodes_.push_back({.name = name, .isText = isText, .text = text});
-        numbers_.insert(nodes_.back().name, number);
+    // Puts the node into the table, which is kept at most half full.
+    qint32 added(const Node& node) {
+        const auto number = qint32(nodes_.size());
+        nodes_.push_back(node);
+        if (2 * nodes_.size() > slots_.size()) {
+            slots_.assign(2 * slots_.size(), noNode);
+            for (qint32 each = 0; each < qint32(nodes_.size()); ++each)
+                slots_[freeSlot(nodes_[std::size_t(each)].hash)] = each;
+        } else {
+            slots_[freeSlot(node.hash)] = number;
+        }
         return number;
+    }
+
+    std::size_t freeSlot(quint32 hash) const {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t at = hash & mask;
+        while (slots_[at] != noNode)
+            at = (at + 1) & mask;
+        return at;
+    }
+
+    // The number of the variable's node, which is made when it is new.
+    qint32 node(QStringView name) {
+        const quint32 hash = hashOf(name);
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t at = hash & mask; slots_[at] != noNode; at = (at + 1) & mask) {
+            const qint32 number = slots_[at];
+            if (nodes_[std::size_t(number)].hash == hash && this->name(nodes_[std::size_t(number)]) == name)
+                return number;
+        }
+        const auto found = variables_.constFind(name);
+        if (found != variables_.constEnd())
+            return added({.place = qint32(found - first_), .hash = hash, .isText = found->isString()});
+        missingNames_.push_back(name.toString());
+        return added({.place = -qint32(missingNames_.size()), .hash = hash, .isText = false});
+    }
+
+    void finish(qint32 number, bool isCyclic) {
+        const QString writtenText = isCyclic ? QString() : written(nodes_[std::size_t(number)]);
+        auto result = isCyclic ? std::nullopt : substituted(number, writtenText);
+        Node& done = nodes_[std::size_t(number)];
+        done.state = result ? State::resolved : State::failed;
+        if (!result)
+            return;
+        done.isTooLong = result->size() > maxThemeValueLength;
+        if (*result == writtenText)
+            return;
+        // A text that is all one reference comes to its target's text, which is then shared.
+        if (lastWhole_ != asWritten && result->isSharedWith(texts_[std::size_t(lastWhole_)])) {
+            done.text = lastWhole_;
+            return;
+        }
+        done.text = qint32(texts_.size());
+        texts_.push_back(*std::move(result));
     }
 
     // Appends the references in the text, from the right, as a pass replaces them, so that the ranges of the earlier
@@ -135,55 +209,59 @@ private:
     void appendLinks(const QString& text, std::vector<Link>& links) {
         const auto first = links.size();
         forEachReference(text, [&](qsizetype start, qsizetype length, QStringView target) {
-            links.push_back({start, length, node(target)});
+            links.push_back({qint32(start), qint32(length), node(target)});
         });
         std::reverse(links.begin() + qsizetype(first), links.end());
     }
 
-    std::span<const Link> writtenLinks(qsizetype number) {
-        if (nodes_[number].firstLink < 0) {
-            const QString text = nodes_[number].text;
-            const auto first = qsizetype(links_.size());
-            appendLinks(text, links_);
-            nodes_[number].firstLink = first;
-            nodes_[number].linkCount = qsizetype(links_.size()) - first;
+    // Those of the written text, which are found the first time that they are asked for.
+    std::span<const Link> writtenLinks(qint32 number) {
+        if (nodes_[std::size_t(number)].firstLink < 0) {
+            const auto first = qint32(links_.size());
+            appendLinks(written(nodes_[std::size_t(number)]), links_);
+            nodes_[std::size_t(number)].firstLink = first;
+            nodes_[std::size_t(number)].linkCount = qint32(links_.size()) - first;
         }
-        return std::span(links_).subspan(nodes_[number].firstLink, nodes_[number].linkCount);
+        const Node& entry = nodes_[std::size_t(number)];
+        return std::span(links_).subspan(std::size_t(entry.firstLink), std::size_t(entry.linkCount));
     }
 
-    // Puts the targets that a pass over the top variable's written text will look up, and that are not resolved yet,
+    // Puts the targets that a pass over the variable's written text will look up, and that are not resolved yet,
     // onto the stack. Returns whether one of them is on its way through the stack already, or failed.
-    bool pushTargets(std::vector<qsizetype>& stack) {
-        for (const Link& link : writtenLinks(stack.back())) {
-            Node& entry = nodes_[link.target];
+    bool pushTargets(qint32 number) {
+        for (const Link& link : writtenLinks(number)) {
+            Node& entry = nodes_[std::size_t(link.target)];
             if (!entry.isText)
                 break;
             if (entry.state == State::resolving || entry.state == State::failed)
                 return true;
             if (entry.state == State::unseen || entry.state == State::waiting) {
                 entry.state = State::waiting;
-                stack.push_back(link.target);
+                stack_.push_back(link.target);
             }
         }
         return false;
     }
 
     // One pass over the text, which stops at the first reference, from the right, to a variable that is missing or
-    // no text. Nothing when a target is not resolved or the text grows too long.
-    std::optional<bool> replacedOnce(QString& text, std::span<const Link> links) const {
+    // no text. Nothing when a target is not resolved or the text would grow too long, which is known before the
+    // target's text is read.
+    std::optional<bool> replacedOnce(QString& text, std::span<const Link> links) {
         bool hasReplaced = false;
         for (const Link& link : links) {
-            const Node& target = nodes_[link.target];
+            const Node& target = nodes_[std::size_t(link.target)];
             if (!target.isText)
                 break;
-            if (target.state != State::resolved)
+            if (target.state != State::resolved || target.isTooLong)
                 return std::nullopt;
+            const QString targetText = target.text != asWritten ? texts_[std::size_t(target.text)] : written(target);
+            if (text.size() - link.length + targetText.size() > maxThemeValueLength)
+                return std::nullopt;
+            lastWhole_ = link.length == text.size() ? target.text : asWritten;
             if (link.length == text.size())
-                text = target.text;
+                text = targetText;
             else
-                text.replace(link.start, link.length, target.text);
-            if (text.size() > maxThemeValueLength)
-                return std::nullopt;
+                text.replace(link.start, link.length, targetText);
             hasReplaced = true;
         }
         return hasReplaced;
@@ -191,8 +269,8 @@ private:
 
     // Passes over the variable's written text until one replaces nothing. Every target of the written text is
     // resolved by now.
-    std::optional<QString> substituted(qsizetype number) {
-        QString text = nodes_[number].text;
+    std::optional<QString> substituted(qint32 number, const QString& writtenText) {
+        QString text = writtenText;
         for (auto hasReplaced = replacedOnce(text, writtenLinks(number)); hasReplaced;) {
             if (!*hasReplaced)
                 return text;
@@ -204,10 +282,18 @@ private:
     }
 
     const QJsonObject& variables_;
-    QHash<QStringView, qsizetype> numbers_;
+    QJsonObject::const_iterator first_;
+    qint32 given_;
+    // The number of each node under the hash of its name, from which it is found by the next free slot.
+    std::vector<qint32> slots_;
+    std::vector<QString> missingNames_;
     std::vector<Node> nodes_;
     std::vector<Link> links_;
     std::vector<Link> passLinks_;
+    std::vector<qint32> stack_;
+    std::vector<QString> texts_;
+    // The text that the last replacement put in whole, if one of `texts_`.
+    qint32 lastWhole_ = asWritten;
 };
 
 std::optional<double> parsePixels(const QString& text) {
@@ -234,26 +320,37 @@ std::optional<ThemeValue> convertedVariable(const QString& name, const QJsonValu
 } // namespace
 
 ReplacedThemeTexts replacedVarReferences(const QJsonObject& variables) {
-    ReferenceResolver resolver(variables);
-    for (auto it = variables.begin(); it != variables.end(); ++it) {
-        if (!it->isString())
-            continue;
-        const QString text = it->toString();
-        if (text.contains(referenceOpening))
-            resolver.add(it.key(), text);
+    std::vector<qint32> places;
+    qint32 place = 0;
+    for (auto it = variables.begin(); it != variables.end(); ++it, ++place) {
+        if (it->isString() && it->toString().contains(referenceOpening))
+            places.push_back(place);
     }
-    const qsizetype count = resolver.numberAdded();
     ReplacedThemeTexts replaced;
-    for (qsizetype number = 0; number < count; ++number) {
-        if (auto text = resolver.changed(number))
-            replaced.insert(resolver.name(number), std::move(*text));
-    }
+    if (places.empty())
+        return replaced;
+    ReferenceResolver resolver(variables, std::exchange(places, {}));
+    replaced.entries_.reserve(resolver.resolveAll());
+    resolver.forEachChanged([&](qint32 at, qint32 text) { replaced.entries_.push_back({at, text}); });
+    replaced.texts_ = resolver.takeTexts();
     return replaced;
+}
+
+const QString* ReplacedThemeTexts::find(qsizetype place) const {
+    const auto found = std::ranges::lower_bound(entries_, place, {}, &Entry::place);
+    return found != entries_.end() && found->place == place ? &texts_[std::size_t(found->text)] : nullptr;
+}
+
+QHash<QString, QString> ReplacedThemeTexts::byName(const QJsonObject& variables) const {
+    QHash<QString, QString> texts;
+    for (const Entry& entry : entries_)
+        texts.insert((variables.constBegin() + entry.place).key(), texts_[std::size_t(entry.text)]);
+    return texts;
 }
 
 QJsonObject resolveVarReferences(const QJsonObject& variables) {
     QJsonObject resolved = variables;
-    const ReplacedThemeTexts replaced = replacedVarReferences(variables);
+    const QHash<QString, QString> replaced = replacedVarReferences(variables).byName(variables);
     for (auto it = replaced.begin(); it != replaced.end(); ++it)
         resolved.insert(it.key(), it.value());
     return resolved;
@@ -280,8 +377,12 @@ qsizetype themeVariablesConverted() {
 const ThemeValue* WrittenThemeVariables::find(const QString& name) const {
     auto found = converted_.find(name);
     if (found == converted_.end()) {
-        const auto replaced = replaced_.constFind(name);
-        const QJsonValue value = replaced != replaced_.constEnd() ? QJsonValue(*replaced) : written_.value(name);
+        const auto written = written_.constFind(name);
+        const QString* replaced =
+            written != written_.constEnd() ? replaced_.find(written - written_.constBegin()) : nullptr;
+        const QJsonValue value = replaced                         ? QJsonValue(*replaced)
+                                 : written != written_.constEnd() ? QJsonValue(*written)
+                                                                  : QJsonValue(QJsonValue::Undefined);
         found = converted_.insert(name, convertedVariable(name, value, percentBases_));
     }
     return *found ? &**found : nullptr;

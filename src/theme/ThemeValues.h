@@ -7,6 +7,7 @@
 #include <QJsonObject>
 
 #include <variant>
+#include <vector>
 
 namespace kestrelon {
 
@@ -29,8 +30,29 @@ struct CssPercentBases {
     bool operator==(const CssPercentBases&) const = default;
 };
 
-// The texts of the variables whose var() references were replaced, by name.
-using ReplacedThemeTexts = QHash<QString, QString>;
+// The texts of the variables whose var() references were replaced, as `replacedVarReferences` finds them: each under
+// the variable's place in the object that it was found in, and a text that several of them came to share kept once, as
+// all the links of a chain come to the text at its end.
+class ReplacedThemeTexts {
+public:
+    // The text of the variable at that place, or null when its references were not replaced.
+    const QString* find(qsizetype place) const;
+    bool isEmpty() const { return entries_.empty(); }
+    // By name, with the variables that they were found in.
+    QHash<QString, QString> byName(const QJsonObject& variables) const;
+
+private:
+    friend ReplacedThemeTexts replacedVarReferences(const QJsonObject& variables);
+
+    struct Entry {
+        qint32 place;
+        qint32 text;
+    };
+
+    // In the order of the places.
+    std::vector<Entry> entries_;
+    std::vector<QString> texts_;
+};
 
 // A CSS value after conversion. A number is always finite.
 using ThemeValue = std::variant<double, QColor, QString>;
@@ -41,7 +63,8 @@ using ThemeValue = std::variant<double, QColor, QString>;
 // thread at a time.
 class WrittenThemeVariables {
 public:
-    // `replaced` holds the texts of those whose references were replaced, as `replacedVarReferences` gives them.
+    // `replaced` holds the texts of those whose references were replaced, as `replacedVarReferences` gives them for
+    // `written`.
     WrittenThemeVariables(QJsonObject written, ReplacedThemeTexts replaced,
                           const std::optional<CssPercentBases>& percentBases)
         : written_(std::move(written)), replaced_(std::move(replaced)), percentBases_(percentBases) {}
@@ -68,7 +91,8 @@ std::optional<T> themeValue(const WrittenThemeVariables& variables, const QStrin
 // left. A value that runs into a cycle or grows too long stays as it was written.
 QJsonObject resolveVarReferences(const QJsonObject& variables);
 // Only the variables whose text changes, with their new text. A large theme is so never copied, as most of its
-// variables refer to none. Each value is read once, and only those that hold "var(--" are kept while it runs.
+// variables refer to none. The names and written texts are read where the theme holds them, and only the texts that
+// references change are kept.
 ReplacedThemeTexts replacedVarReferences(const QJsonObject& variables);
 
 // The first of these that fits: a number, a colour, a length, a numeric text, the text itself.

@@ -126,8 +126,8 @@ TEST(ThemeValues, OnlyTheVariablesThatReferencesChangeAreReplaced) {
     const QJsonObject written = json(R"css({"--a": "var(--b)", "--b": "2px", "--c": "var(--missing)", "--d": 4,
         "--e": "var(--self) var(--b)", "--self": "var(--self)", "--f": "var(--d)"})css")
                                     .toObject();
-    EXPECT_EQ(replacedVarReferences(written), ReplacedThemeTexts({{"--a", "2px"}}));
-    EXPECT_EQ(replacedVarReferences({{"--a", "1px"}, {"--b", 2}}), ReplacedThemeTexts());
+    EXPECT_EQ(replacedVarReferences(written).byName(written), (QHash<QString, QString>{{"--a", "2px"}}));
+    EXPECT_TRUE(replacedVarReferences({{"--a", "1px"}, {"--b", 2}}).isEmpty());
 }
 
 TEST(Shadows, TakeTheFirstNumbersAndIgnoreTheirUnits) {

@@ -140,10 +140,11 @@ QJsonObject replacedVarReferences(const QJsonObject& variables) {
 
 void expectSameAsBefore(const QJsonObject& variables) {
     const QJsonObject expected = previous::replacedVarReferences(variables);
-    ReplacedThemeTexts expectedTexts;
+    QHash<QString, QString> expectedTexts;
     for (auto it = expected.begin(); it != expected.end(); ++it)
         expectedTexts.insert(it.key(), it->toString());
-    ASSERT_EQ(replacedVarReferences(variables), expectedTexts) << QJsonDocument(variables).toJson().toStdString();
+    ASSERT_EQ(replacedVarReferences(variables).byName(variables), expectedTexts)
+        << QJsonDocument(variables).toJson().toStdString();
     QJsonObject resolved = variables;
     for (auto it = expected.begin(); it != expected.end(); ++it)
         resolved.insert(it.key(), it.value());
