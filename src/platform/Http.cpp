@@ -78,6 +78,7 @@ public:
         : request_(std::move(request)), completion_(std::move(completion)) {}
 
     void start() {
+        body_.clear();
         if (const QString error = refusal(request_); !error.isEmpty())
             return complete({.error = error});
         auto& manager = NetworkThread::manager();
@@ -89,7 +90,7 @@ public:
         // The reply keeps the transfer alive. Its connections must not, since Qt may free them on another thread.
         reply_->setProperty("transfer", QVariant::fromValue(shared_from_this()));
         QObject::connect(reply_, &QNetworkReply::finished, reply_, [this] { finish(); });
-        QObject::connect(reply_, &QNetworkReply::readyRead, reply_, [this] { checkSize(); });
+        QObject::connect(reply_, &QNetworkReply::readyRead, reply_, [this] { readMore(); });
     }
 
     void cancel() {
@@ -111,24 +112,41 @@ private:
         return reply;
     }
 
-    void checkSize() {
-        if (!reply_ || reply_->bytesAvailable() <= request_.maximumAnswerSize)
-            return;
-        dropReply();
-        complete({.error = "The answer is too large."});
+    // The answer is taken as it comes, into one buffer of the size that the server announced, so that a large one is
+    // never held twice, in Qt's buffer and in ours. Says whether it may go on.
+    bool readMore() {
+        if (!reply_)
+            return false;
+        if (body_.isEmpty() && body_.capacity() == 0) {
+            const qint64 announced = reply_->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+            if (announced > 0 && announced <= request_.maximumAnswerSize)
+                body_.reserve(announced);
+        }
+        const qint64 available = reply_->bytesAvailable();
+        if (body_.size() + available > request_.maximumAnswerSize) {
+            dropReply();
+            complete({.error = "The answer is too large."});
+            return false;
+        }
+        if (available > 0) {
+            const qsizetype start = body_.size();
+            body_.resize(start + available);
+            body_.resize(start + std::max<qint64>(reply_->read(body_.data() + start, available), 0));
+        }
+        return true;
     }
 
     void finish() {
-        QNetworkReply* reply = dropReply();
-        if (!reply)
+        if (!readMore())
             return;
+        QNetworkReply* reply = dropReply();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError)
             return complete(timeoutResult());
         if (status == 0 || isTransportError(reply->error()))
             return complete({.error = reply->errorString()});
         if (!followRedirect(*reply, status))
-            complete({.response = HttpResponse{status, reply->rawHeaderPairs(), reply->readAll()}});
+            complete({.response = HttpResponse{status, reply->rawHeaderPairs(), std::exchange(body_, {})}});
     }
 
     bool followRedirect(const QNetworkReply& reply, int status) {
@@ -149,6 +167,7 @@ private:
     HttpRequest request_;
     HttpCompletion completion_;
     QPointer<QNetworkReply> reply_;
+    QByteArray body_;
     int redirectCount_ = 0;
 };
 
