@@ -23,6 +23,10 @@
 
 #include <atomic>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace kestrelon {
 namespace {
 
@@ -68,6 +72,11 @@ std::shared_ptr<PreparedTheme> preparedLater(std::shared_ptr<const HeldTheme> he
         // A theme that no render waits for, and that the engine has replaced, is never drawn.
         if (prepared.use_count() == 1)
             return;
+#ifdef __GLIBC__
+        // The file was read and let go of on other threads, whose free memory this one's allocations do not reuse:
+        // handed back to the system first, it leaves the peak at what the theme itself needs.
+        malloc_trim(0);
+#endif
         // The renders that wait for it are let go however it goes, and what the engine sent after them with them.
         const auto letGo = qScopeGuard([&prepared] {
             prepared->isReady = true;
