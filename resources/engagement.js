@@ -359,7 +359,7 @@ function readFile(file, then) {
     let member = 0;
     /** Takes one piece: "some" nudges, none ("empty") while a long value is under way, or the end ("done"). */
     const take = (text) => {
-        const piece = parseObject(text) ?? { done: true, isObject: false };
+        const piece = parsedPiece(text) ?? { done: true, isObject: false };
         if (!piece.done) {
             // A later "nudges" of the same body replaces an earlier one.
             if (piece.member !== member) nudges.length = 0;
@@ -378,8 +378,11 @@ function readFile(file, then) {
         if (session !== asker) return closeNudgeFile(file);
         const turnEnd = Date.now() + CHECKING_TURN_MS;
         while (Date.now() < turnEnd) {
-            const text = readNudgeFile(file);
-            // Making a large piece has taken this turn long enough, and parsing it takes one of its own.
+            const into = {};
+            const text = readNudgeFile(file, into);
+            // Making a large piece has taken this turn long enough, and parsing it takes one of its own. The native
+            // side holds it, and parses it from its own bytes.
+            if (into.held) return void setTimeout(() => takeLarge(into.held), 0);
             if (text?.length >= LARGE_REPLY) return void setTimeout(() => takeLarge(text), 0);
             const taken = take(text);
             if (taken === "done") return;
@@ -391,6 +394,13 @@ function readFile(file, then) {
     const takeLarge = (text) => {
         if (session !== asker) return closeNudgeFile(file);
         if (take(text) !== "done") setTimeout(readSome, 0);
+    };
+    /** A piece as text, or held by the native side. */
+    const parsedPiece = (text) => {
+        if (typeof text === "string") return parseObject(text);
+        const into = {};
+        parseNudgeFilePiece(text, into);
+        return isObject(into.value) ? into.value : undefined;
     };
     // Opening the file has taken this turn long enough.
     setTimeout(readSome, 0);

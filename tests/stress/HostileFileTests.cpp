@@ -47,7 +47,7 @@ TEST(HostileFiles, TensOfThousandsOfNudgesAreLoadedAndListed) {
     sdk.engagement = KestrelonEngagementFactory::make(SdkFixture::apiKey, sdk.options());
     ContextManager& engine = sdk.facade().contextManager();
     engine.evaluateToString("const read = readNudgeFile; globalThis.pieces = 0;"
-                            "globalThis.readNudgeFile = (file) => (++pieces, read(file));");
+                            "globalThis.readNudgeFile = (file, into) => (++pieces, read(file, into));");
     sdk.engagement->boot("user-1");
     const auto listed = std::make_shared<ListedCount>();
     const auto ask = [&engine, listed] {

@@ -707,11 +707,29 @@ ConvertibleWithJavascript readNudgeFile(OpenFiles& open, const JSArguments& argu
     const auto file = open.files.find(arguments[0].toInt64().value_or(0));
     if (file == open.files.end())
         return {};
-    const auto piece = file->second.next(bodyPerCall);
+    auto piece = file->second.next(bodyPerCall);
     // One whose end holds a theme waits for the engine to take that.
     if (!piece || (file->second.isDone() && !file->second.theme()))
         open.files.erase(file);
-    return piece ? JSUtf8{*piece} : ConvertibleWithJavascript{};
+    if (!piece)
+        return {};
+    // A large piece stays here until the engine parses it in a turn of its own, straight from these bytes: made a
+    // string of the engine first, it would cost that turn as much again.
+    if (piece->size() >= smallestReadInPieces && arguments[1].tag() == JSTag::object) {
+        if (const JSValue holder = arguments.context().makeHolder(*std::move(piece)); holder.tag() == JSTag::object)
+            arguments[1].setProperty("held", holder);
+        return {};
+    }
+    return JSUtf8{*std::move(piece)};
+}
+
+// `parseNudgeFilePiece(holder, into)`: the value of a large piece that `readNudgeFile` held, as `into.value`.
+ConvertibleWithJavascript parseNudgeFilePiece(const JSArguments& arguments) {
+    const std::any held = arguments.context().takeHeld(arguments[0]);
+    const auto* piece = std::any_cast<QByteArray>(&held);
+    if (piece && arguments[1].tag() == JSTag::object)
+        arguments[1].setProperty("value", arguments.context().parseJson(*piece));
+    return {};
 }
 
 ConvertibleWithJavascript nudgeFileTheme(OpenFiles& open, const JSArguments& arguments) {
@@ -733,7 +751,8 @@ ConvertibleWithJavascript closeNudgeFile(OpenFiles& open, const JSArguments& arg
 std::vector<NativeBridgeHandler> nudgeFileFunctions() {
     const auto open = std::make_shared<OpenFiles>();
     return {{"openNudgeFile", 1, [open](const JSArguments& arguments) { return openNudgeFile(*open, arguments); }},
-            {"readNudgeFile", 1, [open](const JSArguments& arguments) { return readNudgeFile(*open, arguments); }},
+            {"readNudgeFile", 2, [open](const JSArguments& arguments) { return readNudgeFile(*open, arguments); }},
+            {"parseNudgeFilePiece", 2, parseNudgeFilePiece},
             {"closeNudgeFile", 1, [open](const JSArguments& arguments) { return closeNudgeFile(*open, arguments); }},
             {"nudgeFileTheme", 2, [open](const JSArguments& arguments) { return nudgeFileTheme(*open, arguments); }}};
 }

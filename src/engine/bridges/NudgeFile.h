@@ -122,7 +122,8 @@ private:
     bool isTestUser_ = false;
 };
 
-// `openNudgeFile(reply)`, `readNudgeFile(handle)` and `closeNudgeFile(handle)`: the engine's way to a large nudge
+// `openNudgeFile(reply)`, `readNudgeFile(handle, into)`, `parseNudgeFilePiece(holder, into)` and
+// `closeNudgeFile(handle)`: the engine's way to a large nudge
 // file. The reply is the data of the fetch handler's reply: the holder of a large body, which it takes, or text. Text
 // too small to be worth it, or of another shape, gets undefined, and the engine parses it at once.
 // `nudgeFileTheme(handle, theme)`, between the end and the close, sets `theme.theme` to a holder of the HeldTheme that

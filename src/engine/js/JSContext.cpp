@@ -169,6 +169,15 @@ JSValue JSContext::makeHolder(std::any data) {
     return holder;
 }
 
+JSValue JSContext::parseJson(const QByteArray& text) {
+    JSValue value = core_->adopt(JS_ParseJSON(core_->context(), text.constData(), std::size_t(text.size()), "<json>"));
+    if (value.tag() == JSTag::exception) {
+        core_->discardException();
+        return {};
+    }
+    return value;
+}
+
 std::any JSContext::takeHeld(const JSValue& value) {
     auto* held = holderClass_ == 0 ? nullptr : static_cast<std::any*>(JS_GetOpaque(cValueOf(value), holderClass_));
     return held ? std::exchange(*held, {}) : std::any();

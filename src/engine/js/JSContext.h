@@ -49,6 +49,9 @@ public:
     JSValue toJSValue(const ConvertibleWithJavascript& value);
     // Well-formed UTF-8, up to the first NUL as with any text.
     JSValue stringFromUtf8(QByteArrayView text);
+    // The value of well-formed JSON text, parsed from the bytes without making them a string of the engine first.
+    // Undefined when it is no JSON, or when memory is exhausted.
+    JSValue parseJson(const QByteArray& text);
     JSValue makeObject();
     // An object of the engine that owns native data, such as the body of a large reply that the engine only hands on
     // to native code: the engine's heap holds none of it. The data goes with the object unless it is taken first.
