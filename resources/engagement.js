@@ -154,8 +154,15 @@ function askNative(name, args, handle, read) {
  * already wait, so that every call meets the engine as if the event had been handled at once.
  */
 function inOrder(call) {
-    const run = (...args) => (session?.sweep ? void session.sweep.held.push(() => run(...args)) : call(...args));
+    const run = (...args) => (isHeldBehindSweep(run, args) ? undefined : call(...args));
     return run;
+}
+
+/** Puts the call behind the asking of an event's listeners, if one is under way, and says whether it did. */
+function isHeldBehindSweep(call, args) {
+    if (!session?.sweep) return false;
+    session.sweep.held.push(() => call(...args));
+    return true;
 }
 
 /** Wraps a function that the outside calls. */
@@ -177,7 +184,7 @@ const MAX_BACKLOG = 200;
  */
 function loadedEntry(change) {
     const run = (...args) => {
-        if (session?.sweep) return void session.sweep.held.push(() => run(...args));
+        if (isHeldBehindSweep(run, args)) return;
         if (session && !session.backlog) change(...args);
         else if (session?.backlog.length < MAX_BACKLOG) session.backlog.push(() => change(...args));
         settle();
@@ -383,7 +390,6 @@ function readFile(file, then) {
             // Making a large piece has taken this turn long enough, and parsing it takes one of its own. The native
             // side holds it, and parses it from its own bytes.
             if (into.held) return void setTimeout(() => takeLarge(into.held), 0);
-            if (text?.length >= LARGE_REPLY) return void setTimeout(() => takeLarge(text), 0);
             const taken = take(text);
             if (taken === "done") return;
             // The call that ends a long value makes a large piece: it comes first in a turn.
@@ -391,9 +397,9 @@ function readFile(file, then) {
         }
         setTimeout(readSome, 0);
     };
-    const takeLarge = (text) => {
+    const takeLarge = (held) => {
         if (session !== asker) return closeNudgeFile(file);
-        if (take(text) !== "done") setTimeout(readSome, 0);
+        if (take(held) !== "done") setTimeout(readSome, 0);
     };
     /** A piece as text, or held by the native side. */
     const parsedPiece = (text) => {
