@@ -45,6 +45,7 @@ void EngineThread::start(const Block& setUp) {
 }
 
 void EngineThread::stop() {
+    closeGathering();
     loop_.post([self = shared_from_this()] {
         self->unstarted_.reset();
         self->js_.reset();
@@ -56,22 +57,60 @@ void EngineThread::stop() {
 void EngineThread::performSync(const Block& block) {
     // The block may destroy the host, and with it the caller's reference.
     const auto self = shared_from_this();
+    closeGathering();
     loop_.runAndWait([&] { run(block); });
 }
 
 void EngineThread::performAsync(Block block) {
+    closeGathering();
     loop_.post([self = shared_from_this(), block = std::move(block)] { self->run(block); });
 }
 
 void EngineThread::performGathered(Block block) {
     if (!MainQueue::isCurrent())
         return performAsync(std::move(block));
+    bool isNewBurst = false;
+    {
+        const std::lock_guard lock(gatheredMutex_);
+        for (; firstGathered_ < nextToRun_; ++firstGathered_)
+            gathered_.pop_front();
+        gathered_.push_back(std::move(block));
+        isNewBurst = !std::exchange(isBurstOpen_, true);
+    }
     // By the real clock, since it only bounds how late the engine may hear of it.
-    if (loop_.hold([self = shared_from_this(), block = std::move(block)] { self->run(block); }))
+    if (isNewBurst && loop_.hold([self = shared_from_this()] { self->runGathered(); }))
         QTimer::singleShot(gatheringTime, QCoreApplication::instance(), [weakSelf = weak_from_this()] {
             if (const auto self = weakSelf.lock())
                 self->loop_.release();
         });
+}
+
+void EngineThread::closeGathering() {
+    const std::lock_guard lock(gatheredMutex_);
+    if (std::exchange(isBurstOpen_, false))
+        burstEnds_.push_back(firstGathered_ + gathered_.size());
+}
+
+// The oldest burst that has not run, which is this task's own: the tasks run in the order of their bursts.
+void EngineThread::runGathered() {
+    std::vector<const Block*> burst;
+    std::size_t end = 0;
+    {
+        const std::lock_guard lock(gatheredMutex_);
+        if (burstEnds_.empty()) {
+            end = firstGathered_ + gathered_.size();
+            isBurstOpen_ = false;
+        } else {
+            end = burstEnds_.front();
+            burstEnds_.pop_front();
+        }
+        for (std::size_t number = nextToRun_; number < end; ++number)
+            burst.push_back(&gathered_[number - firstGathered_]);
+    }
+    for (const Block* block : burst)
+        run(*block);
+    const std::lock_guard lock(gatheredMutex_);
+    nextToRun_ = end;
 }
 
 // A block is one piece of the engine's work, so that a host's call that evaluates and calls several times still waits

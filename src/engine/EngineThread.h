@@ -3,6 +3,8 @@
 #include "platform/RunLoop.h"
 
 #include <chrono>
+#include <deque>
+#include <mutex>
 #include <vector>
 
 namespace kestrelon {
@@ -46,6 +48,20 @@ public:
 
 private:
     void run(const Block& block);
+    void runGathered();
+    // What is posted after the blocks gathered so far goes after them.
+    void closeGathering();
+
+    // The gathered blocks, in order, are made and let go of on the main thread, which keeps what its allocator reuses
+    // for the host: a block that the engine's thread freed would leave the host's next painting to carve new memory.
+    // The engine's thread runs them, a burst at a time, through pointers into `gathered_`.
+    std::mutex gatheredMutex_;
+    std::deque<Block> gathered_;
+    // Numbers of blocks since the start: the first in `gathered_`, the next to run, and where each closed burst ends.
+    std::size_t firstGathered_ = 0;
+    std::size_t nextToRun_ = 0;
+    std::deque<std::size_t> burstEnds_;
+    bool isBurstOpen_ = false;
 
     std::vector<std::shared_ptr<NativeBridge>> bridges_;
     std::unique_ptr<JSContext> unstarted_;

@@ -5,6 +5,7 @@
 #include "harness/LoopbackServer.h"
 #include "harness/NudgeFixtures.h"
 #include "harness/ScopedTimeLimit.h"
+#include "platform/MainQueue.h"
 #include "platform/TaskQueue.h"
 
 #include <QDir>
@@ -132,6 +133,45 @@ TEST_F(EngineHost, RunsWaitingCallsInlineAndPostedOnesLaterInOrder) {
     });
     EXPECT_FALSE(host->isEngineThread());
     EXPECT_EQ(eval("seen"), "inline,posted first,posted second");
+}
+
+// A burst of the host's clicks runs in its place among the other calls, and what it was made of is let go of where it
+// was made, on the main thread.
+TEST_F(EngineHost, GatheredBlocksKeepTheirPlaceAndAreLetGoOfOnTheMainThread) {
+    // The last block outlives the test.
+    struct Seen {
+        std::mutex mutex;
+        QStringList ran;
+        std::vector<bool> isLetGoOfOnMain;
+
+        void note(const QString& name) {
+            const std::lock_guard lock(mutex);
+            ran << name;
+        }
+    };
+    const auto seen = std::make_shared<Seen>();
+    const auto gather = [&](const QString& name) {
+        const std::shared_ptr<int> witness(new int, [seen](const int* value) {
+            const std::lock_guard lock(seen->mutex);
+            seen->isLetGoOfOnMain.push_back(MainQueue::isCurrent());
+            delete value;
+        });
+        host->performGathered([seen, witness, name](JSContext&) { seen->note(name); });
+    };
+    gather("first");
+    gather("second");
+    host->performAsync([seen](JSContext&) { seen->note("posted"); });
+    gather("third");
+    host->performSync([seen](JSContext&) { seen->note("waited"); });
+    gather("fourth");
+    EXPECT_TRUE(waitUntil([&] {
+        const std::lock_guard lock(seen->mutex);
+        return seen->ran.size() == 6;
+    }));
+    gather("fifth");
+    const std::lock_guard lock(seen->mutex);
+    EXPECT_EQ(seen->ran, QStringList({"first", "second", "posted", "third", "waited", "fourth"}));
+    EXPECT_EQ(seen->isLetGoOfOnMain, std::vector<bool>(4, true));
 }
 
 TEST_F(EngineHost, ServesManyThreadsAtOnce) {
