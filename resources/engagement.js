@@ -619,6 +619,7 @@ function adopt(loaded) {
     restyle();
     listFrom(loaded);
     letGo(replaced);
+    askAgain();
 }
 
 /**
@@ -848,28 +849,58 @@ function isEligible(nudge, now = Date.now()) {
  * starts (`startDue`): all goes as if they had been asked at once. A list is answered meanwhile, as of what is asked.
  */
 function fire(listeners, matches = () => true) {
-    if (listeners.length === 0) return;
-    const sweep = { listeners, matches, next: 0, now: Date.now(), held: [] };
+    sweepOver(listeners, (nudge, now) => {
+        if (!matches(nudge.triggerConfig) || !isEligible(nudge, now)) return;
+        session.due.add(nudge.variantId);
+        // The spot too, so that the settling of this turn has only to look it up.
+        session.eligible.set(nudge.variantId, spotOf(nudge, currentStepOf(nudge)));
+    });
+}
+
+/**
+ * Asks the due nudges of a newly adopted project afresh, in its order, as `startDue` would ask those that it has not
+ * found eligible since they became due: one that is still eligible is due again, and the rest are due no more. Until it
+ * is asked, a nudge is not due, so that a settling meanwhile has only to look up the spots of due nudges, all found
+ * eligible. A due variant id that the project no longer has stays due.
+ */
+function askAgain() {
+    const { due } = session;
+    const { nudges } = project;
+    if (due.size === 0 || nudges.length === 0) return;
+    session.due = new Set();
+    const ask = (nudge, now) => {
+        if (due.delete(nudge.variantId) && isEligible(nudge, now)) {
+            session.due.add(nudge.variantId);
+            session.eligible.set(nudge.variantId, spotOf(nudge, currentStepOf(nudge)));
+        }
+        if (nudge === nudges.at(-1)) due.forEach((id) => session.due.add(id));
+    };
+    // Adopting a project has taken this turn long enough.
+    sweepOver(nudges, ask, { isLater: true });
+}
+
+/**
+ * Calls `ask` with each of `nudges`, in their order, a turn's worth at a time from this turn on, or from the next one
+ * if it `isLater`, and with the time at which it began.
+ */
+function sweepOver(nudges, ask, { isLater = false } = {}) {
+    if (nudges.length === 0) return;
+    const sweep = { listeners: nudges, ask, next: 0, now: Date.now(), held: [] };
     session.sweep = sweep;
     // Set first, so that even a turn that is cut short goes on with the next listener.
     const more = setTimeout(() => askOn(sweep), 0);
-    if (!askSome(sweep)) return;
+    if (isLater || !askSome(sweep)) return;
     clearTimeout(more);
     session.sweep = null;
 }
 
 /** Asks the listeners for one turn, and says whether all have been asked. */
 function askSome(sweep) {
-    const { listeners, matches, now } = sweep;
+    const { listeners, ask, now } = sweep;
     const turnEnd = Date.now() + CHECKING_TURN_MS;
     // At least one a turn, however slow the turns.
     while (sweep.next < listeners.length) {
-        const nudge = listeners[sweep.next++];
-        // The spot too, so that the settling of this turn has only to look it up.
-        if (matches(nudge.triggerConfig) && isEligible(nudge, now)) {
-            session.due.add(nudge.variantId);
-            session.eligible.set(nudge.variantId, spotOf(nudge, currentStepOf(nudge)));
-        }
+        ask(listeners[sweep.next++], now);
         if (Date.now() >= turnEnd) break;
     }
     return sweep.next === listeners.length;
