@@ -288,11 +288,13 @@ QString describeRefreshedFile(const QString& name) {
     const QList<qint64> moments = collections.moments();
     QStringList turns;
     for (const qint64 moment : moments.sliced(collectedBefore))
-        turns << QString::asprintf("%.0f", refreshing.stallAround(moment));
-    return QString::asprintf("%s: file %.1f MiB, longest stall %.0f ms while loaded (%lld collections), %.0f ms over "
-                             "three refreshes, %lld collections in them (stalls around each: %s ms), peak %+.0f MiB",
-                             qPrintable(name), fileMiB, loaded, qint64(collectedBefore), refreshed,
-                             qint64(moments.size() - collectedBefore), qPrintable(turns.join(", ")), peak.peakAbove());
+        turns << QString::asprintf("%.0f ms", refreshing.stallAround(moment));
+    const QString collected = turns.isEmpty() ? "no collection" : "collections within stalls of " + turns.join(", ");
+    // Before the refreshes, the load and the event that all of the nudges shown anywhere listen for.
+    return QString::asprintf(
+        "%s: file %.1f MiB, longest stall %.0f ms before the refreshes (%lld collections), %.0f ms "
+        "over three refreshes with %s, peak %+.0f MiB",
+        qPrintable(name), fileMiB, loaded, qint64(collectedBefore), refreshed, qPrintable(collected), peak.peakAbove());
 }
 
 } // namespace
