@@ -5,6 +5,8 @@
 #include <QBuffer>
 #include <QFile>
 #include <QJsonDocument>
+
+#include <atomic>
 #include <httplib.h>
 
 namespace demo {
@@ -33,8 +35,13 @@ void serveFile(const httplib::Request& request, httplib::Response& response) {
 
 // The library compresses plain "application/json", which on loopback only costs time and megabytes.
 // Sent in slices of the one copy: a large file is then not copied again for each request.
-httplib::Server::Handler answerWith(const QByteArray& json) {
-    return [body = std::make_shared<const std::string>(json.toStdString())](const auto&, auto& response) {
+httplib::Server::Handler answerWith(const QList<QByteArray>& files) {
+    std::vector<std::shared_ptr<const std::string>> bodies;
+    for (const QByteArray& json : files)
+        bodies.push_back(std::make_shared<const std::string>(json.toStdString()));
+    return [bodies = std::move(bodies), next = std::make_shared<std::atomic<std::size_t>>(0)](const auto&,
+                                                                                              auto& response) {
+        auto body = bodies[next->fetch_add(1) % bodies.size()];
         response.set_content_provider(body->size(), "application/json; charset=utf-8",
                                       [body](size_t offset, size_t length, httplib::DataSink& sink) {
                                           return sink.write(body->data() + offset, length);
@@ -44,7 +51,9 @@ httplib::Server::Handler answerWith(const QByteArray& json) {
 
 } // namespace
 
-NudgeServer::NudgeServer(const QJsonObject& nudges) : server_(std::make_unique<httplib::Server>()) {
+NudgeServer::NudgeServer(const QJsonObject& nudges) : NudgeServer(QList<QJsonObject>{nudges}) {}
+
+NudgeServer::NudgeServer(const QList<QJsonObject>& files) : server_(std::make_unique<httplib::Server>()) {
     server_->set_keep_alive_max_count(1);
     server_->set_keep_alive_timeout(1);
     server_->set_socket_options([](socket_t) {});
@@ -53,8 +62,11 @@ NudgeServer::NudgeServer(const QJsonObject& nudges) : server_(std::make_unique<h
         throw std::runtime_error("could not listen on a loopback port");
     origin_ = "http://127.0.0.1:" + QString::number(port);
 
-    server_->Get("/sdk/v1/init_config", answerWith("{}"));
-    server_->Get("/sdk/v1/nudges", answerWith(QJsonDocument(nudges).toJson().replace("{origin}", origin_.toUtf8())));
+    server_->Get("/sdk/v1/init_config", answerWith({"{}"}));
+    QList<QByteArray> bodies;
+    for (const QJsonObject& nudges : files)
+        bodies.append(QJsonDocument(nudges).toJson().replace("{origin}", origin_.toUtf8()));
+    server_->Get("/sdk/v1/nudges", answerWith(bodies));
     server_->Get(R"(/media/(\w+)\.png)", serveLandscape);
     server_->Get(R"(/media/\w+\.(gif|mp4))", serveFile);
     thread_ = std::thread([this] { server_->listen_after_bind(); });

@@ -154,8 +154,17 @@ function askNative(name, args, handle, read) {
  * already wait, so that every call meets the engine as if the event had been handled at once.
  */
 function inOrder(call) {
-    const run = (...args) => (isHeldBehindSweep(run, args) ? undefined : call(...args));
-    return run;
+    return (...args) => runInOrder(call, args);
+}
+
+/**
+ * A held call is asked again when its turn comes, since another asking may have begun by then. It is held as a call of
+ * this function and not of the wrapper: a closure that refers to itself is a cycle, which the engine frees only when it
+ * collects garbage, and all that it holds would stay until then, such as the nudges that a call in a later turn is to
+ * adopt. A collection looks at every object of the engine at once, and so takes a long turn when there are many.
+ */
+function runInOrder(call, args) {
+    return isHeldBehindSweep(runInOrder, [call, args]) ? undefined : call(...args);
 }
 
 /** Puts the call behind the asking of an event's listeners, if one is under way, and says whether it did. */
@@ -183,13 +192,14 @@ const MAX_BACKLOG = 200;
  * click of the host comes this way, hence one wrapper in place of three.
  */
 function loadedEntry(change) {
-    const run = (...args) => {
-        if (isHeldBehindSweep(run, args)) return;
-        if (session && !session.backlog) change(...args);
-        else if (session?.backlog.length < MAX_BACKLOG) session.backlog.push(() => change(...args));
-        settle();
-    };
-    return run;
+    return (...args) => runLoaded(change, args);
+}
+
+function runLoaded(change, args) {
+    if (isHeldBehindSweep(runLoaded, [change, args])) return;
+    if (session && !session.backlog) change(...args);
+    else if (session?.backlog.length < MAX_BACKLOG) session.backlog.push(() => change(...args));
+    settle();
 }
 
 /**
@@ -448,7 +458,7 @@ function checkProject({ project: loaded, file, later, error }) {
     const asker = session;
     let index = 0;
     const checkSome = () => {
-        if (session !== asker) return;
+        if (session !== asker) return true;
         const turnEnd = Date.now() + CHECKING_TURN_MS;
         for (; index < nudges.length && Date.now() < turnEnd; index++) {
             const nudge = nudges[index];
@@ -457,7 +467,10 @@ function checkProject({ project: loaded, file, later, error }) {
             keys.subPriorities[usable.length] = -(nudge.subPriority ?? 0);
             usable.push(nudge);
         }
-        if (index < nudges.length) return void setTimeout(checkSome, 0);
+        if (index < nudges.length) return false;
+        // The file's own list is done with. Emptied, it no longer holds the nudges for whatever read it, so that they
+        // go with the project that they make, by their counts, even if that reader waits for a collection.
+        nudges.length = 0;
         // Sorting tens of thousands takes turns of their own, and so does indexing them with the items of their list,
         // and adopting them one more.
         afterThisTurn(() =>
@@ -472,8 +485,19 @@ function checkProject({ project: loaded, file, later, error }) {
                 inTurns(order.length, add, () => afterThisTurn(() => finishLoading(indexed)));
             }),
         );
+        return true;
     };
-    checkSome();
+    untilDone(checkSome);
+}
+
+/**
+ * Calls `some` now and then once in each later turn, until it says that it is done. Work that goes on over turns does
+ * not schedule itself by its own name: a closure that refers to itself is a cycle, which the engine frees only when it
+ * collects garbage, and all that it holds, such as the nudges of a whole file, would stay until then. A collection
+ * looks at every object of the engine at once, and so takes a long turn when there are many.
+ */
+function untilDone(some) {
+    if (!some()) setTimeout(() => untilDone(some), 0);
 }
 
 /** Calls `step` for each index below `count`, as many as fit in a short turn, each turn after the last; then `done`. */
@@ -481,13 +505,14 @@ function inTurns(count, step, done) {
     const asker = session;
     let index = 0;
     const some = () => {
-        if (session !== asker) return;
+        if (session !== asker) return true;
         const turnEnd = Date.now() + CHECKING_TURN_MS;
         for (; index < count && Date.now() < turnEnd; index++) step(index);
-        if (index < count) return void setTimeout(some, 0);
+        if (index < count) return false;
         done();
+        return true;
     };
-    setTimeout(some, 0);
+    setTimeout(() => untilDone(some), 0);
 }
 
 /** Runs `change` as an entry in a later turn of the engine, unless the session has ended meanwhile. */
@@ -525,7 +550,7 @@ function sortByPriority(nudges, keys, then) {
     let low = 0;
     const asker = session;
     const mergeSome = () => {
-        if (session !== asker) return;
+        if (session !== asker) return true;
         const turnEnd = Date.now() + CHECKING_TURN_MS;
         while (width < count && Date.now() < turnEnd) {
             const middle = Math.min(low + width, count);
@@ -549,10 +574,11 @@ function sortByPriority(nudges, keys, then) {
                 low = 0;
             }
         }
-        if (width < count) return void setTimeout(mergeSome, 0);
+        if (width < count) return false;
         then(runs);
+        return true;
     };
-    mergeSome();
+    untilDone(mergeSome);
 }
 
 const byPriority = (a, b) => (b.priority ?? 0) - (a.priority ?? 0) || (b.subPriority ?? 0) - (a.subPriority ?? 0);
@@ -584,6 +610,7 @@ function isUsable(nudge, index, owner) {
 
 /** A nudge under way keeps the steps that it began with, unless it has been withdrawn. */
 function adopt(loaded) {
+    const replaced = project.nudges;
     project = loaded;
     session.runs.forEach((run, id) => nudgeWith("variantId", id) || end(run));
     session.delays.forEach((_, id) => nudgeWith("variantId", id) || cancelDelay(id));
@@ -591,7 +618,26 @@ function adopt(loaded) {
     session.eligible.clear();
     restyle();
     listFrom(loaded);
+    letGo(replaced);
+    askAgain();
 }
+
+/**
+ * Empties the nudges of a replaced project a turn's worth at a time, from the last. The engine frees an object as soon
+ * as nothing refers to it, and tens of thousands of nudges of many objects each took it a long turn to free at once.
+ * Nothing reads such a list again, and a nudge that something else holds, such as a run that keeps its steps, stays.
+ */
+function letGo(nudges) {
+    const some = () => {
+        const turnEnd = Date.now() + CHECKING_TURN_MS;
+        while (nudges.length > 0 && Date.now() < turnEnd) nudges.length = Math.max(0, nudges.length - RELEASED_AT_ONCE);
+        return nudges.length === 0;
+    };
+    if (nudges.length > 0) setTimeout(() => untilDone(some), 0);
+}
+
+/** How many nudges go between two readings of the clock: a hundred take the engine well under a millisecond. */
+const RELEASED_AT_ONCE = 100;
 
 /**
  * A project with no nudges yet, to which `addToIndexes` adds them in order. Each settling looks only at the nudges
@@ -803,28 +849,58 @@ function isEligible(nudge, now = Date.now()) {
  * starts (`startDue`): all goes as if they had been asked at once. A list is answered meanwhile, as of what is asked.
  */
 function fire(listeners, matches = () => true) {
-    if (listeners.length === 0) return;
-    const sweep = { listeners, matches, next: 0, now: Date.now(), held: [] };
+    sweepOver(listeners, (nudge, now) => {
+        if (!matches(nudge.triggerConfig) || !isEligible(nudge, now)) return;
+        session.due.add(nudge.variantId);
+        // The spot too, so that the settling of this turn has only to look it up.
+        session.eligible.set(nudge.variantId, spotOf(nudge, currentStepOf(nudge)));
+    });
+}
+
+/**
+ * Asks the due nudges of a newly adopted project afresh, in its order, as `startDue` would ask those that it has not
+ * found eligible since they became due: one that is still eligible is due again, and the rest are due no more. Until it
+ * is asked, a nudge is not due, so that a settling meanwhile has only to look up the spots of due nudges, all found
+ * eligible. A due variant id that the project no longer has stays due.
+ */
+function askAgain() {
+    const { due } = session;
+    const { nudges } = project;
+    if (due.size === 0 || nudges.length === 0) return;
+    session.due = new Set();
+    const ask = (nudge, now) => {
+        if (due.delete(nudge.variantId) && isEligible(nudge, now)) {
+            session.due.add(nudge.variantId);
+            session.eligible.set(nudge.variantId, spotOf(nudge, currentStepOf(nudge)));
+        }
+        if (nudge === nudges.at(-1)) due.forEach((id) => session.due.add(id));
+    };
+    // Adopting a project has taken this turn long enough.
+    sweepOver(nudges, ask, { isLater: true });
+}
+
+/**
+ * Calls `ask` with each of `nudges`, in their order, a turn's worth at a time from this turn on, or from the next one
+ * if it `isLater`, and with the time at which it began.
+ */
+function sweepOver(nudges, ask, { isLater = false } = {}) {
+    if (nudges.length === 0) return;
+    const sweep = { listeners: nudges, ask, next: 0, now: Date.now(), held: [] };
     session.sweep = sweep;
     // Set first, so that even a turn that is cut short goes on with the next listener.
     const more = setTimeout(() => askOn(sweep), 0);
-    if (!askSome(sweep)) return;
+    if (isLater || !askSome(sweep)) return;
     clearTimeout(more);
     session.sweep = null;
 }
 
 /** Asks the listeners for one turn, and says whether all have been asked. */
 function askSome(sweep) {
-    const { listeners, matches, now } = sweep;
+    const { listeners, ask, now } = sweep;
     const turnEnd = Date.now() + CHECKING_TURN_MS;
     // At least one a turn, however slow the turns.
     while (sweep.next < listeners.length) {
-        const nudge = listeners[sweep.next++];
-        // The spot too, so that the settling of this turn has only to look it up.
-        if (matches(nudge.triggerConfig) && isEligible(nudge, now)) {
-            session.due.add(nudge.variantId);
-            session.eligible.set(nudge.variantId, spotOf(nudge, currentStepOf(nudge)));
-        }
+        ask(listeners[sweep.next++], now);
         if (Date.now() >= turnEnd) break;
     }
     return sweep.next === listeners.length;

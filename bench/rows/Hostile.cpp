@@ -8,6 +8,7 @@
 #include "harness/NudgeFixtures.h"
 #include "ui/HostingView.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
@@ -17,22 +18,71 @@
 namespace kestrelon::bench {
 namespace {
 
-// The largest gap between two ticks of a 10 ms timer on the main thread.
+// The largest gap between two ticks of a 10 ms timer on the main thread, and when each long one ended.
 class StallMeter {
 public:
     StallMeter() {
         timer_.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { worst_ = std::max(worst_, clock_.restart()); });
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            const qint64 gap = clock_.restart();
+            worst_ = std::max(worst_, gap);
+            if (gap >= 50)
+                long_.push_back({QDateTime::currentMSecsSinceEpoch(), gap});
+        });
         clock_.start();
         timer_.start(10);
     }
 
     double worstMilliseconds() const { return double(worst_); }
 
+    // The stall that the moment, in milliseconds since the epoch, fell in or just before the end of; 0 for none.
+    double stallAround(qint64 moment) const {
+        for (const auto& [end, gap] : long_) {
+            if (moment >= end - gap && moment <= end + 10)
+                return double(gap);
+        }
+        return 0;
+    }
+
 private:
     QTimer timer_;
     QElapsedTimer clock_;
     qint64 worst_ = 0;
+    std::vector<std::pair<qint64, qint64>> long_;
+};
+
+// Notes when the engine collects garbage: a cycle that only the collector frees, whose release is noted and replaced by
+// another. A collection is not incremental, so the turn that makes one is as long as there is garbage to look at.
+class CollectionMeter {
+public:
+    explicit CollectionMeter(KestrelonEngagementImpl& sdk) : sdk_(sdk) {
+        sdk.contextManager().evaluate(R"(
+            globalThis.benchCollections = [];
+            globalThis.benchCanary = new FinalizationRegistry(() => {
+                benchCollections.push(Date.now());
+                benchCanary.arm();
+            });
+            benchCanary.arm = () => {
+                const cycle = {};
+                cycle.self = cycle;
+                benchCanary.register(cycle, 0);
+            };
+            benchCanary.arm();
+        )");
+    }
+
+    // When each collection so far happened, in milliseconds since the epoch.
+    QList<qint64> moments() const {
+        QList<qint64> moments;
+        const auto text = sdk_.contextManager().evaluateToString("JSON.stringify(benchCollections)");
+        require(text.has_value(), "the collections noted");
+        for (const QJsonValue& moment : QJsonDocument::fromJson(text->toUtf8()).array())
+            moments.append(moment.toInteger());
+        return moments;
+    }
+
+private:
+    KestrelonEngagementImpl& sdk_;
 };
 
 // The peak resident size from now on, in MiB above the present size.
@@ -175,16 +225,83 @@ Case caseNamed(const QString& name) {
 } // namespace
 
 QStringList hostileCases() {
-    return {"ordinary",     "title",
-            "word",         "label",
-            "markdown",     "huge-title",
-            "chain-10000",  "chain-30000",
-            "chain-100000", "wide-theme-1500000",
-            "nudges-5000",  "nudges-20000",
-            "nudges-21000", "nudges-anywhere-21000"};
+    return {"ordinary",
+            "title",
+            "word",
+            "label",
+            "markdown",
+            "huge-title",
+            "chain-10000",
+            "chain-30000",
+            "chain-100000",
+            "wide-theme-1500000",
+            "nudges-5000",
+            "nudges-20000",
+            "nudges-21000",
+            "nudges-anywhere-21000",
+            "refreshed-nudges-21000",
+            "refreshed-nudges-anywhere-21000"};
 }
 
+namespace {
+
+// The file of the case fetched again three times while the first is held, by a host that lists the nudges at every
+// turn of its loop meanwhile. Every other answer of the server gives the last nudge another title, by which the
+// adoption of each refreshed file shows in the list. With every nudge shown anywhere, all are due and all but one wait
+// for a spot before the first refresh.
+QString describeRefreshedFile(const QString& name) {
+    const QString base = name.section('-', 1);
+    const Case hostile = caseNamed(base);
+    const QJsonArray nudges = hostile.project["nudges"].toArray();
+    QJsonObject changed = hostile.project;
+    QJsonArray renamed = nudges;
+    renamed.replace(renamed.size() - 1, test::merged(nudges.last().toObject(), {{"title", "Refreshed"}}));
+    changed["nudges"] = renamed;
+    const double fileMiB = double(QJsonDocument(hostile.project).toJson().size()) / (1 << 20);
+    BlankWindow window;
+    const demo::NudgeServer server({hostile.project, changed});
+    const auto sdk = makeSdk(server);
+    const CollectionMeter collections(*sdk);
+    const PeakMeter peak;
+    const StallMeter loading;
+    sdk->boot("robin");
+    require(waitLong([&] { return hostile.isDone(window, *sdk); }), "the file in use");
+    if (base.startsWith("nudges-anywhere-")) {
+        sdk->forwardEvent({{"event_type", "Checkout"}});
+        require(sdk->list().size() == nudges.size(), "the list after the event");
+    }
+    runFor(500ms);
+    const double loaded = loading.worstMilliseconds();
+    const qsizetype collectedBefore = collections.moments().size();
+    const StallMeter refreshing;
+    for (int time = 1; time <= 3; ++time) {
+        sdk->refresh();
+        const QString title = time % 2 == 1 ? "Refreshed" : nudges.last()["title"].toString();
+        require(waitLong([&] {
+                    const auto items = sdk->list();
+                    return items.size() == nudges.size() && items.last().title == title;
+                }),
+                "the refreshed file in use");
+    }
+    runFor(1s);
+    const double refreshed = refreshing.worstMilliseconds();
+    const QList<qint64> moments = collections.moments();
+    QStringList turns;
+    for (const qint64 moment : moments.sliced(collectedBefore))
+        turns << QString::asprintf("%.0f ms", refreshing.stallAround(moment));
+    const QString collected = turns.isEmpty() ? "no collection" : "collections within stalls of " + turns.join(", ");
+    // Before the refreshes, the load and the event that all of the nudges shown anywhere listen for.
+    return QString::asprintf(
+        "%s: file %.1f MiB, longest stall %.0f ms before the refreshes (%lld collections), %.0f ms "
+        "over three refreshes with %s, peak %+.0f MiB",
+        qPrintable(name), fileMiB, loaded, qint64(collectedBefore), refreshed, qPrintable(collected), peak.peakAbove());
+}
+
+} // namespace
+
 QString describeHostileFile(const QString& name) {
+    if (name.startsWith("refreshed-"))
+        return describeRefreshedFile(name);
     const Case hostile = caseNamed(name);
     const double fileMiB = double(QJsonDocument(hostile.project).toJson().size()) / (1 << 20);
     BlankWindow window;

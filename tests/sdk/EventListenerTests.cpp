@@ -1,5 +1,5 @@
-// An event or a click that many nudges listen for. The engine asks its listeners a few at a time, answers the calls
-// that come meanwhile, and comes to what asking them all at once would have come to.
+// An event or a click that many nudges listen for, and a refresh while many are due. The engine asks them a few at a
+// time, answers the calls that come meanwhile, and comes to what asking them all at once would have come to.
 
 #include "engine/ContextManager.h"
 #include "harness/HostApp.h"
@@ -163,6 +163,88 @@ TEST(EventListeners, AShutdownMeanwhileEndsTheAskingAfterTheCallsBeforeIt) {
     EXPECT_FALSE(sdk.shownStep(5));
     EXPECT_FALSE(sdk.shownStep(crowdSize));
     EXPECT_TRUE(sdk.engagement->list().isEmpty());
+}
+
+// Fetches the file again, and waits until the list shows that its last nudge is titled `title`.
+QList<GuideOrSurvey> refreshUntilTitled(SdkFixture& sdk, const QString& title) {
+    sdk.engagement->refresh();
+    QList<GuideOrSurvey> items;
+    const bool isAdopted = waitUntil([&] {
+        items = sdk.engagement->list();
+        return !items.isEmpty() && items.last().title == title;
+    });
+    return isAdopted ? items : QList<GuideOrSurvey>();
+}
+
+QJsonObject titled(const QJsonObject& nudge, const QString& title) {
+    return merged(nudge, {{"title", title}});
+}
+
+// All wait for the modal of the first after the event. The refreshed file withdraws the first and moves all but the
+// last elsewhere, so the last is the one to start. The due nudges are asked again a few at a time: a list asked for
+// once the file is in use is answered before the last is asked, and that one then starts as it would have at once.
+TEST(EventListeners, ARefreshAsksTheDueNudgesAgainAndAnswersAListMeanwhile) {
+    HostApp host;
+    QJsonArray waiting;
+    for (int id = 1; id <= crowdSize; ++id)
+        waiting.append(listener(id, checkout, "Home"));
+    SdkFixture sdk(waiting);
+    bootHurried(sdk);
+    sdk.forwardEvent("Checkout");
+    ASSERT_EQ(sdk.shownStep(1), 0);
+
+    QJsonArray refreshed;
+    for (int id = 2; id < crowdSize; ++id)
+        refreshed.append(listener(id, checkout, "Elsewhere"));
+    refreshed.append(titled(listener(crowdSize, checkout, "Home"), "Refreshed"));
+    sdk.serve(refreshed);
+    const QList<GuideOrSurvey> meanwhile = refreshUntilTitled(sdk, "Refreshed");
+    ASSERT_EQ(meanwhile.size(), crowdSize - 1);
+    EXPECT_EQ(meanwhile.last().status, GuideOrSurveyStatus::active);
+    settle();
+    EXPECT_FALSE(sdk.shownStep(1));
+    EXPECT_EQ(sdk.shownStep(crowdSize), 0);
+    EXPECT_EQ(sdk.engagement->list().last().status, GuideOrSurveyStatus::visible);
+    EXPECT_THAT(viewedVariants(sdk), ElementsAre(1, crowdSize));
+}
+
+// The run under way keeps its nudge while the old file's nudges go, and goes on to its second step after two more
+// files. The second nudge, which waited for the same spot, stays due through a file that withdraws it, and starts once
+// a later one brings it back and the spot is free.
+TEST(EventListeners, ARefreshedProjectKeepsTheRunsAndTheNudgesThatWait) {
+    const auto twoSteps = [](qint64 id) {
+        const QJsonObject rule{{"matchType", "exact"}, {"url", "Home"}, {"isExclude", false}};
+        const auto step = stepJson(modalJson(), {markdownJson("Hello"), buttonJson("Next")});
+        return nudgeJson({step, step},
+                         {{"variantId", id},
+                          {"flagKey", QString("nudge-%1").arg(id)},
+                          {"triggerConfig", checkout},
+                          {"pageTargeting", QJsonObject{{"conditions", QJsonArray()}, {"configs", QJsonArray{rule}}}}});
+    };
+    HostApp host;
+    SdkFixture sdk({twoSteps(1), twoSteps(2)});
+    sdk.boot();
+    sdk.engagement->screen("Home");
+    settle();
+    sdk.forwardEvent("Checkout");
+    ASSERT_EQ(sdk.shownStep(1), 0);
+
+    sdk.serve({titled(twoSteps(1), "Alone")});
+    ASSERT_EQ(refreshUntilTitled(sdk, "Alone").size(), 1);
+    sdk.serve({twoSteps(1), titled(twoSteps(2), "Back")});
+    ASSERT_EQ(refreshUntilTitled(sdk, "Back").size(), 2);
+    settle();
+    EXPECT_EQ(sdk.shownStep(1), 0);
+    EXPECT_FALSE(sdk.shownStep(2));
+
+    post(sdk, "nudgeActions.execNudgeAction(1, {type: 'step_forward'})");
+    settle();
+    EXPECT_EQ(sdk.shownStep(1), 1);
+    post(sdk, "nudgeActions.closeNudge({variantId: 1})");
+    settle();
+    EXPECT_FALSE(sdk.shownStep(1));
+    EXPECT_EQ(sdk.shownStep(2), 0);
+    EXPECT_THAT(viewedVariants(sdk), ElementsAre(1, 1, 2));
 }
 
 } // namespace
