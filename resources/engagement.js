@@ -1470,16 +1470,26 @@ function handleLinkTap(variantId, index, url) {
 
 const loadedNudges = () => (session && !session.backlog ? project.nudges : []);
 
+/**
+ * The items are never changed in place: an answer that differs from the last is a new array, so that the text of one
+ * that does not can be kept (`listedText`).
+ */
 function list() {
     const nudges = loadedNudges();
     if (listed?.nudges !== nudges || listed.session !== session) {
         listed = { nudges, session, items: nudges.map(itemOf), running: [] };
     } else {
         const previewed = [listed.previewed, session.preview?.nudge.variantId];
+        let { items } = listed;
         for (const id of [...listed.running, ...session.runs.keys(), ...relisted, ...previewed]) {
             const index = project.positions[id];
-            if (index !== undefined) listed.items[index] = itemOf(nudges[index]);
+            if (index === undefined) continue;
+            const item = itemOf(nudges[index]);
+            if (isSameItem(item, items[index])) continue;
+            if (items === listed.items) items = [...items];
+            items[index] = item;
         }
+        listed.items = items;
     }
     relisted.clear();
     listed.running = session ? [...session.runs.keys()] : [];
@@ -1495,6 +1505,25 @@ function listFrom(indexed) {
     const running = [...touched, ...session.runs.keys()].filter((id) => id !== undefined);
     listed = { nudges: indexed.nudges, session, items, running };
 }
+
+const isSameItem = (item, other) =>
+    other !== undefined && ["id", "status", "step", "title"].every((key) => Object.is(item[key], other[key]));
+
+/**
+ * The host asks for the list as the text of `list()`, at every turn of its loop if it likes, and tens of thousands of
+ * items take the engine tens of milliseconds to write each time. The same answer as the last is written only once.
+ */
+const listedText = { items: undefined, text: undefined };
+const writeJson = JSON.stringify;
+JSON.stringify = {
+    stringify(value, replacer, space) {
+        if (arguments.length > 1 || value === undefined || value !== listed?.items)
+            return writeJson.call(this, value, replacer, space);
+        if (listedText.items !== value) Object.assign(listedText, { items: undefined, text: writeJson(value) });
+        listedText.items = value;
+        return listedText.text;
+    },
+}.stringify;
 
 function itemOf(nudge) {
     const run = session.runs.get(nudge.variantId);
