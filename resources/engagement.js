@@ -475,12 +475,14 @@ function checkProject({ project: loaded, file, later, error }) {
         // and adopting them one more.
         afterThisTurn(() =>
             sortByPriority(usable, keys, (order) => {
-                const indexed = { ...indexedProject(loaded), items: [] };
+                const indexed = { ...indexedProject(loaded), items: [], texts: [] };
                 preparing = new Set();
                 const add = (position) => {
                     const nudge = usable[order[position]];
                     addToIndexes(indexed, nudge);
-                    indexed.items.push(itemOf(nudge));
+                    const item = itemOf(nudge);
+                    indexed.items.push(item);
+                    indexed.texts.push(writeJson(item));
                 };
                 inTurns(order.length, add, () => afterThisTurn(() => finishLoading(indexed)));
             }),
@@ -1472,12 +1474,13 @@ const loadedNudges = () => (session && !session.backlog ? project.nudges : []);
 
 /**
  * The items are never changed in place: an answer that differs from the last is a new array, so that the text of one
- * that does not can be kept (`listedText`).
+ * that does not can be kept (`listedText`). The text of each item is kept too, once written, and made again only for
+ * an item that changes.
  */
 function list() {
     const nudges = loadedNudges();
     if (listed?.nudges !== nudges || listed.session !== session) {
-        listed = { nudges, session, items: nudges.map(itemOf), running: [] };
+        listed = { nudges, session, items: nudges.map(itemOf), texts: undefined, running: [] };
     } else {
         const previewed = [listed.previewed, session.preview?.nudge.variantId];
         let { items } = listed;
@@ -1488,6 +1491,7 @@ function list() {
             if (isSameItem(item, items[index])) continue;
             if (items === listed.items) items = [...items];
             items[index] = item;
+            if (listed.texts) listed.texts[index] = writeJson(item);
         }
         listed.items = items;
     }
@@ -1499,11 +1503,11 @@ function list() {
 
 /** Takes the items made with a newly adopted project's indexes, unless a list of these nudges has been made since. */
 function listFrom(indexed) {
-    const [touched, items] = [preparing, indexed.items];
-    preparing = indexed.items = undefined;
+    const [touched, items, texts] = [preparing, indexed.items, indexed.texts];
+    preparing = indexed.items = indexed.texts = undefined;
     if (!touched || (listed?.nudges === indexed.nudges && listed.session === session)) return;
     const running = [...touched, ...session.runs.keys()].filter((id) => id !== undefined);
-    listed = { nudges: indexed.nudges, session, items, running };
+    listed = { nudges: indexed.nudges, session, items, texts, running };
 }
 
 const isSameItem = (item, other) =>
@@ -1519,8 +1523,10 @@ JSON.stringify = {
     stringify(value, replacer, space) {
         if (arguments.length > 1 || value === undefined || value !== listed?.items)
             return writeJson.call(this, value, replacer, space);
-        if (listedText.items !== value) Object.assign(listedText, { items: undefined, text: writeJson(value) });
-        listedText.items = value;
+        if (listedText.items === value) return listedText.text;
+        listed.texts ??= value.map((item) => writeJson(item));
+        // As the engine writes an array of them.
+        Object.assign(listedText, { items: value, text: `[${listed.texts.join(",")}]` });
         return listedText.text;
     },
 }.stringify;
