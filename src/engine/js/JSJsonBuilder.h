@@ -1,0 +1,92 @@
+#pragma once
+
+#include "engine/js/JSValue.h"
+
+#include <QByteArray>
+
+#include <cstdint>
+#include <vector>
+
+namespace kestrelon {
+
+class JSContext;
+
+// Makes the engine's value of a JSON text a budget at a time, so that a text of tens of MiB becomes values of the
+// engine over many short turns instead of one long parse. The value is the one that JSON.parse makes of the text: a
+// later member of the same name replaces the value of an earlier one in its place, "__proto__" is an own member, -0
+// stays negative, a number beyond the range of doubles is an infinity or a zero, and a \u escape of half a surrogate
+// pair stays that unit. What JSON.parse refuses is refused too, with the reason and the byte where the text goes wrong.
+//
+// A string is made in one step, however long; a long one waits for a call of its own when that call has done other
+// work already. Nesting deeper than `deepest` is refused, as JSON.parse refuses it once the engine's stack runs out.
+// Engine thread only.
+class JSJsonBuilder {
+public:
+    enum class Progress { underWay, done, failed };
+
+    static constexpr int deepest = 8'000;
+
+    // `text` must stay as it is, where it is, while the builder is under way.
+    JSJsonBuilder(JSContext& js, QByteArrayView text) : JSJsonBuilder(js, text, false) {}
+    // An array of the values in `text`, which is the inside of a JSON array: its elements and the commas between them.
+    static JSJsonBuilder ofElements(JSContext& js, QByteArrayView text) { return JSJsonBuilder(js, text, true); }
+
+    // Reads about `budget` more bytes of the text, or one long string.
+    Progress build(qsizetype budget);
+    Progress progress() const { return progress_; }
+    // The whole value, once done.
+    const JSValue& value() const { return value_; }
+    // Why the text was refused, once it is.
+    const QString& failure() const { return failure_; }
+
+private:
+    enum class Want { value, firstValue, key, firstKey, colon, next, end };
+
+    // An object or array under way, with the key that it will stand under in the object around it.
+    struct Open {
+        JSValue container;
+        bool isObject = false;
+        quint32 length = 0;
+        JSValue key;
+    };
+
+    JSJsonBuilder(JSContext& js, QByteArrayView text, bool isElements);
+
+    void holdKey();
+    void takeBackKey();
+    void dropKey();
+
+    bool step(qsizetype callStart, qsizetype budget);
+    bool fail(const QString& reason, qsizetype at);
+    bool failFromEngine(qsizetype at);
+    qsizetype scanString(qsizetype quote, bool& hasEscapes);
+    QByteArrayView unescaped(qsizetype quote, qsizetype closing, bool hasEscapes);
+    bool takeKey();
+    bool takeString(qsizetype callStart, qsizetype budget);
+    bool takeNumber();
+    bool takeLiteral();
+    bool open(bool isObject);
+    bool close();
+    // What takes the engine's own values, which this header does not know.
+    struct Attaching;
+    friend Attaching;
+
+    JSContext& js_;
+    QByteArrayView text_;
+    bool isElements_;
+    qsizetype index_ = 0;
+    Want want_ = Want::value;
+    std::vector<Open> open_;
+    // The key of the member whose value comes next: an atom of the engine during a call, a string between calls.
+    std::uint32_t keyAtom_ = 0;
+    JSValue heldKey_;
+    JSValue value_;
+    Progress progress_ = Progress::underWay;
+    QString failure_;
+    QByteArray scratch_;          // a string's text with its escapes resolved
+    qsizetype scannedQuote_ = -1; // a long string found at the end of a call, which the next call makes
+    qsizetype scannedClosing_ = -1;
+    bool scannedHasEscapes_ = false;
+};
+
+} // namespace kestrelon
