@@ -12,8 +12,14 @@ namespace kestrelon::test {
 namespace {
 
 // Everything of a value that a script can tell apart: the order of the keys, each key's attributes, the prototype,
-// -0, and each code unit of a string, lone halves of surrogate pairs too.
+// -0, and each code unit of a string, lone halves of surrogate pairs too (of a long one, its length and a hash of
+// them).
 constexpr const char* describe = R"((function describe(value) {
+    if (typeof value === "string" && value.length > 256) {
+        let hash = 0;
+        for (let at = 0; at < value.length; ++at) hash = (Math.imul(hash, 31) + value.charCodeAt(at)) | 0;
+        return `"${value.length} units, hashed ${hash}"`;
+    }
     if (typeof value === "string")
         return '"' + Array.from({ length: value.length }, (_, at) => value.charCodeAt(at).toString(16)).join(" ") + '"';
     if (typeof value === "number") return Object.is(value, -0) ? "-0" : String(value);
@@ -195,6 +201,26 @@ TEST_F(JsonBuilders, ReadABudgetAtATime) {
     const QByteArray longString = "[1,\"" + QByteArray(1 << 20, 's') + "\",2]";
     EXPECT_EQ(built(longString, 16).calls, 3) << "[1, then the string alone, then ,2]";
     EXPECT_EQ(built(longString, 4 << 20).calls, 1);
+    const QByteArray plain = "[1,\"" + QByteArray(3 << 20, 's') + "\",2]";
+    EXPECT_EQ(built(plain, 16).calls, 3) << "[1, then the string of plain ASCII whole, then ,2]";
+    const QByteArray lettered = "[1,\"" + QByteArray("é").repeated(3 << 19) + "\",2]";
+    EXPECT_EQ(built(lettered, 4 << 20).calls, 4) << "[1, then a MiB of the string in each, the last with ,2]";
+    EXPECT_EQ(built(lettered, 4 << 20).value, parsed(lettered));
+}
+
+// A string of several MiB that is not plain ASCII is made a MiB at a time, and each part ends where a character or an
+// escape does, wherever the MiB ends.
+TEST_F(JsonBuilders, MakeALongStringInPartsThatSplitNoCharacter) {
+    constexpr qsizetype mib = JSJsonBuilder::longestStep;
+    const QByteArray pieces[] = {"é", "😀", "中", "\\n", "\\ud83d\\ude00", "\\u00e9", "\xED\xA0\x80", "\\\\", "\\\""};
+    for (const QByteArray& piece : pieces) {
+        for (const qsizetype shift : {0, 1, 2, 3, 5}) {
+            SCOPED_TRACE(piece.toStdString() + " " + std::to_string(shift));
+            const QByteArray inner = QByteArray(mib - shift, 'a') + piece.repeated(4) + QByteArray(mib, 'b') + piece;
+            const QByteArray text = "{\"k\":\"" + inner + "\"}";
+            EXPECT_EQ(built(text, 1).value, parsed(text));
+        }
+    }
 }
 
 TEST_F(JsonBuilders, RefuseWithTheReasonAndTheByte) {

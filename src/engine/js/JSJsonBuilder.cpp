@@ -226,6 +226,8 @@ bool JSJsonBuilder::fail(const QString& reason, qsizetype at) {
     failure_ = reason + " at byte " + QString::number(at);
     open_.clear();
     value_ = {};
+    longMade_ = {};
+    longFrom_ = -1;
     dropKey();
     return false;
 }
@@ -237,8 +239,9 @@ bool JSJsonBuilder::failFromEngine(qsizetype at) {
 }
 
 // The index of the closing quote of the string that begins at `quote`, or -1 when it is malformed.
-qsizetype JSJsonBuilder::scanString(qsizetype quote, bool& hasEscapes) {
+qsizetype JSJsonBuilder::scanString(qsizetype quote, bool& hasEscapes, bool& isAscii) {
     hasEscapes = false;
+    isAscii = true;
     const char* const bytes = text_.data();
     const qsizetype size = text_.size();
     qsizetype at = quote + 1;
@@ -258,6 +261,7 @@ qsizetype JSJsonBuilder::scanString(qsizetype quote, bool& hasEscapes) {
         }
         if (unit >= 0x80) {
             const qsizetype length = sequenceLength(text_, at);
+            isAscii = false;
             if (length == 0) {
                 fail("Bad UTF-8 sequence", at);
                 return -1;
@@ -288,20 +292,21 @@ qsizetype JSJsonBuilder::scanString(qsizetype quote, bool& hasEscapes) {
     }
 }
 
-// The text of a well-formed string, its escapes resolved.
-QByteArrayView JSJsonBuilder::unescaped(qsizetype quote, qsizetype closing, bool hasEscapes) {
-    const QByteArrayView inner = text_.sliced(quote + 1, closing - quote - 1);
-    if (!hasEscapes)
-        return inner;
+// The text of a well-formed string from `from` to `to`, its escapes resolved, into `scratch_`. It stops once `limit`
+// bytes are read, where neither an escape nor a character goes on, and gives back where it stopped.
+qsizetype JSJsonBuilder::unescape(qsizetype from, qsizetype to, qsizetype limit) {
     scratch_.clear();
-    scratch_.reserve(inner.size());
-    for (qsizetype at = 0; at < inner.size(); ++at) {
-        const char character = inner[at];
+    scratch_.reserve(std::min(to - from, limit + 8));
+    qsizetype at = from;
+    for (; at < to; ++at) {
+        const char character = text_[at];
+        if (at - from >= limit && (quint8(character) & 0xC0) != 0x80)
+            break;
         if (character != '\\') {
             scratch_.append(character);
             continue;
         }
-        const char escape = inner[++at];
+        const char escape = text_[++at];
         if (escape != 'u') {
             const char* simple = "\"\\/bfnrt";
             scratch_.append("\"\\/\b\f\n\r\t"[std::strchr(simple, escape) - simple]);
@@ -309,16 +314,24 @@ QByteArrayView JSJsonBuilder::unescaped(qsizetype quote, qsizetype closing, bool
         }
         char16_t unit = 0;
         for (int digit = 1; digit <= 4; ++digit)
-            unit = char16_t(unit * 16 + hexValue(inner[at + digit]));
+            unit = char16_t(unit * 16 + hexValue(text_[at + digit]));
         appendUnit(scratch_, unit);
         at += 4;
     }
+    return at;
+}
+
+QByteArrayView JSJsonBuilder::unescaped(qsizetype quote, qsizetype closing, bool hasEscapes) {
+    if (!hasEscapes)
+        return text_.sliced(quote + 1, closing - quote - 1);
+    unescape(quote + 1, closing, closing);
     return scratch_;
 }
 
 bool JSJsonBuilder::takeKey() {
     bool hasEscapes = false;
-    const qsizetype closing = scanString(index_, hasEscapes);
+    bool isTextAscii = true;
+    const qsizetype closing = scanString(index_, hasEscapes, isTextAscii);
     if (closing < 0)
         return false;
     const QByteArrayView key = unescaped(index_, closing, hasEscapes);
@@ -342,18 +355,63 @@ bool JSJsonBuilder::takeKey() {
 bool JSJsonBuilder::takeString(qsizetype callStart, qsizetype budget) {
     qsizetype closing = scannedClosing_;
     bool hasEscapes = scannedHasEscapes_;
-    if (scannedQuote_ != index_ && (closing = scanString(index_, hasEscapes)) < 0)
+    bool isAscii = scannedIsAscii_;
+    if (scannedQuote_ != index_ && (closing = scanString(index_, hasEscapes, isAscii)) < 0)
         return false;
     scannedQuote_ = -1;
-    // A long string is made in a call of its own.
-    if (closing - index_ >= budget && index_ > callStart) {
+    // The engine copies plain ASCII as it is, at once, and its string in parts would cost as much again in memory.
+    const bool isLong = closing - index_ - 1 > longestStep && (hasEscapes || !isAscii);
+    // A long string is made in calls of its own.
+    if ((closing - index_ >= budget || isLong) && index_ > callStart) {
         scannedQuote_ = index_;
         scannedClosing_ = closing;
         scannedHasEscapes_ = hasEscapes;
+        scannedIsAscii_ = isAscii;
         return false;
     }
-    const QByteArrayView text = unescaped(index_, closing, hasEscapes);
-    const ::JSValue value = JS_NewStringLen(js_.core().context(), text.data(), std::size_t(text.size()));
+    ::JSContext* const context = js_.core().context();
+    ::JSValue value = JS_UNDEFINED;
+    if (!isLong) {
+        const QByteArrayView text = unescaped(index_, closing, hasEscapes);
+        value = JS_NewStringLen(context, text.data(), std::size_t(text.size()));
+    } else {
+        // A part of it in each call, and at the end the parts as one string. Each part ends where a character does.
+        const qsizetype from = longFrom_ < 0 ? index_ + 1 : longFrom_;
+        qsizetype to = std::min(from + longestStep, closing);
+        QByteArrayView text;
+        if (hasEscapes) {
+            to = unescape(from, closing, longestStep);
+            text = scratch_;
+        } else {
+            while (to < closing && (quint8(text_[to]) & 0xC0) == 0x80)
+                --to;
+            text = text_.sliced(from, to - from);
+        }
+        const ::JSValue part = JS_NewStringLen(context, text.data(), std::size_t(text.size()));
+        if (JS_IsException(part))
+            return failFromEngine(from);
+        if (!longMade_.handle()) {
+            longMade_ = js_.core().adopt(part);
+        } else {
+            // The engine joins long strings as a tree of their parts, which it makes one string when it is read.
+            ::JSValue parts[] = {cValueOf(longMade_), part};
+            longMade_ =
+                js_.core().adopt(JS_Call(context, cValueOf(js_.compiled("(a, b) => a + b")), JS_UNDEFINED, 2, parts));
+            JS_FreeValue(context, part);
+            if (longMade_.tag() == JSTag::exception)
+                return failFromEngine(from);
+        }
+        if (to < closing) {
+            longFrom_ = to;
+            scannedQuote_ = index_;
+            scannedClosing_ = closing;
+            scannedHasEscapes_ = hasEscapes;
+            scannedIsAscii_ = isAscii;
+            return false;
+        }
+        longFrom_ = -1;
+        value = JS_ToString(context, cValueOf(std::exchange(longMade_, {})));
+    }
     if (scratch_.capacity() > (qsizetype{1} << 20))
         scratch_ = {};
     if (JS_IsException(value))

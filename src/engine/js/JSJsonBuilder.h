@@ -17,14 +17,19 @@ class JSContext;
 // stays negative, a number beyond the range of doubles is an infinity or a zero, and a \u escape of half a surrogate
 // pair stays that unit. What JSON.parse refuses is refused too, with the reason and the byte where the text goes wrong.
 //
-// A string is made in one step, however long; a long one waits for a call of its own when that call has done other
-// work already. Nesting deeper than `deepest` is refused, as JSON.parse refuses it once the engine's stack runs out.
-// Engine thread only.
+// A string of a MiB or more waits for calls of its own when the call has done other work already. Plain ASCII is made
+// in one step, however long, which the engine does at the speed of a copy. Any other long string is made a MiB at a
+// time, and then joined: in one step, tens of MiB of escapes or of letters beyond ASCII would take the engine several
+// tenths of a second. Nesting deeper than `deepest` is refused, as JSON.parse refuses it once the engine's stack runs
+// out. Engine thread only.
 class JSJsonBuilder {
 public:
     enum class Progress { underWay, done, failed };
 
     static constexpr int deepest = 8'000;
+    // A string of more bytes than this, unless it is plain ASCII, is made a part of that size in each call, and at the
+    // end as a whole.
+    static constexpr qsizetype longestStep = qsizetype{1} << 20;
 
     // `text` must stay as it is, where it is, while the builder is under way.
     JSJsonBuilder(JSContext& js, QByteArrayView text) : JSJsonBuilder(js, text, false) {}
@@ -59,7 +64,8 @@ private:
     bool step(qsizetype callStart, qsizetype budget);
     bool fail(const QString& reason, qsizetype at);
     bool failFromEngine(qsizetype at);
-    qsizetype scanString(qsizetype quote, bool& hasEscapes);
+    qsizetype scanString(qsizetype quote, bool& hasEscapes, bool& isAscii);
+    qsizetype unescape(qsizetype from, qsizetype to, qsizetype limit);
     QByteArrayView unescaped(qsizetype quote, qsizetype closing, bool hasEscapes);
     bool takeKey();
     bool takeString(qsizetype callStart, qsizetype budget);
@@ -87,6 +93,9 @@ private:
     qsizetype scannedQuote_ = -1; // a long string found at the end of a call, which the next call makes
     qsizetype scannedClosing_ = -1;
     bool scannedHasEscapes_ = false;
+    bool scannedIsAscii_ = true;
+    qsizetype longFrom_ = -1; // where the text of a long string under way goes on
+    JSValue longMade_;        // what is made of it so far
 };
 
 } // namespace kestrelon
