@@ -12,14 +12,8 @@ namespace kestrelon::test {
 namespace {
 
 // Everything of a value that a script can tell apart: the order of the keys, each key's attributes, the prototype,
-// -0, and each code unit of a string, lone halves of surrogate pairs too (of a long one, its length and a hash of
-// them).
+// -0, and each code unit of a string, lone halves of surrogate pairs too.
 constexpr const char* describe = R"((function describe(value) {
-    if (typeof value === "string" && value.length > 256) {
-        let hash = 0;
-        for (let at = 0; at < value.length; ++at) hash = (Math.imul(hash, 31) + value.charCodeAt(at)) | 0;
-        return `"${value.length} units, hashed ${hash}"`;
-    }
     if (typeof value === "string")
         return '"' + Array.from({ length: value.length }, (_, at) => value.charCodeAt(at).toString(16)).join(" ") + '"';
     if (typeof value === "number") return Object.is(value, -0) ? "-0" : String(value);
@@ -32,6 +26,22 @@ constexpr const char* describe = R"((function describe(value) {
         return `${describe(key)}${flags}:${describe(member)}`;
     });
     return (isArray ? "[" : "{") + members.join(",") + (isArray ? "]" : "}");
+}))";
+
+// Whether two values are alike in all of that, for values too large to describe.
+constexpr const char* areAlike = R"((function alike(one, other) {
+    if (typeof one !== typeof other) return false;
+    if (typeof one === "number") return Object.is(one, other);
+    if (one === null || typeof one !== "object" || other === null) return one === other;
+    if (Array.isArray(one) !== Array.isArray(other)) return false;
+    if (Object.getPrototypeOf(one) !== Object.getPrototypeOf(other)) return false;
+    const [keys, otherKeys] = [Reflect.ownKeys(one), Reflect.ownKeys(other)];
+    return keys.length === otherKeys.length && keys.every((key, at) => {
+        const [member, otherMember] = [one, other].map((value) => Object.getOwnPropertyDescriptor(value, key));
+        return key === otherKeys[at] && member.writable === otherMember.writable &&
+            member.enumerable === otherMember.enumerable && member.configurable === otherMember.configurable &&
+            alike(member.value, otherMember.value);
+    });
 }))";
 
 // Builds on the engine's own thread, as the engine does.
@@ -48,6 +58,7 @@ protected:
     struct Outcome {
         QString value; // the description, or the failure
         int calls = 0;
+        bool isAlikeParsed = false; // whether the value is the parse's
     };
 
     // What the builder makes of the text, a budget at a time.
@@ -60,8 +71,13 @@ protected:
                 progress = builder.build(budget);
                 ++outcome.calls;
             }
-            outcome.value = progress == JSJsonBuilder::Progress::done ? described(builder.value())
-                                                                      : "refused: " + builder.failure();
+            const bool isDone = progress == JSJsonBuilder::Progress::done;
+            outcome.value = isDone ? described(builder.value(), text.size()) : "refused: " + builder.failure();
+            if (isDone) {
+                const JSValue parsed = js_->parseJson(isElements ? "[" + text + "]" : text);
+                const JSValue alike = js_->call(js_->compiled(areAlike), {builder.value(), parsed});
+                outcome.isAlikeParsed = alike.toBool().value_or(false);
+            }
         });
         return outcome;
     }
@@ -71,7 +87,7 @@ protected:
         QString value;
         loop_.runAndWait([&] {
             const JSValue parsed = js_->parseJson(text);
-            value = parsed.tag() == JSTag::undefined ? "refused" : described(parsed);
+            value = parsed.tag() == JSTag::undefined ? "refused" : described(parsed, text.size());
         });
         return value;
     }
@@ -80,16 +96,21 @@ protected:
         SCOPED_TRACE(text.left(200).toStdString());
         const QString expected = parsed(text);
         for (const qsizetype budget : {qsizetype{1}, qsizetype{7}, qsizetype{1} << 20}) {
-            const QString value = built(text, budget).value;
-            if (expected == "refused")
-                EXPECT_TRUE(value.startsWith("refused: ")) << value.toStdString();
-            else
-                EXPECT_EQ(value, expected);
+            const Outcome outcome = built(text, budget);
+            if (expected == "refused") {
+                EXPECT_TRUE(outcome.value.startsWith("refused: ")) << outcome.value.toStdString();
+            } else {
+                EXPECT_EQ(outcome.value, expected);
+                EXPECT_TRUE(outcome.isAlikeParsed);
+            }
         }
     }
 
 private:
-    QString described(const JSValue& value) {
+    // A large value is only compared: its description would take the engine longer than a script may run.
+    QString described(const JSValue& value, qsizetype size) {
+        if (size >= qsizetype{16} << 10)
+            return "made";
         const JSValue function = js_->compiled(describe);
         return js_->call(function, {value}).toString().value_or("<none>");
     }
@@ -194,7 +215,7 @@ TEST_F(JsonBuilders, MakeAnArrayOfElementsWithoutTheirBrackets) {
 TEST_F(JsonBuilders, ReadABudgetAtATime) {
     const QByteArray wide = "[" + QByteArray("{\"a\":[1,2,{\"b\":\"c\"}]},").repeated(10'000) + "0]";
     const Outcome outcome = built(wide, 4 << 10);
-    EXPECT_EQ(outcome.value, parsed(wide));
+    EXPECT_TRUE(outcome.isAlikeParsed);
     EXPECT_GE(outcome.calls, wide.size() / (4 << 10));
     EXPECT_LE(outcome.calls, wide.size() / (4 << 10) + 2);
 
@@ -205,7 +226,7 @@ TEST_F(JsonBuilders, ReadABudgetAtATime) {
     EXPECT_EQ(built(plain, 16).calls, 3) << "[1, then the string of plain ASCII whole, then ,2]";
     const QByteArray lettered = "[1,\"" + QByteArray("é").repeated(3 << 19) + "\",2]";
     EXPECT_EQ(built(lettered, 4 << 20).calls, 4) << "[1, then a MiB of the string in each, the last with ,2]";
-    EXPECT_EQ(built(lettered, 4 << 20).value, parsed(lettered));
+    EXPECT_TRUE(built(lettered, 4 << 20).isAlikeParsed);
 }
 
 // A string of several MiB that is not plain ASCII is made a MiB at a time, and each part ends where a character or an
@@ -218,7 +239,7 @@ TEST_F(JsonBuilders, MakeALongStringInPartsThatSplitNoCharacter) {
             SCOPED_TRACE(piece.toStdString() + " " + std::to_string(shift));
             const QByteArray inner = QByteArray(mib - shift, 'a') + piece.repeated(4) + QByteArray(mib, 'b') + piece;
             const QByteArray text = "{\"k\":\"" + inner + "\"}";
-            EXPECT_EQ(built(text, 1).value, parsed(text));
+            EXPECT_TRUE(built(text, 1).isAlikeParsed);
         }
     }
 }

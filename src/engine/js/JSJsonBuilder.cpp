@@ -238,34 +238,35 @@ bool JSJsonBuilder::failFromEngine(qsizetype at) {
     return fail("The engine could not make the value (" + exception + ")", at);
 }
 
-// The index of the closing quote of the string that begins at `quote`, or -1 when it is malformed.
-qsizetype JSJsonBuilder::scanString(qsizetype quote, bool& hasEscapes, bool& isAscii) {
-    hasEscapes = false;
-    isAscii = true;
+// Scans the string on from where its scan stopped, to its closing quote or for about `limit` bytes. False when it is
+// malformed.
+bool JSJsonBuilder::scanString(StringScan& scan, qsizetype limit) {
     const char* const bytes = text_.data();
     const qsizetype size = text_.size();
-    qsizetype at = quote + 1;
+    qsizetype at = scan.at;
+    const qsizetype stop = at + limit;
+    // Where it stops, no character or escape goes on.
     while (true) {
         while (at + 8 <= size && !needsALook(bytes + at))
             at += 8;
-        if (at == size) {
-            fail("Unterminated string in JSON", at);
-            return -1;
+        if (at >= stop) {
+            scan.at = at;
+            return true;
         }
+        if (at == size)
+            return fail("Unterminated string in JSON", at);
         const auto unit = quint8(bytes[at]);
-        if (unit == '"')
-            return at;
-        if (unit < 0x20) {
-            fail("Bad control character in string literal", at);
-            return -1;
+        if (unit == '"') {
+            scan.closing = at;
+            return true;
         }
+        if (unit < 0x20)
+            return fail("Bad control character in string literal", at);
         if (unit >= 0x80) {
             const qsizetype length = sequenceLength(text_, at);
-            isAscii = false;
-            if (length == 0) {
-                fail("Bad UTF-8 sequence", at);
-                return -1;
-            }
+            scan.isAscii = false;
+            if (length == 0)
+                return fail("Bad UTF-8 sequence", at);
             at += length;
             continue;
         }
@@ -273,21 +274,18 @@ qsizetype JSJsonBuilder::scanString(qsizetype quote, bool& hasEscapes, bool& isA
             ++at;
             continue;
         }
-        hasEscapes = true;
+        scan.hasEscapes = true;
         const char escape = at + 1 < size ? bytes[at + 1] : '\0';
         if (escape == 'u') {
             for (qsizetype digit = at + 2; digit < at + 6; ++digit) {
-                if (digit >= size || hexValue(bytes[digit]) < 0) {
-                    fail("Bad Unicode escape", std::min(digit, size));
-                    return -1;
-                }
+                if (digit >= size || hexValue(bytes[digit]) < 0)
+                    return fail("Bad Unicode escape", std::min(digit, size));
             }
             at += 6;
         } else if (escape != '\0' && std::strchr("\"\\/bfnrt", escape)) {
             at += 2;
         } else {
-            fail(at + 1 < size ? "Bad escaped character" : "Unexpected end of JSON input", at + 1);
-            return -1;
+            return fail(at + 1 < size ? "Bad escaped character" : "Unexpected end of JSON input", at + 1);
         }
     }
 }
@@ -329,12 +327,11 @@ QByteArrayView JSJsonBuilder::unescaped(qsizetype quote, qsizetype closing, bool
 }
 
 bool JSJsonBuilder::takeKey() {
-    bool hasEscapes = false;
-    bool isTextAscii = true;
-    const qsizetype closing = scanString(index_, hasEscapes, isTextAscii);
-    if (closing < 0)
+    StringScan scan{.quote = index_, .at = index_ + 1};
+    if (!scanString(scan, text_.size()))
         return false;
-    const QByteArrayView key = unescaped(index_, closing, hasEscapes);
+    const qsizetype closing = scan.closing;
+    const QByteArrayView key = unescaped(index_, closing, scan.hasEscapes);
     ::JSContext* const context = js_.core().context();
     // The engine's quick way to a key of ASCII takes the bytes of other text for the Latin-1 of a key that is there.
     const bool isAscii = std::ranges::none_of(key, [](char character) { return quint8(character) >= 0x80; });
@@ -353,22 +350,20 @@ bool JSJsonBuilder::takeKey() {
 }
 
 bool JSJsonBuilder::takeString(qsizetype callStart, qsizetype budget) {
-    qsizetype closing = scannedClosing_;
-    bool hasEscapes = scannedHasEscapes_;
-    bool isAscii = scannedIsAscii_;
-    if (scannedQuote_ != index_ && (closing = scanString(index_, hasEscapes, isAscii)) < 0)
+    if (scan_.quote != index_)
+        scan_ = {.quote = index_, .at = index_ + 1};
+    // A string longer than that is scanned over calls of its own.
+    if (scan_.closing < 0 && !scanString(scan_, longestStep * 4))
         return false;
-    scannedQuote_ = -1;
+    if (scan_.closing < 0)
+        return false;
+    const qsizetype closing = scan_.closing;
+    const bool hasEscapes = scan_.hasEscapes;
     // The engine copies plain ASCII as it is, at once, and its string in parts would cost as much again in memory.
-    const bool isLong = closing - index_ - 1 > longestStep && (hasEscapes || !isAscii);
+    const bool isLong = closing - index_ - 1 > longestStep && (hasEscapes || !scan_.isAscii);
     // A long string is made in calls of its own.
-    if ((closing - index_ >= budget || isLong) && index_ > callStart) {
-        scannedQuote_ = index_;
-        scannedClosing_ = closing;
-        scannedHasEscapes_ = hasEscapes;
-        scannedIsAscii_ = isAscii;
+    if ((closing - index_ >= budget || isLong) && index_ > callStart)
         return false;
-    }
     ::JSContext* const context = js_.core().context();
     ::JSValue value = JS_UNDEFINED;
     if (!isLong) {
@@ -403,10 +398,6 @@ bool JSJsonBuilder::takeString(qsizetype callStart, qsizetype budget) {
         }
         if (to < closing) {
             longFrom_ = to;
-            scannedQuote_ = index_;
-            scannedClosing_ = closing;
-            scannedHasEscapes_ = hasEscapes;
-            scannedIsAscii_ = isAscii;
             return false;
         }
         longFrom_ = -1;
@@ -414,6 +405,7 @@ bool JSJsonBuilder::takeString(qsizetype callStart, qsizetype budget) {
     }
     if (scratch_.capacity() > (qsizetype{1} << 20))
         scratch_ = {};
+    scan_ = {};
     if (JS_IsException(value))
         return failFromEngine(index_);
     index_ = closing + 1;

@@ -17,8 +17,9 @@ class JSContext;
 // stays negative, a number beyond the range of doubles is an infinity or a zero, and a \u escape of half a surrogate
 // pair stays that unit. What JSON.parse refuses is refused too, with the reason and the byte where the text goes wrong.
 //
-// A string of a MiB or more waits for calls of its own when the call has done other work already. Plain ASCII is made
-// in one step, however long, which the engine does at the speed of a copy. Any other long string is made a MiB at a
+// A string of a MiB or more waits for calls of its own when the call has done other work already, and one of more than
+// a few is scanned over several. Plain ASCII is made in one step, however long, which the engine does at the speed of a
+// copy. Any other long string is made a MiB at a
 // time, and then joined: in one step, tens of MiB of escapes or of letters beyond ASCII would take the engine several
 // tenths of a second. Nesting deeper than `deepest` is refused, as JSON.parse refuses it once the engine's stack runs
 // out. Engine thread only.
@@ -64,7 +65,16 @@ private:
     bool step(qsizetype callStart, qsizetype budget);
     bool fail(const QString& reason, qsizetype at);
     bool failFromEngine(qsizetype at);
-    qsizetype scanString(qsizetype quote, bool& hasEscapes, bool& isAscii);
+    // Where the scan of a string has come: its closing quote once it is found.
+    struct StringScan {
+        qsizetype quote = -1;
+        qsizetype at = 0;
+        qsizetype closing = -1;
+        bool hasEscapes = false;
+        bool isAscii = true;
+    };
+
+    bool scanString(StringScan& scan, qsizetype limit);
     qsizetype unescape(qsizetype from, qsizetype to, qsizetype limit);
     QByteArrayView unescaped(qsizetype quote, qsizetype closing, bool hasEscapes);
     bool takeKey();
@@ -89,11 +99,8 @@ private:
     JSValue value_;
     Progress progress_ = Progress::underWay;
     QString failure_;
-    QByteArray scratch_;          // a string's text with its escapes resolved
-    qsizetype scannedQuote_ = -1; // a long string found at the end of a call, which the next call makes
-    qsizetype scannedClosing_ = -1;
-    bool scannedHasEscapes_ = false;
-    bool scannedIsAscii_ = true;
+    QByteArray scratch_;      // a string's text with its escapes resolved
+    StringScan scan_;         // of the string under way, which a call before may have begun
     qsizetype longFrom_ = -1; // where the text of a long string under way goes on
     JSValue longMade_;        // what is made of it so far
 };
