@@ -247,7 +247,7 @@ bool JSJsonBuilder::scanString(StringScan& scan, qsizetype limit) {
     const qsizetype stop = at + limit;
     // Where it stops, no character or escape goes on.
     while (true) {
-        while (at + 8 <= size && !needsALook(bytes + at))
+        while (at + 8 <= size && at < stop && !needsALook(bytes + at))
             at += 8;
         if (at >= stop) {
             scan.at = at;
