@@ -375,8 +375,8 @@ function readFile(file, then) {
     const nudges = [];
     let member = 0;
     /** Takes one piece: "some" nudges, none ("empty") while a long value is under way, or the end ("done"). */
-    const take = (text) => {
-        const piece = parsedPiece(text) ?? { done: true, isObject: false };
+    const take = (value) => {
+        const piece = isObject(value) ? value : { done: true, isObject: false };
         if (!piece.done) {
             // A later "nudges" of the same body replaces an earlier one.
             if (piece.member !== member) nudges.length = 0;
@@ -397,26 +397,21 @@ function readFile(file, then) {
         while (Date.now() < turnEnd) {
             const into = {};
             const text = readNudgeFile(file, into);
-            // Making a large piece has taken this turn long enough, and parsing it takes one of its own. The native
-            // side holds it, and parses it from its own bytes.
-            if (into.held) return void setTimeout(() => takeLarge(into.held), 0);
-            const taken = take(text);
+            // Nudges of a MiB or more stay with the native side, which makes their values a budget at a time, each in
+            // a turn of its own, so that calls that wait for the engine get theirs in between.
+            if (into.isHeld) return void setTimeout(makeSome, 0);
+            const taken = take(parseObject(text));
             if (taken === "done") return;
             // The call that ends a long value makes a large piece: it comes first in a turn.
             if (taken === "empty") break;
         }
         setTimeout(readSome, 0);
     };
-    const takeLarge = (held) => {
+    const makeSome = () => {
         if (session !== asker) return closeNudgeFile(file);
-        if (take(held) !== "done") setTimeout(readSome, 0);
-    };
-    /** A piece as text, or held by the native side. */
-    const parsedPiece = (text) => {
-        if (typeof text === "string") return parseObject(text);
         const into = {};
-        parseNudgeFilePiece(text, into);
-        return isObject(into.value) ? into.value : undefined;
+        if (!parseNudgeFilePiece(file, into)) return void setTimeout(makeSome, 0);
+        if (take(into.value) !== "done") setTimeout(readSome, 0);
     };
     // Opening the file has taken this turn long enough.
     setTimeout(readSome, 0);

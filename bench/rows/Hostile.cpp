@@ -202,6 +202,9 @@ Case caseNamed(const QString& name) {
             listsAndShows};
     if (name == "huge-title")
         return {project({modal(words(60'000'000), {test::buttonJson("OK")})}), listsAndShows};
+    // Two bytes a letter, which the engine reads more slowly than ASCII.
+    if (name == "huge-accented-title")
+        return {project({modal(QString(30'000'000, u'é'), {test::buttonJson("OK")})}), listsAndShows};
     if (name.startsWith("chain-")) {
         const int length = name.section('-', 1).toInt();
         return {project({modal("Welcome", {test::buttonJson("OK")})}, chainedTheme(length)), listsAndShows};
@@ -231,6 +234,7 @@ QStringList hostileCases() {
             "label",
             "markdown",
             "huge-title",
+            "huge-accented-title",
             "chain-10000",
             "chain-30000",
             "chain-100000",

@@ -27,12 +27,20 @@ namespace {
 NudgeFilePieces read(NudgeFileReader& reader, qsizetype budget, NudgeFilePieces pieces = {}) {
     int member = 0;
     while (const auto piece = reader.next(budget)) {
-        const QJsonObject object = QJsonDocument::fromJson(*piece).object();
+        // Held elements are read as the engine makes their values, from the inside of their array.
+        const QByteArray text = piece->isHeld() ? "{\"member\":" + QByteArray::number(piece->member) + ",\"nudges\":[" +
+                                                      piece->heldElements.toByteArray() + "]}"
+                                                : piece->text;
+        const QJsonObject object = QJsonDocument::fromJson(text).object();
         ++pieces.count;
         if (object.isEmpty()) {
-            pieces.faults.append("a piece that is no JSON object: " + QString::fromUtf8(piece->left(200)));
+            pieces.faults.append("a piece that is no JSON object: " + QString::fromUtf8(text.left(200)));
             break;
         }
+        constexpr qsizetype shortestHeld = qsizetype{1} << 20;
+        if (piece->isHeld() ? piece->heldElements.size() < shortestHeld || !piece->text.isEmpty()
+                            : piece->text.size() >= shortestHeld + 64)
+            pieces.faults.append("short elements held, or long ones copied");
         if (object["done"].toBool()) {
             pieces.end = object;
             pieces.themeKey = pieces.end.take("themeKey").toString();

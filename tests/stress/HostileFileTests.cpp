@@ -188,3 +188,101 @@ TEST(HostileFiles, ALargeFileReadInPiecesIsTakenOrTurnedDownAsAWhole) {
 
 } // namespace
 } // namespace kestrelon::test
+
+namespace kestrelon::test {
+namespace {
+
+// Three ordinary nudges, and one of a few MiB whose values the engine makes a budget at a time, in turns of their own.
+QByteArray fileWithALargeNudge(const QByteArray& largeMember = {}) {
+    const QByteArray nudges = QJsonDocument(nudgesAwaitingAnEvent(4)).toJson(QJsonDocument::Compact);
+    const QByteArray member = largeMember.isEmpty()
+                                  ? R"("values":[)" + QByteArray(R"({"k":[1,"two",null]},)").repeated(200'000) + "0]"
+                                  : largeMember;
+    return nudges.chopped(2) + "," + member + "}]";
+}
+
+void serve(SdkFixture& sdk, const QByteArray& nudges) {
+    sdk.server.respond(SdkFixture::nudgesPath,
+                       {.body = R"({"nudges":)" + nudges + "}", .contentType = "application/json; charset=utf-8"});
+    sdk.engagement = KestrelonEngagementFactory::make(SdkFixture::apiKey, sdk.options());
+}
+
+// The engine is asked from its own queue, as above, while the values of the large nudge are made.
+TEST(HostileFiles, CallsAreAnsweredBetweenTheTurnsThatMakeALargeNudge) {
+    HostApp host;
+    SdkFixture sdk;
+    serve(sdk, fileWithALargeNudge());
+    ContextManager& engine = sdk.facade().contextManager();
+    engine.evaluateToString("const build = parseNudgeFilePiece; globalThis.builds = 0;"
+                            "globalThis.parseNudgeFilePiece = (file, into) => (++builds, build(file, into));");
+    sdk.engagement->boot("user-1");
+    const auto listed = std::make_shared<ListedCount>();
+    const auto ask = [&engine, listed] {
+        if (listed->isAsking.exchange(true))
+            return;
+        engine.evaluateAsync("[builds, engagement.qv.list().length].join()", [listed](const auto& value, const auto&) {
+            const QStringList answer = value ? value->toString().value_or("").split(',') : QStringList();
+            listed->count = answer.size() == 2 ? answer[1].toLongLong() : -1;
+            const std::lock_guard lock(listed->mutex);
+            if (answer.size() == 2)
+                listed->answers.append({answer[0].toLongLong(), answer[1].toLongLong()});
+            listed->isAsking = false;
+        });
+    };
+    EXPECT_TRUE(waitUntil([&] {
+        ask();
+        return listed->count == 4;
+    })) << "Listed: "
+        << listed->count;
+    const std::lock_guard lock(listed->mutex);
+    const qint64 allBuilds = listed->answers.last().first;
+    EXPECT_GT(allBuilds, 5);
+    EXPECT_TRUE(std::ranges::any_of(listed->answers, [&](const auto& answer) {
+        return answer.first > 0 && answer.first < allBuilds && answer.second == 0;
+    })) << "No answer came while the nudge was made";
+}
+
+// A session that ends while the values are made leaves the file closed and nothing of it loaded, and the next session
+// reads the file anew.
+TEST(HostileFiles, ALargeNudgeUnderWayIsDroppedWhenItsSessionEnds) {
+    HostApp host;
+    SdkFixture sdk;
+    serve(sdk, fileWithALargeNudge());
+    ContextManager& engine = sdk.facade().contextManager();
+    engine.evaluateToString(
+        "const build = parseNudgeFilePiece, close = closeNudgeFile; globalThis.builds = 0; globalThis.closed = [];"
+        "globalThis.closeNudgeFile = (file) => (closed.push(file), close(file));"
+        "globalThis.parseNudgeFilePiece = (file, into) => {"
+        "    const isWhole = build(file, into);"
+        "    if (++builds === 2) engagement.shutdown();"
+        "    return isWhole;"
+        "};");
+    sdk.engagement->boot("user-1");
+    ASSERT_TRUE(waitUntil([&] { return engine.evaluateToString("closed.length") == "1"; }));
+    settle();
+    EXPECT_EQ(engine.evaluateToString("[builds, closed.join()].join(' ')"), "2 1");
+    EXPECT_EQ(engine.evaluateToString("parseNudgeFilePiece(1, {})"), "true") << "The file is gone";
+    EXPECT_TRUE(sdk.engagement->list().isEmpty());
+
+    sdk.boot("user-1");
+    EXPECT_EQ(sdk.engagement->list().size(), 4);
+    EXPECT_GT(engine.evaluateToString("builds")->toInt(), 4);
+}
+
+// Deeper than the engine's parse goes: the file is turned down as a whole, and the log says why.
+TEST(HostileFiles, ALargeNudgeThatIsNoJsonTurnsDownTheFile) {
+    HostApp host;
+    SdkFixture sdk;
+    const QByteArray deep = QByteArray(20'000, '[') + QByteArray(20'000, ']');
+    serve(sdk, fileWithALargeNudge(R"("pad":")" + QByteArray(2 << 20, 'p') + R"(","deep":)" + deep));
+    sdk.engagement->boot("user-1");
+    ASSERT_TRUE(waitUntil([] { return wasLogged("could not load the nudges"); }));
+    const QStringList turnedDown = loggedMessages(KestrelonLogLevel::warn).filter("Turned down a nudge file");
+    ASSERT_EQ(turnedDown.size(), 1);
+    EXPECT_TRUE(turnedDown[0].contains("a piece of it is no JSON (Nesting deeper than 8000 at byte"))
+        << turnedDown[0].toStdString();
+    EXPECT_TRUE(sdk.engagement->list().isEmpty());
+}
+
+} // namespace
+} // namespace kestrelon::test

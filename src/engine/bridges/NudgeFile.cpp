@@ -2,6 +2,9 @@
 
 #include "engine/bridges/AsyncNativeBridge.h"
 #include "engine/js/JSContext.h"
+#include "engine/js/JSJsonBuilder.h"
+
+#include <kestrelon/KestrelonLogger.h>
 
 #include <cstring>
 #include <map>
@@ -13,6 +16,11 @@ namespace {
 constexpr qsizetype smallestReadInPieces = qsizetype{1} << 20;
 // How much of the body one call reads. Parsing that much takes the engine a few milliseconds.
 constexpr qsizetype bodyPerCall = qsizetype{128} << 10;
+// Elements from this long on stay in the body's text, and their values are made from it a budget at a time: parsed at
+// once, tens of MiB would hold up the engine for a tenth of a second.
+constexpr qsizetype shortestHeld = qsizetype{1} << 20;
+// How much of held elements one call makes values of: a few milliseconds of the engine's.
+constexpr qsizetype heldPerCall = qsizetype{256} << 10;
 // Open files that nobody closes, such as those of a session that has ended, go once this many are open.
 constexpr std::size_t mostOpen = 4;
 
@@ -493,28 +501,40 @@ void NudgeFileReader::letGoOfWhatIsRead() {
     at_ = 0;
 }
 
-std::optional<QByteArray> NudgeFileReader::next(qsizetype budget) {
+std::optional<NudgeFileReader::Piece> NudgeFileReader::next(qsizetype budget) {
     if (phase_ == Phase::finished)
         return std::nullopt;
-    QByteArray piece = read(budget);
-    // What is read goes before the engine makes its own copy of the piece, which may be most of the body.
-    if (phase_ != Phase::finished)
+    // Held elements are of no more use.
+    if (std::exchange(isHolding_, false))
+        letGoOfWhatIsRead();
+    Piece piece = read(budget);
+    isHolding_ = piece.isHeld();
+    // What is read goes before the engine makes its own copy of the piece. Held elements keep the text as it is.
+    if (phase_ != Phase::finished && !isHolding_)
         letGoOfWhatIsRead();
     return piece;
 }
 
-QByteArray NudgeFileReader::read(qsizetype budget) {
-    // The piece is written as its elements are found, so that a large one is copied once.
-    QByteArray nudges;
+NudgeFileReader::Piece NudgeFileReader::read(qsizetype budget) {
+    // The elements found follow each other in the text, with commas and white space between them, which the piece
+    // takes as they are: copied once, or not at all when they are long.
+    qsizetype first = -1;
+    qsizetype last = -1;
     qsizetype count = 0;
-    const auto startPiece = [&] {
-        nudges = "{\"member\":" + QByteArray::number(nudgesMember_) + ",\"nudges\":[";
-        count = 0;
+    const auto startPiece = [&] { first = last = -1, count = 0; };
+    const auto piece = [&]() -> Piece {
+        const QByteArrayView elements =
+            first < 0 ? QByteArrayView() : QByteArrayView(text_).sliced(first, last - first);
+        if (elements.size() >= shortestHeld)
+            return {.heldElements = elements, .member = nudgesMember_};
+        const QByteArray member = QByteArray::number(nudgesMember_);
+        QByteArray text;
+        text.reserve(elements.size() + member.size() + 24);
+        text.append("{\"member\":").append(member).append(",\"nudges\":[").append(elements).append("]}");
+        return {.text = std::move(text), .member = nudgesMember_};
     };
-    startPiece();
-    const auto piece = [&] { return std::move(nudges.append("]}")); };
     // The elements read so far go first: the end comes at the next call, which finds it again where it is.
-    const auto endWith = [&](bool isObject) { return count == 0 ? finish(isObject) : piece(); };
+    const auto endWith = [&](bool isObject) { return count == 0 ? Piece{.text = finish(isObject)} : piece(); };
     // A value under way goes on where its scan stopped.
     const qsizetype bodyEnd = (scan_.isUnderWay ? scan_.index : at_) + budget;
     while (at_ < bodyEnd) {
@@ -631,7 +651,8 @@ QByteArray NudgeFileReader::read(qsizetype budget) {
                 return piece();
             if (outcome != Scan::complete)
                 return endWith(false);
-            nudges.append(count++ == 0 ? "" : ",").append(QByteArrayView(text_).sliced(at_, end - at_));
+            first = count++ == 0 ? at_ : first;
+            last = end;
             at_ = end;
             phase_ = Phase::afterElement;
             break;
@@ -674,9 +695,16 @@ QByteArray NudgeFileReader::finish(bool isObject) {
 
 namespace {
 
+// The reading of one file, and the values of its held elements while they are made.
+struct OpenFile {
+    NudgeFileReader reader;
+    std::optional<JSJsonBuilder> held;
+    int heldMember = 0;
+};
+
 // Engine thread only, as are the functions that share it.
 struct OpenFiles {
-    std::map<qint64, NudgeFileReader> files;
+    std::map<qint64, OpenFile> files;
     qint64 lastHandle = 0;
 };
 
@@ -699,44 +727,64 @@ ConvertibleWithJavascript openNudgeFile(OpenFiles& open, const JSArguments& argu
         return {};
     while (open.files.size() >= mostOpen)
         open.files.erase(open.files.begin());
-    open.files.emplace(++open.lastHandle, std::move(*reader));
+    open.files.emplace(++open.lastHandle, OpenFile{.reader = std::move(*reader)});
     return JSUtf8{head + (head.endsWith('{') ? "" : ",") + "\"data\":" + QByteArray::number(open.lastHandle) + "}"};
 }
 
 ConvertibleWithJavascript readNudgeFile(OpenFiles& open, const JSArguments& arguments) {
-    const auto file = open.files.find(arguments[0].toInt64().value_or(0));
-    if (file == open.files.end())
+    const auto found = open.files.find(arguments[0].toInt64().value_or(0));
+    if (found == open.files.end())
         return {};
-    auto piece = file->second.next(bodyPerCall);
-    // One whose end holds a theme waits for the engine to take that.
-    if (!piece || (file->second.isDone() && !file->second.theme()))
-        open.files.erase(file);
-    if (!piece)
-        return {};
-    // A large piece stays here until the engine parses it in a turn of its own, straight from these bytes: made a
-    // string of the engine first, it would cost that turn as much again.
-    if (piece->size() >= smallestReadInPieces && arguments[1].tag() == JSTag::object) {
-        if (const JSValue holder = arguments.context().makeHolder(*std::move(piece)); holder.tag() == JSTag::object)
-            arguments[1].setProperty("held", holder);
+    OpenFile& file = found->second;
+    // Reading on would change the text that the values are made from.
+    if (file.held) {
+        logger()->error("A nudge file was read on before the values of its last piece were made");
+        open.files.erase(found);
         return {};
     }
-    return JSUtf8{*std::move(piece)};
+    auto piece = file.reader.next(bodyPerCall);
+    // One whose end holds a theme waits for the engine to take that.
+    if (!piece || (file.reader.isDone() && !file.reader.theme())) {
+        open.files.erase(found);
+        return piece ? ConvertibleWithJavascript(JSUtf8{std::move(piece->text)}) : ConvertibleWithJavascript();
+    }
+    if (piece->isHeld() && arguments[1].tag() == JSTag::object) {
+        file.held.emplace(JSJsonBuilder::ofElements(arguments.context(), piece->heldElements));
+        file.heldMember = piece->member;
+        arguments[1].setProperty("isHeld", arguments.context().toJSValue(true));
+        return {};
+    }
+    return JSUtf8{std::move(piece->text)};
 }
 
-// `parseNudgeFilePiece(holder, into)`: the value of a large piece that `readNudgeFile` held, as `into.value`.
-ConvertibleWithJavascript parseNudgeFilePiece(const JSArguments& arguments) {
-    const std::any held = arguments.context().takeHeld(arguments[0]);
-    const auto* piece = std::any_cast<QByteArray>(&held);
-    if (piece && arguments[1].tag() == JSTag::object)
-        arguments[1].setProperty("value", arguments.context().parseJson(*piece));
-    return {};
+// `parseNudgeFilePiece(handle, into)`: makes the values of a budget more of the held elements.
+ConvertibleWithJavascript parseNudgeFilePiece(OpenFiles& open, const JSArguments& arguments) {
+    const auto found = open.files.find(arguments[0].toInt64().value_or(0));
+    if (found == open.files.end() || !found->second.held)
+        return true;
+    OpenFile& file = found->second;
+    JSContext& js = arguments.context();
+    const JSJsonBuilder::Progress progress = file.held->build(heldPerCall);
+    if (progress == JSJsonBuilder::Progress::underWay)
+        return false;
+    if (progress == JSJsonBuilder::Progress::failed) {
+        logger()->warn("Turned down a nudge file: a piece of it is no JSON (" + file.held->failure() + ")");
+    } else if (arguments[1].tag() == JSTag::object) {
+        const JSValue piece = js.makeObject();
+        piece.setProperty("member", js.toJSValue(qint64(file.heldMember)));
+        piece.setProperty("nudges", file.held->value());
+        arguments[1].setProperty("value", piece);
+    }
+    file.held.reset();
+    return true;
 }
 
 ConvertibleWithJavascript nudgeFileTheme(OpenFiles& open, const JSArguments& arguments) {
     const auto file = open.files.find(arguments[0].toInt64().value_or(0));
-    if (file == open.files.end() || !file->second.theme() || arguments[1].tag() != JSTag::object)
+    if (file == open.files.end() || !file->second.reader.theme() || arguments[1].tag() != JSTag::object)
         return {};
-    if (const JSValue holder = arguments.context().makeHolder(file->second.theme()); holder.tag() == JSTag::object)
+    if (const JSValue holder = arguments.context().makeHolder(file->second.reader.theme());
+        holder.tag() == JSTag::object)
         arguments[1].setProperty("theme", holder);
     return {};
 }
@@ -752,7 +800,8 @@ std::vector<NativeBridgeHandler> nudgeFileFunctions() {
     const auto open = std::make_shared<OpenFiles>();
     return {{"openNudgeFile", 1, [open](const JSArguments& arguments) { return openNudgeFile(*open, arguments); }},
             {"readNudgeFile", 2, [open](const JSArguments& arguments) { return readNudgeFile(*open, arguments); }},
-            {"parseNudgeFilePiece", 2, parseNudgeFilePiece},
+            {"parseNudgeFilePiece", 2,
+             [open](const JSArguments& arguments) { return parseNudgeFilePiece(*open, arguments); }},
             {"closeNudgeFile", 1, [open](const JSArguments& arguments) { return closeNudgeFile(*open, arguments); }},
             {"nudgeFileTheme", 2, [open](const JSArguments& arguments) { return nudgeFileTheme(*open, arguments); }}};
 }

@@ -26,14 +26,26 @@ public:
     // The body itself, well-formed UTF-8.
     static NudgeFileReader ofBody(QByteArray body);
 
-    // JSON text: `{"member":N,"nudges":[...]}` with the next elements of the N-th "nudges" member of the body (a later
-    // one replaces an earlier, as in a parse), or at the end an object with "done": true. After that, nothing. A call
-    // reads about `budget` of the body, however long one element is: the piece is empty while a long one is under way.
+    // What one call gives: JSON text, or elements so long that they stay where they are in the body.
+    struct Piece {
+        // `{"member":N,"nudges":[...]}` with the next elements of the N-th "nudges" member of the body (a later one
+        // replaces an earlier, as in a parse), or the end. Empty when the elements are held.
+        QByteArray text;
+        // Elements of a MiB or more, as the inside of their array: the elements with the commas and white space
+        // between them, in the body's own text, which stays as it is until the next call. `member` is their N.
+        QByteArrayView heldElements;
+        int member = 0;
+
+        bool isHeld() const { return !heldElements.isEmpty(); }
+    };
+
+    // The next elements of the body, or at the end an object with "done": true. After that, nothing. A call reads about
+    // `budget` of the body, however long one element is: the piece has no elements while a long one is under way.
     //
     // The end's "theme" is null when the body's last "theme" is no object, else an object with only its "mode", when
     // that is "lightMode" or "darkMode": the engine compares it with nothing else. When that object's last "theme" is
     // present and not null, the end also has "themeKey", a text that is the same for the same JSON text of it.
-    std::optional<QByteArray> next(qsizetype budget);
+    std::optional<Piece> next(qsizetype budget);
     // Whether the end has been given.
     bool isDone() const { return phase_ == Phase::finished; }
     // The theme object's "theme" member that the end's "themeKey" stands for, once the end is given.
@@ -97,7 +109,7 @@ private:
         : text_(std::move(text)), read_(bodyStart), written_(written) {}
 
     bool unescapeMore(qsizetype amount = qsizetype{1} << 16);
-    QByteArray read(qsizetype budget);
+    Piece read(qsizetype budget);
     void letGoOfWhatIsRead();
     static Scan scanString(QByteArrayView text, qsizetype& index, qsizetype limit);
     static Scan scanNumber(QByteArrayView text, qsizetype& index, qsizetype limit, NumberPart& part);
@@ -120,12 +132,18 @@ private:
     ThemeFound theme_;
     std::shared_ptr<const HeldTheme> heldTheme_; // given out once the end is
     bool isTestUser_ = false;
+    bool isHolding_ = false; // the last piece's elements are held in the text
 };
 
-// `openNudgeFile(reply)`, `readNudgeFile(handle, into)`, `parseNudgeFilePiece(holder, into)` and
-// `closeNudgeFile(handle)`: the engine's way to a large nudge
-// file. The reply is the data of the fetch handler's reply: the holder of a large body, which it takes, or text. Text
-// too small to be worth it, or of another shape, gets undefined, and the engine parses it at once.
+// `openNudgeFile(reply)`, `readNudgeFile(handle, into)`, `parseNudgeFilePiece(handle, into)` and
+// `closeNudgeFile(handle)`: the engine's way to a large nudge file. The reply is the data of the fetch handler's reply:
+// the holder of a large body, which it takes, or text. Text too small to be worth it, or of another shape, gets
+// undefined, and the engine parses it at once.
+//
+// `readNudgeFile` gives the next piece as JSON text, or sets `into.isHeld` for elements of a MiB or more. The engine
+// then has their values made from the body's own text a budget at a time, a call of `parseNudgeFilePiece` in each
+// turn, before it reads on: each call gives false while the piece is under way, and then true with the piece as
+// `into.value`, or without it when the elements are malformed, which is logged.
 // `nudgeFileTheme(handle, theme)`, between the end and the close, sets `theme.theme` to a holder of the HeldTheme that
 // the end's "themeKey" stands for, which `nudgeServices.renderNudge` takes in place of a theme's text.
 std::vector<NativeBridgeHandler> nudgeFileFunctions();
