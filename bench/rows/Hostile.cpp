@@ -331,7 +331,7 @@ QString describeHostileFile(const QString& name) {
     const double listedOn = listingOn.worstMilliseconds();
     if (!name.startsWith("nudges-"))
         return QString::asprintf("%s: file %.1f MiB, longest stall %.0f ms (%.0f ms for one list once loaded), peak "
-                                 "%+.0f MiB",
+                                 "%+.1f MiB",
                                  qPrintable(name), fileMiB, worst, listed, peak.peakAbove());
     // Every nudge listens for this event, and so the engine looks at each of them when it comes.
     const StallMeter eventful;

@@ -330,21 +330,28 @@ ReplacedThemeTexts replacedVarReferences(const QJsonObject& variables) {
     if (places.empty())
         return replaced;
     ReferenceResolver resolver(variables, std::exchange(places, {}));
-    replaced.entries_.reserve(resolver.resolveAll());
-    resolver.forEachChanged([&](qint32 at, qint32 text) { replaced.entries_.push_back({at, text}); });
-    replaced.texts_ = resolver.takeTexts();
+    auto table = std::make_shared<ReplacedThemeTexts::Table>();
+    table->entries.reserve(resolver.resolveAll());
+    resolver.forEachChanged([&](qint32 at, qint32 text) { table->entries.push_back({at, text}); });
+    table->texts = resolver.takeTexts();
+    if (!table->entries.empty())
+        replaced.table_ = std::move(table);
     return replaced;
 }
 
 const QString* ReplacedThemeTexts::find(qsizetype place) const {
-    const auto found = std::ranges::lower_bound(entries_, place, {}, &Entry::place);
-    return found != entries_.end() && found->place == place ? &texts_[std::size_t(found->text)] : nullptr;
+    if (!table_)
+        return nullptr;
+    const auto found = std::ranges::lower_bound(table_->entries, place, {}, &Entry::place);
+    return found != table_->entries.end() && found->place == place ? &table_->texts[std::size_t(found->text)] : nullptr;
 }
 
 QHash<QString, QString> ReplacedThemeTexts::byName(const QJsonObject& variables) const {
     QHash<QString, QString> texts;
-    for (const Entry& entry : entries_)
-        texts.insert((variables.constBegin() + entry.place).key(), texts_[std::size_t(entry.text)]);
+    if (!table_)
+        return texts;
+    for (const Entry& entry : table_->entries)
+        texts.insert((variables.constBegin() + entry.place).key(), table_->texts[std::size_t(entry.text)]);
     return texts;
 }
 

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QJsonObject>
 
+#include <memory>
 #include <variant>
 #include <vector>
 
@@ -37,7 +38,7 @@ class ReplacedThemeTexts {
 public:
     // The text of the variable at that place, or null when its references were not replaced.
     const QString* find(qsizetype place) const;
-    bool isEmpty() const { return entries_.empty(); }
+    bool isEmpty() const { return !table_; }
     // By name, with the variables that they were found in.
     QHash<QString, QString> byName(const QJsonObject& variables) const;
 
@@ -49,9 +50,15 @@ private:
         qint32 text;
     };
 
-    // In the order of the places.
-    std::vector<Entry> entries_;
-    std::vector<QString> texts_;
+    struct Table {
+        // In the order of the places.
+        std::vector<Entry> entries;
+        std::vector<QString> texts;
+    };
+
+    // Shared by the copies: a prepared theme is copied with every render and every look resolved from it, and the
+    // table of a theme of many references would be copied each time.
+    std::shared_ptr<const Table> table_;
 };
 
 // A CSS value after conversion. A number is always finite.

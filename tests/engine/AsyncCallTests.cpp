@@ -215,6 +215,31 @@ TEST_F(Fetch, ALargeBodyThatTheEngineHandsOnNeverEntersItsHeap) {
     ASSERT_TRUE(fetchKept(true));
 }
 
+// A theme of many variables takes the engine several times its text as objects, so a file of a few hundred KiB is held
+// too; a small one comes as text, which the engine reads at once.
+TEST_F(Fetch, ABodyOfAFewHundredKiBIsHeldAndASmallOneComesAsText) {
+    const auto fileOf = [](int variables) {
+        QJsonObject overrides;
+        for (int index = 0; index < variables; ++index)
+            overrides.insert(QString("--v%1").arg(index), QString("var(--v%1)").arg(index + 1));
+        const QJsonObject own{{"lightMode", QJsonObject{{"varOverrides", overrides}}}};
+        return QJsonDocument(QJsonObject{{"nudges", QJsonArray()}, {"theme", QJsonObject{{"theme", own}}}}).toJson();
+    };
+    const QByteArray chained = fileOf(10'000);
+    ASSERT_GT(chained.size(), 300 << 10);
+    ASSERT_LT(chained.size(), 1 << 20);
+    server.respond("/chained", {.status = 200, .body = chained});
+    server.respond("/small", {.status = 200, .body = fileOf(100)});
+    start({}, bundleSource + "window.onNativeMessage = (reply) => { window.kept = reply; };");
+    for (const auto& [path, kind] : {std::pair{"chained", "object"}, std::pair{"small", "string"}}) {
+        eval("window.kept = undefined");
+        eval(QString("callNativeFunction('fetch', '1', JSON.stringify({url: '%1/%2', holdsLargeBody: true}))")
+                 .arg(server.origin(), path));
+        ASSERT_TRUE(waitUntil([&] { return eval("typeof kept") == "object"; })) << path;
+        EXPECT_EQ(eval("typeof kept.data"), kind) << path;
+    }
+}
+
 TEST_F(Fetch, ASlowAnswerHoldsNoOtherBack) {
     server.staySilent("/slow");
     eval("native('fetch', {url: '" + server.origin() + "/slow'}).then(() => seen.push('slow'))");

@@ -128,6 +128,14 @@ TEST(ThemeValues, OnlyTheVariablesThatReferencesChangeAreReplaced) {
                                     .toObject();
     EXPECT_EQ(replacedVarReferences(written).byName(written), (QHash<QString, QString>{{"--a", "2px"}}));
     EXPECT_TRUE(replacedVarReferences({{"--a", "1px"}, {"--b", 2}}).isEmpty());
+
+    // A prepared theme is copied with every render and every look resolved from it: the copies share one table.
+    const ReplacedThemeTexts replaced = replacedVarReferences(written);
+    const ReplacedThemeTexts copy = replaced;
+    const qsizetype placeOfA = 0;
+    ASSERT_NE(replaced.find(placeOfA), nullptr);
+    EXPECT_EQ(*replaced.find(placeOfA), "2px");
+    EXPECT_EQ(copy.find(placeOfA), replaced.find(placeOfA));
 }
 
 TEST(Shadows, TakeTheFirstNumbersAndIgnoreTheirUnits) {

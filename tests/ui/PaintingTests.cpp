@@ -1,6 +1,8 @@
 #include "harness/ViewHarness.h"
+#include "ui/Painting.h"
 
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScreen>
 
 namespace kestrelon::test {
@@ -110,6 +112,34 @@ TEST(Painting, EdgesAreSharpCornersSmoothAndEmojisColouredAtAnyPixelRatio) {
         screen.setView(Text("😀").font(QFont("No Such Family", 18)));
         EXPECT_THAT(colorsIn(screen.screenshot(ratio)),
                     testing::Contains(testing::Truly([](QRgb color) { return qRed(color) - qBlue(color) > 150; })));
+    }
+}
+
+// A card as tall as the screen keeps a few of its shadow's equal rows and draws them again over the rest. Drawn, that
+// shadow is the one of the same card lying on its side, whose rows all differ, turned upright: nothing shifts or seams.
+TEST(Painting, ATallShadowIsDrawnAsTheSameShadowOnItsSide) {
+    const auto shadowOf = [](QSize size, double ratio) {
+        QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        QPainterPath card;
+        card.addRoundedRect(QRectF(QPointF(20, 20), QSizeF(size) - QSizeF(40, 40)), 12, 12);
+        paintShadow(painter, card, QColor(0, 0, 0, 200), 1.5, {});
+        return image;
+    };
+    for (const double ratio : {1.0, 2.0}) {
+        const QImage tall = shadowOf({160, 900}, ratio);
+        const QImage lying = shadowOf({900, 160}, ratio).transformed(QTransform(0, 1, 1, 0, 0, 0));
+        ASSERT_EQ(tall.size(), lying.size());
+        int worst = 0;
+        for (int y = 0; y < tall.height(); ++y)
+            for (int x = 0; x < tall.width(); ++x)
+                worst = std::max(worst, std::abs(qAlpha(tall.pixel(x, y)) - qAlpha(lying.pixel(x, y))) +
+                                            std::abs(qGray(tall.pixel(x, y)) - qGray(lying.pixel(x, y))));
+        // Its edges on their side fall a little differently on the pixels.
+        EXPECT_LE(worst, 2) << ratio;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/EngineThread.h"
 #include "engine/js/JSContext.h"
+#include "platform/FreedMemory.h"
 
 #include <kestrelon/KestrelonLogger.h>
 
@@ -65,12 +66,18 @@ void deliver(JSContext& js, Reply reply) {
     const auto receiver = js.globalObject().property("onNativeMessage");
     if (!receiver || !receiver->isFunction())
         return logger()->error("The engine has no function onNativeMessage to take the reply to a native call");
-    const JSValue message = js.makeObject();
-    message.setProperty("id", js.toJSValue(std::exchange(reply.id, {})));
-    message.setProperty("data", toJSValue(js, reply.data));
-    message.setProperty("error", js.toJSValue(std::exchange(reply.error, {})));
-    if (const auto exception = js.callWithError(*receiver, {message}).exception)
-        logger()->error(*exception);
+    const qsizetype size = sizeOf(reply.data);
+    {
+        const JSValue message = js.makeObject();
+        message.setProperty("id", js.toJSValue(std::exchange(reply.id, {})));
+        message.setProperty("data", toJSValue(js, reply.data));
+        message.setProperty("error", js.toJSValue(std::exchange(reply.error, {})));
+        if (const auto exception = js.callWithError(*receiver, {message}).exception)
+            logger()->error(*exception);
+    }
+    // The reply's text and what reading it at once took are gone with the message.
+    if (size >= smallestHandedBack)
+        handBackFreedMemory();
 }
 
 // The way back to one call. Any thread.

@@ -81,8 +81,10 @@ QByteArray escaped(char character) {
     }
 }
 
-// Below this a body is always text in the reply: reading it takes the engine well under a turn.
-constexpr qsizetype smallestHeldBody = qsizetype{1} << 20;
+// Below this a body is always text in the reply: reading it takes the engine well under a turn, and as its objects
+// it costs the host a few times its size at most. From here on it stays native, to be read in pieces: a theme of many
+// variables, which the engine would make as many objects and texts of, then never enters its heap.
+constexpr qsizetype smallestHeldBody = qsizetype{256} << 10;
 
 // Like the decoding of text, it drops a byte order mark. A body that is no text reads as an empty object.
 QByteArray usableBody(QByteArray body) {

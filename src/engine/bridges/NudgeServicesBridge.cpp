@@ -8,6 +8,7 @@
 #include "engine/js/JSContext.h"
 #include "model/Nudge.h"
 #include "model/SurveyResponse.h"
+#include "platform/FreedMemory.h"
 #include "platform/RunLoop.h"
 #include "platform/host/Controls.h"
 #include "platform/host/LastColorScheme.h"
@@ -22,10 +23,6 @@
 #include <QScopeGuard>
 
 #include <atomic>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace kestrelon {
 namespace {
@@ -72,11 +69,9 @@ std::shared_ptr<PreparedTheme> preparedLater(std::shared_ptr<const HeldTheme> he
         // A theme that no render waits for, and that the engine has replaced, is never drawn.
         if (prepared.use_count() == 1)
             return;
-#ifdef __GLIBC__
         // The file was read and let go of on other threads, whose free memory this one's allocations do not reuse:
         // handed back to the system first, it leaves the peak at what the theme itself needs.
-        malloc_trim(0);
-#endif
+        handBackFreedMemory();
         // The renders that wait for it are let go however it goes, and what the engine sent after them with them.
         const auto letGo = qScopeGuard([&prepared] {
             prepared->isReady = true;
@@ -98,10 +93,12 @@ struct SentTheme {
     std::shared_ptr<PreparedTheme> theme;
 };
 
-std::optional<QJsonObject> parsedObject(const JSValue& text) {
+std::optional<QJsonObject> parsedObject(const JSValue& text, qsizetype* size = nullptr) {
     QJsonDocument document;
-    text.readUtf8([&document](QByteArrayView bytes) {
+    text.readUtf8([&document, size](QByteArrayView bytes) {
         document = QJsonDocument::fromJson(QByteArray::fromRawData(bytes.data(), bytes.size()));
+        if (size)
+            *size += bytes.size();
     });
     return document.isObject() ? std::optional(document.object()) : std::nullopt;
 }
@@ -123,14 +120,15 @@ bool hasTheme(const QJsonObject& request, const JSArguments& arguments) {
 // the mode in the request. The engine gives that one a number, which it changes whenever the theme does, so that a
 // theme of many megabytes is parsed and prepared once however often it is drawn. Null when the text beside the request
 // is no JSON object.
-std::shared_ptr<PreparedTheme> themeOf(const QJsonObject& request, const JSArguments& arguments, SentTheme& sent) {
+std::shared_ptr<PreparedTheme> themeOf(const QJsonObject& request, const JSArguments& arguments, SentTheme& sent,
+                                       qsizetype& read) {
     if (request.contains("theme"))
         return preparedNow(request["theme"].toObject());
     if (const double number = request["themeNumber"].toDouble(); sent.number != number) {
         if (auto held = heldTheme(arguments)) {
             sent = {number, preparedLater(std::move(held), request["themeMode"].toString())};
         } else {
-            const auto theme = parsedObject(arguments[1]);
+            const auto theme = parsedObject(arguments[1], &read);
             if (!theme)
                 return nullptr;
             sent = {number, preparedNow(*theme)};
@@ -139,7 +137,8 @@ std::shared_ptr<PreparedTheme> themeOf(const QJsonObject& request, const JSArgum
     return sent.theme;
 }
 
-bool acceptRender(const Delegate& delegate, const QJsonObject& request, const JSArguments& arguments, SentTheme& sent) {
+bool acceptRender(const Delegate& delegate, const QJsonObject& request, const JSArguments& arguments, SentTheme& sent,
+                  qsizetype& read) {
     const auto stepIndex = JsonReader(request).lenient<qint64>("stepIndex");
     if (!request["nudge"].isObject() || !stepIndex || !hasTheme(request, arguments))
         return refuseRender("missing or invalid nudge parameters");
@@ -149,7 +148,7 @@ bool acceptRender(const Delegate& delegate, const QJsonObject& request, const JS
             return refuseRender("Invalid step index");
         // The references of a theme are resolved off the main thread, so that a theme of thousands of variables keeps
         // it waiting no longer than their conversion takes.
-        const auto theme = themeOf(request, arguments, sent);
+        const auto theme = themeOf(request, arguments, sent, read);
         if (!theme)
             return refuseRender("missing or invalid nudge parameters");
         // Only what is decoded crosses to the main thread: the request holds every text at its full length.
@@ -171,11 +170,16 @@ ConvertibleWithJavascript renderNudge(const Delegate& delegate, const std::share
                                       const JSArguments& arguments) {
     // Read from the engine's own bytes: a request may carry tens of megabytes of text, which as UTF-16 and again as
     // UTF-8 would cost several times their size.
-    const auto request = parsedObject(arguments[0]);
+    qsizetype read = 0;
+    auto request = parsedObject(arguments[0], &read);
     if (!request)
         return failWith("Failed to parse arguments JSON for renderNudge", false);
     logger()->debug("Starting to render nudge");
-    return acceptRender(delegate, *request, arguments, *sent);
+    const bool isAccepted = acceptRender(delegate, *std::exchange(request, {}), arguments, *sent, read);
+    // The main thread lays the step out next, while what parsing its texts and theme took here lies free.
+    if (read >= smallestHandedBack)
+        handBackFreedMemory();
+    return isAccepted;
 }
 
 ConvertibleWithJavascript closeStep(const Delegate& delegate, const JSArguments& arguments) {

@@ -8,6 +8,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <cstring>
 
 namespace kestrelon {
 
@@ -45,8 +46,39 @@ QImage blurredAndTransposed(const QImage& mask, int reach) {
     return result;
 }
 
+// The blur of an outline. Where its sides run straight for long, as a tall card's do, its rows repeat: a few of those
+// are kept, and drawn again and again over the others, so that the picture of a card as tall as the screen costs no
+// more than that of a short one.
+struct Shadow {
+    QImage image;
+    // The rows of the whole blur, and the run of them that `image` leaves out, all equal to the rows around it.
+    int height = 0;
+    int firstDropped = 0;
+    int dropped = 0;
+};
+
+// As many equal rows are kept on either side of those left out. The drawing repeats them a run at a time, at the scale
+// of the whole, with an equal row on either side of each run for the smoothing to read: so each lands as it would. Runs
+// this long take a few calls for a card as tall as the screen, which draw as quickly as its whole picture; a shorter
+// card keeps its whole picture.
+constexpr int keptRepeats = 128;
+
+// The longest run of equal rows, as its first and last.
+std::pair<int, int> longestRepeat(const QImage& mask) {
+    const auto rowSize = std::size_t(mask.width());
+    std::pair<int, int> longest{0, 0};
+    for (int first = 0, row = 1; row <= mask.height(); ++row) {
+        if (row < mask.height() && std::memcmp(mask.constScanLine(row), mask.constScanLine(first), rowSize) == 0)
+            continue;
+        if (row - 1 - first > longest.second - longest.first)
+            longest = {first, row - 1};
+        first = row;
+    }
+    return longest;
+}
+
 // A blur hides its own resolution, so the softer the shadow, the smaller the image that it is computed in.
-QImage renderShadow(const QPainterPath& outline, const QRectF& bounds, const QColor& color, double radius) {
+Shadow renderShadow(const QPainterPath& outline, const QRectF& bounds, const QColor& color, double radius) {
     // Three box blurs of reach r come close to a Gaussian with a deviation of sqrt(r (r + 1)).
     const int reach = radius < 2 ? 1 : 2;
     const double scale =
@@ -64,23 +96,55 @@ QImage renderShadow(const QPainterPath& outline, const QRectF& bounds, const QCo
     for (int pass = 0; pass < 6; ++pass)
         mask = blurredAndTransposed(mask, reach);
 
-    QImage image(mask.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(color);
-    QPainter painter(&image);
+    Shadow shadow{.height = mask.height()};
+    if (const auto [first, last] = longestRepeat(mask); last - first >= 4 * keptRepeats) {
+        shadow.firstDropped = first + keptRepeats;
+        shadow.dropped = last - first + 1 - 2 * keptRepeats;
+        QImage kept(mask.width(), mask.height() - shadow.dropped, mask.format());
+        const qsizetype rowSize = mask.bytesPerLine();
+        for (int row = 0; row < kept.height(); ++row)
+            std::memcpy(kept.scanLine(row), mask.constScanLine(row < shadow.firstDropped ? row : row + shadow.dropped),
+                        rowSize);
+        mask = std::move(kept);
+    }
+    shadow.image = QImage(mask.size(), QImage::Format_ARGB32_Premultiplied);
+    shadow.image.fill(color);
+    QPainter painter(&shadow.image);
     painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
     painter.drawImage(0, 0, mask);
-    return image;
+    return shadow;
 }
 
 // Equal outlines share their blur wherever they stand.
-QImage cachedShadow(const QPainterPath& outline, const QRectF& bounds, const QColor& color, double radius) {
-    static QCache<size_t, QImage> cache(cacheBytes);
+Shadow cachedShadow(const QPainterPath& outline, const QRectF& bounds, const QColor& color, double radius) {
+    static QCache<size_t, Shadow> cache(cacheBytes);
     const size_t key = qHashMulti(ui::hashOf(outline, bounds.topLeft(), 0.25), color.rgba(), radius);
-    if (const QImage* cached = cache.object(key))
+    if (const Shadow* cached = cache.object(key))
         return *cached;
-    QImage image = renderShadow(outline, bounds, color, radius);
-    cache.insert(key, new QImage(image), image.sizeInBytes());
-    return image;
+    Shadow shadow = renderShadow(outline, bounds, color, radius);
+    cache.insert(key, new Shadow(shadow), shadow.image.sizeInBytes());
+    return shadow;
+}
+
+// Each row of the whole blur lands where it would have: those left out are drawn as runs of the equal rows kept.
+void drawShadow(QPainter& painter, const QRectF& bounds, const Shadow& shadow) {
+    if (shadow.dropped == 0)
+        return painter.drawImage(bounds, shadow.image);
+    const double rowHeight = bounds.height() / shadow.height;
+    const double width = shadow.image.width();
+    // Rows of the whole blur, from `row` on, drawn from the rows of the image from `source` on.
+    const auto draw = [&](int row, int count, int source) {
+        painter.drawImage(QRectF(bounds.left(), bounds.top() + row * rowHeight, bounds.width(), count * rowHeight),
+                          shadow.image, QRectF(0, source, width, count));
+    };
+    // The first and the last of the equal rows stay where they are; the run drawn over the rest starts after the first.
+    const int first = shadow.firstDropped - keptRepeats;
+    const int last = shadow.firstDropped + shadow.dropped + keptRepeats - 1;
+    constexpr int run = keptRepeats - 2;
+    draw(0, first + 1, 0);
+    for (int row = first + 1; row < last; row += run)
+        draw(row, std::min(run, last - row), first + 1);
+    draw(last, shadow.height - last, last - shadow.dropped);
 }
 
 } // namespace
@@ -102,7 +166,7 @@ void paintShadow(QPainter& painter, const QPainterPath& outline, const QColor& c
         target.save();
         target.setRenderHint(QPainter::SmoothPixmapTransform);
         target.setRenderHint(QPainter::Antialiasing, false);
-        target.drawImage(bounds, cachedShadow(cast, bounds, color, radius));
+        drawShadow(target, bounds, cachedShadow(cast, bounds, color, radius));
         target.restore();
     });
 }
