@@ -38,7 +38,7 @@ void TaskQueue::post(Task task) {
     if (isClosed_ || !task)
         return;
     releaseHeld();
-    posted_.emplace_back(Clock::now(), std::move(task));
+    posted_.push_back({Clock::now(), std::move(task)});
     wake_();
 }
 
@@ -46,7 +46,7 @@ bool TaskQueue::hold(Task task) {
     const std::lock_guard lock(mutex_);
     if (isClosed_ || !task)
         return false;
-    held_.emplace_back(Clock::now(), std::move(task));
+    held_.push_back({Clock::now(), std::move(task)});
     return held_.size() == 1;
 }
 
@@ -59,8 +59,7 @@ void TaskQueue::release() {
 }
 
 void TaskQueue::releaseHeld() {
-    std::ranges::move(held_, std::back_inserter(posted_));
-    held_.clear();
+    held_.moveTo(posted_);
 }
 
 Subscription TaskQueue::after(Seconds delay, Task task) {

@@ -3,15 +3,63 @@
 #include "platform/Clock.h"
 #include "platform/Subscription.h"
 
-#include <deque>
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace kestrelon {
 
 using Task = std::function<void()>;
+
+// A queue in one block, which grows as needed and is let go of only once empty and large. A deque gives back a block
+// every few elements, on the thread that takes them, which is seldom the one that put them there: the allocator of the
+// thread that posts would then carve new blocks from the memory that its own work was about to reuse.
+template <typename T>
+class RingQueue {
+public:
+    bool empty() const { return count_ == 0; }
+    std::size_t size() const { return count_; }
+    T& front() { return slots_[first_]; }
+
+    void push_back(T value) {
+        if (count_ == slots_.size())
+            grow();
+        slots_[(first_ + count_) % slots_.size()] = std::move(value);
+        ++count_;
+    }
+
+    void pop_front() {
+        slots_[first_] = T();
+        first_ = (first_ + 1) % slots_.size();
+        if (--count_ == 0 && slots_.size() > largestKept)
+            slots_ = {};
+    }
+
+    // Moves all to the end of `other`, in order.
+    void moveTo(RingQueue& other) {
+        for (; !empty(); pop_front())
+            other.push_back(std::move(front()));
+    }
+
+private:
+    static constexpr std::size_t largestKept = 1024;
+
+    void grow() {
+        std::vector<T> larger(std::max<std::size_t>(16, 2 * slots_.size()));
+        for (std::size_t index = 0; index < count_; ++index)
+            larger[index] = std::move(slots_[(first_ + index) % slots_.size()]);
+        slots_ = std::move(larger);
+        first_ = 0;
+    }
+
+    std::vector<T> slots_;
+    std::size_t first_ = 0;
+    std::size_t count_ = 0;
+};
 
 // Work for one thread, handed over from any thread. Posted tasks run in posting order, timers in the order of their
 // deadlines. An exception that leaves a task is logged and goes no further.
@@ -60,9 +108,9 @@ private:
     mutable std::mutex mutex_;
     void releaseHeld();
 
-    std::deque<std::pair<TimePoint, Task>> posted_;
+    RingQueue<std::pair<TimePoint, Task>> posted_;
     // Posted after all of `posted_`.
-    std::deque<std::pair<TimePoint, Task>> held_;
+    RingQueue<std::pair<TimePoint, Task>> held_;
     Timers timers_;
     Task wake_ = [] {};
     int runningCount_ = 0;

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cmath>
 #include <mutex>
+#include <numeric>
 
 namespace kestrelon::test {
 namespace {
@@ -106,6 +107,34 @@ TEST(TaskQueue, HeldWorkWaitsForAWakeButNeverFallsBehindLaterWorkOrIsDropped) {
     runAll();
     EXPECT_EQ(order, "abcdef");
     EXPECT_TRUE(TaskQueue::areAllIdle());
+}
+
+// Taken from the front while more come at the back, it wraps around and grows many times over, and an empty one
+// starts over.
+TEST(RingQueue, KeepsTheOrderAsItWrapsAroundAndGrows) {
+    RingQueue<int> queue;
+    RingQueue<int> other;
+    std::vector<int> taken;
+    int next = 0;
+    for (int round = 0; round < 200; ++round) {
+        for (int added = 0; added < round % 7 + 3; ++added)
+            queue.push_back(next++);
+        for (int removed = 0; removed < round % 5 && !queue.empty(); ++removed) {
+            taken.push_back(queue.front());
+            queue.pop_front();
+        }
+    }
+    other.push_back(-1);
+    queue.moveTo(other);
+    EXPECT_TRUE(queue.empty());
+    EXPECT_EQ(other.size(), std::size_t(next) - taken.size() + 1);
+    for (other.pop_front(); !other.empty(); other.pop_front())
+        taken.push_back(other.front());
+    std::vector<int> all(next);
+    std::iota(all.begin(), all.end(), 0);
+    EXPECT_EQ(taken, all);
+    queue.push_back(7);
+    EXPECT_EQ(queue.front(), 7);
 }
 
 TEST(RunLoop, RunsHeldWorkOnceReleasedOrStopped) {
