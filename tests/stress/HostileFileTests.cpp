@@ -35,6 +35,25 @@ struct ListedCount {
     QList<std::pair<qint64, qint64>> answers;
 };
 
+// Asks the engine from its own queue, unless it is still asking, for a counter of the script's and the length of the
+// list, as the engine has them between its turns; each answer goes into `listed`.
+std::function<void()> askerOf(ContextManager& engine, const std::shared_ptr<ListedCount>& listed,
+                              const QString& counter) {
+    return [&engine, listed, counter] {
+        if (listed->isAsking.exchange(true))
+            return;
+        engine.evaluateAsync(
+            "[" + counter + ", engagement.qv.list().length].join()", [listed](const auto& value, const auto&) {
+                const QStringList answer = value ? value->toString().value_or("").split(',') : QStringList();
+                listed->count = answer.size() == 2 ? answer[1].toLongLong() : -1;
+                const std::lock_guard lock(listed->mutex);
+                if (answer.size() == 2)
+                    listed->answers.append({answer[0].toLongLong(), answer[1].toLongLong()});
+                listed->isAsking = false;
+            });
+    };
+}
+
 // A file so large is read a piece at a time, and calls that come meanwhile are answered between the pieces.
 TEST(HostileFiles, TensOfThousandsOfNudgesAreLoadedAndListed) {
     constexpr int count = 40'000;
@@ -50,18 +69,7 @@ TEST(HostileFiles, TensOfThousandsOfNudgesAreLoadedAndListed) {
                             "globalThis.readNudgeFile = (file, into) => (++pieces, read(file, into));");
     sdk.engagement->boot("user-1");
     const auto listed = std::make_shared<ListedCount>();
-    const auto ask = [&engine, listed] {
-        if (listed->isAsking.exchange(true))
-            return;
-        engine.evaluateAsync("[pieces, engagement.qv.list().length].join()", [listed](const auto& value, const auto&) {
-            const QStringList answer = value ? value->toString().value_or("").split(',') : QStringList();
-            listed->count = answer.size() == 2 ? answer[1].toLongLong() : -1;
-            const std::lock_guard lock(listed->mutex);
-            if (answer.size() == 2)
-                listed->answers.append({answer[0].toLongLong(), answer[1].toLongLong()});
-            listed->isAsking = false;
-        });
-    };
+    const auto ask = askerOf(engine, listed, "pieces");
     EXPECT_TRUE(waitUntil([&] {
         ask();
         return listed->count == count;
@@ -217,18 +225,7 @@ TEST(HostileFiles, CallsAreAnsweredBetweenTheTurnsThatMakeALargeNudge) {
                             "globalThis.parseNudgeFilePiece = (file, into) => (++builds, build(file, into));");
     sdk.engagement->boot("user-1");
     const auto listed = std::make_shared<ListedCount>();
-    const auto ask = [&engine, listed] {
-        if (listed->isAsking.exchange(true))
-            return;
-        engine.evaluateAsync("[builds, engagement.qv.list().length].join()", [listed](const auto& value, const auto&) {
-            const QStringList answer = value ? value->toString().value_or("").split(',') : QStringList();
-            listed->count = answer.size() == 2 ? answer[1].toLongLong() : -1;
-            const std::lock_guard lock(listed->mutex);
-            if (answer.size() == 2)
-                listed->answers.append({answer[0].toLongLong(), answer[1].toLongLong()});
-            listed->isAsking = false;
-        });
-    };
+    const auto ask = askerOf(engine, listed, "builds");
     EXPECT_TRUE(waitUntil([&] {
         ask();
         return listed->count == 4;

@@ -3,6 +3,7 @@
 #include "engine/bridges/AsyncNativeBridge.h"
 #include "engine/js/JSContext.h"
 #include "engine/js/JSJsonBuilder.h"
+#include "support/AsciiDigits.h"
 
 #include <kestrelon/KestrelonLogger.h>
 
@@ -28,27 +29,13 @@ bool isSpace(char character) {
     return character == ' ' || character == '\t' || character == '\n' || character == '\r';
 }
 
-bool isDigit(char character) {
-    return character >= '0' && character <= '9';
-}
-
-int hexValue(char character) {
-    if (isDigit(character))
-        return character - '0';
-    if (character >= 'a' && character <= 'f')
-        return character - 'a' + 10;
-    if (character >= 'A' && character <= 'F')
-        return character - 'A' + 10;
-    return -1;
-}
-
 // The code unit of the four hex digits at `at`, or -1.
 int codeUnitAt(QByteArrayView text, qsizetype at) {
     if (at + 4 > text.size())
         return -1;
     int unit = 0;
     for (qsizetype index = at; index < at + 4; ++index) {
-        const int digit = hexValue(text[index]);
+        const int digit = hexDigitValue(text[index]);
         if (digit < 0)
             return -1;
         unit = unit * 16 + digit;
@@ -284,7 +271,7 @@ NudgeFileReader::Scan NudgeFileReader::scanNumber(QByteArrayView text, qsizetype
         };
         switch (part) {
         case NumberPart::sign:
-            if (!isDigit(character))
+            if (!isAsciiDigit(character))
                 return complete(false);
             part = character == '0' ? NumberPart::zero : NumberPart::integer;
             break;
@@ -294,35 +281,35 @@ NudgeFileReader::Scan NudgeFileReader::scanNumber(QByteArrayView text, qsizetype
                 part = NumberPart::point;
             else if (isExponent)
                 part = NumberPart::exponentMark;
-            else if (part == NumberPart::zero || !isDigit(character))
+            else if (part == NumberPart::zero || !isAsciiDigit(character))
                 return complete(true);
             break;
         case NumberPart::point:
-            if (!isDigit(character))
+            if (!isAsciiDigit(character))
                 return complete(false);
             part = NumberPart::fraction;
             break;
         case NumberPart::fraction:
             if (isExponent)
                 part = NumberPart::exponentMark;
-            else if (!isDigit(character))
+            else if (!isAsciiDigit(character))
                 return complete(true);
             break;
         case NumberPart::exponentMark:
             if (character == '+' || character == '-')
                 part = NumberPart::exponentSign;
-            else if (isDigit(character))
+            else if (isAsciiDigit(character))
                 part = NumberPart::exponent;
             else
                 return complete(false);
             break;
         case NumberPart::exponentSign:
-            if (!isDigit(character))
+            if (!isAsciiDigit(character))
                 return complete(false);
             part = NumberPart::exponent;
             break;
         case NumberPart::exponent:
-            if (!isDigit(character))
+            if (!isAsciiDigit(character))
                 return complete(true);
             break;
         case NumberPart::none:
@@ -410,7 +397,7 @@ NudgeFileReader::Scan NudgeFileReader::scanValue(qsizetype& at, qsizetype limit,
                 state.open.push_back(character);
                 state.want = character == '{' ? Want::firstKey : Want::firstValue;
                 continue;
-            } else if (character == '-' || isDigit(character)) {
+            } else if (character == '-' || isAsciiDigit(character)) {
                 ++index;
                 state.number = character == '-'   ? NumberPart::sign
                                : character == '0' ? NumberPart::zero
@@ -452,13 +439,13 @@ void NudgeFileReader::watchMemberEnd(QByteArrayView text, qsizetype end) {
 // written: it stays with the body's text where it is most of that, which is then let go of, and is copied out of it
 // otherwise.
 void NudgeFileReader::takeTheme(qsizetype start) {
-    theme_ = {.isObject = text_[start] == '{'};
+    theme_ = {.isObject = text_.at(start) == '{'};
     if (!theme_.isObject)
         return;
     // No longer text could come out as either mode.
     constexpr qsizetype longestMode = 64;
     if (const Range mode = watch_.mode;
-        mode.start >= 0 && mode.end - mode.start <= longestMode && text_[mode.start] == '"') {
+        mode.start >= 0 && mode.end - mode.start <= longestMode && text_.at(mode.start) == '"') {
         const QByteArray text = keyOf(QByteArrayView(text_).sliced(mode.start, mode.end - mode.start));
         if (text == "lightMode" || text == "darkMode")
             theme_.mode = text;
@@ -550,7 +537,8 @@ NudgeFileReader::Piece NudgeFileReader::read(qsizetype budget) {
                 return endWith(true);
             return endWith(false);
         }
-        const char character = text_[at_];
+        // Read as constant: a held theme may share the text, which a write would copy whole.
+        const char character = text_.at(at_);
         const auto expect = [&](char wanted, Phase then) {
             if (character != wanted)
                 return false;

@@ -2,6 +2,7 @@
 
 #include "engine/js/JSContext.h"
 #include "engine/js/JSContextWrapper.h"
+#include "support/AsciiDigits.h"
 
 #include <charconv>
 #include <cmath>
@@ -15,24 +16,10 @@ bool isSpace(char character) {
     return character == ' ' || character == '\t' || character == '\n' || character == '\r';
 }
 
-bool isDigit(char character) {
-    return character >= '0' && character <= '9';
-}
-
 // What may go on a word such as "true" in the engine's reading of JSON, which makes "truer" a word of its own.
 bool continuesWord(char character) {
-    return isDigit(character) || (character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z') ||
-           character == '_' || character == '$';
-}
-
-int hexValue(char character) {
-    if (isDigit(character))
-        return character - '0';
-    if (character >= 'a' && character <= 'f')
-        return character - 'a' + 10;
-    if (character >= 'A' && character <= 'F')
-        return character - 'A' + 10;
-    return -1;
+    return isAsciiDigit(character) || (character >= 'a' && character <= 'z') ||
+           (character >= 'A' && character <= 'Z') || character == '_' || character == '$';
 }
 
 // Whether any of the eight bytes needs a look in a string: a quote, a backslash, a control character or one that is
@@ -86,12 +73,12 @@ qint64 magnitudeOf(QByteArrayView number) {
     qsizetype at = number.startsWith('-') ? 1 : 0;
     qint64 magnitude = -1;
     bool isSignificant = false;
-    for (; at < number.size() && isDigit(number[at]); ++at) {
+    for (; at < number.size() && isAsciiDigit(number[at]); ++at) {
         isSignificant = isSignificant || number[at] != '0';
         magnitude += isSignificant ? 1 : 0;
     }
     if (at < number.size() && number[at] == '.') {
-        for (++at; at < number.size() && isDigit(number[at]); ++at) {
+        for (++at; at < number.size() && isAsciiDigit(number[at]); ++at) {
             if (isSignificant)
                 continue;
             if (number[at] != '0')
@@ -184,7 +171,7 @@ bool JSJsonBuilder::step(qsizetype callStart, qsizetype budget) {
             ++index_;
             return open(character == '{');
         }
-        if (character == '-' || isDigit(character))
+        if (character == '-' || isAsciiDigit(character))
             return takeNumber();
         return takeLiteral();
     case Want::firstKey:
@@ -278,7 +265,7 @@ bool JSJsonBuilder::scanString(StringScan& scan, qsizetype limit) {
         const char escape = at + 1 < size ? bytes[at + 1] : '\0';
         if (escape == 'u') {
             for (qsizetype digit = at + 2; digit < at + 6; ++digit) {
-                if (digit >= size || hexValue(bytes[digit]) < 0)
+                if (digit >= size || hexDigitValue(bytes[digit]) < 0)
                     return fail("Bad Unicode escape", std::min(digit, size));
             }
             at += 6;
@@ -312,7 +299,7 @@ qsizetype JSJsonBuilder::unescape(qsizetype from, qsizetype to, qsizetype limit)
         }
         char16_t unit = 0;
         for (int digit = 1; digit <= 4; ++digit)
-            unit = char16_t(unit * 16 + hexValue(text_[at + digit]));
+            unit = char16_t(unit * 16 + hexDigitValue(text_[at + digit]));
         appendUnit(scratch_, unit);
         at += 4;
     }
@@ -417,15 +404,15 @@ bool JSJsonBuilder::takeNumber() {
     qsizetype at = index_;
     const auto digits = [&] {
         const qsizetype first = at;
-        while (at < text_.size() && isDigit(text_[at]))
+        while (at < text_.size() && isAsciiDigit(text_[at]))
             ++at;
         return at > first;
     };
     const auto isAt = [&](char wanted) { return at < text_.size() && text_[at] == wanted; };
-    if (isAt('-') && !(at + 1 < text_.size() && isDigit(text_[at + 1])))
+    if (isAt('-') && !(at + 1 < text_.size() && isAsciiDigit(text_[at + 1])))
         return fail("No number after minus sign", at);
     at += isAt('-') ? 1 : 0;
-    if (isAt('0') && at + 1 < text_.size() && isDigit(text_[at + 1]))
+    if (isAt('0') && at + 1 < text_.size() && isAsciiDigit(text_[at + 1]))
         return fail("Unexpected number", at);
     digits();
     if (isAt('.')) {
