@@ -66,14 +66,20 @@ public:
         return text_.sliced(start, at_ - start).toLongLong();
     }
 
-    std::optional<QString> string() {
+    // `known` is a text that the string may be, which is then given back in place of a new copy.
+    std::optional<QString> string(const QString* known = nullptr) {
         if (!expect(u"\""))
             return std::nullopt;
         QString value;
         for (qsizetype runStart = at_; at_ < text_.size(); ++at_) {
             const char16_t unit = text_[at_].unicode();
             if (unit == u'"') {
-                value.append(text_.sliced(runStart, at_ - runStart));
+                const QStringView run = text_.sliced(runStart, at_ - runStart);
+                if (known && value.isEmpty() && run == *known) {
+                    ++at_;
+                    return *known;
+                }
+                value.append(run);
                 ++at_;
                 return value;
             }
@@ -116,7 +122,8 @@ private:
     qsizetype at_ = 0;
 };
 
-std::optional<GuideOrSurvey> listedItem(PlainAnswer& in) {
+// `before` is the item in the same place of the last answer, if there was one.
+std::optional<GuideOrSurvey> listedItem(PlainAnswer& in, const GuideOrSurvey* before) {
     GuideOrSurvey item;
     if (!in.expect(u"{\"id\":"))
         return std::nullopt;
@@ -130,7 +137,7 @@ std::optional<GuideOrSurvey> listedItem(PlainAnswer& in) {
     else
         return std::nullopt;
     const auto step = in.expect(u",\"step\":") ? in.integer() : std::nullopt;
-    auto title = step && in.expect(u",\"title\":") ? in.string() : std::nullopt;
+    auto title = step && in.expect(u",\"title\":") ? in.string(before ? &before->title : nullptr) : std::nullopt;
     if (!title || !in.expect(u"}"))
         return std::nullopt;
     item.id = *id;
@@ -139,24 +146,29 @@ std::optional<GuideOrSurvey> listedItem(PlainAnswer& in) {
     return item;
 }
 
-std::optional<GuideOrSurvey> guideOrSurveyItem(PlainAnswer& in) {
+std::optional<GuideOrSurvey> guideOrSurveyItem(PlainAnswer& in, const GuideOrSurvey* before) {
     const auto id = in.expect(u"{\"variantId\":") ? in.integer() : std::nullopt;
-    auto title = id && in.expect(u",\"title\":") ? in.string() : std::nullopt;
+    auto title = id && in.expect(u",\"title\":") ? in.string(before ? &before->title : nullptr) : std::nullopt;
     const auto step = title && in.expect(u",\"lifeCycleState\":{\"currentStep\":") ? in.integer() : std::nullopt;
     if (!step || !in.expect(u"}}"))
         return std::nullopt;
     return GuideOrSurvey{.id = *id, .status = GuideOrSurveyStatus::active, .step = *step, .title = *std::move(title)};
 }
 
-std::optional<QList<GuideOrSurvey>> readPlainly(const QString& answer, bool isFromList) {
+// An answer read just before, most of whose titles are often the same in the same places, lends them to this one:
+// tens of thousands of titles are then not made again.
+std::optional<QList<GuideOrSurvey>> readPlainly(const QString& answer, bool isFromList,
+                                                const QList<GuideOrSurvey>& before) {
     PlainAnswer in(answer);
     QList<GuideOrSurvey> list;
+    list.reserve(before.size());
     if (!in.expect(u"["))
         return std::nullopt;
     if (in.expect(u"]"))
         return in.isAtEnd() ? std::optional(list) : std::nullopt;
     do {
-        auto item = isFromList ? listedItem(in) : guideOrSurveyItem(in);
+        const GuideOrSurvey* inPlace = list.size() < before.size() ? &before[list.size()] : nullptr;
+        auto item = isFromList ? listedItem(in, inPlace) : guideOrSurveyItem(in, inPlace);
         if (!item)
             return std::nullopt;
         list.append(*std::move(item));
@@ -175,7 +187,7 @@ QList<GuideOrSurvey> decodeList(const std::optional<QString>& answer, const QStr
     thread_local std::pair<QString, QList<GuideOrSurvey>> last;
     if (*answer == last.first)
         return last.second;
-    if (auto plain = readPlainly(*answer, std::is_same_v<Item, ListedItem>)) {
+    if (auto plain = readPlainly(*answer, std::is_same_v<Item, ListedItem>, last.second)) {
         last = {*answer, *plain};
         return *std::move(plain);
     }
