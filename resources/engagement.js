@@ -485,8 +485,13 @@ function checkProject({ project: loaded, file, later, error }) {
         );
         return true;
     };
-    untilDone(checkSome);
+    // Finding the owners of tens of thousands of ids has taken this turn long enough.
+    if (nudges.length > CHECKED_IN_THE_SAME_TURN) afterThisTurn(() => untilDone(checkSome));
+    else untilDone(checkSome);
 }
+
+/** How many nudges a project may have for its check to begin in the turn that finds their owners. */
+const CHECKED_IN_THE_SAME_TURN = 1000;
 
 /**
  * Calls `some` now and then once in each later turn, until it says that it is done. Work that goes on over turns does
