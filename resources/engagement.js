@@ -389,7 +389,7 @@ function readFile(file, then) {
         if (piece.isFaulty) entry(then)({ error: new Error("the reply to the request is not JSON") });
         else if (!piece.isObject || !piece.nudgesIsArray) entry(then)({ error: new Error(NOT_A_PROJECT) });
         // Checking tens of thousands of nudges begins in a turn of its own, not at the end of one of reading.
-        else setTimeout(() => session === asker && entry(then)({ project: projectOf(piece, nudges) }), 0);
+        else afterThisTurn(() => then({ project: projectOf(piece, nudges) }));
         return "done";
     };
     const readSome = () => {

@@ -36,10 +36,12 @@ struct ListedCount {
 };
 
 // Asks the engine from its own queue, unless it is still asking, for a counter of the script's and the length of the
-// list, as the engine has them between its turns; each answer goes into `listed`.
-std::function<void()> askerOf(ContextManager& engine, const std::shared_ptr<ListedCount>& listed,
-                              const QString& counter) {
-    return [&engine, listed, counter] {
+// list, as the engine has them between its turns, until `count` nudges are listed. Then says whether the counter went
+// past `least`, and whether an answer came, with nothing listed yet, while the counted work was under way.
+testing::AssertionResult isAnsweredMeanwhile(ContextManager& engine, const QString& counter, qint64 count,
+                                             qint64 least) {
+    const auto listed = std::make_shared<ListedCount>();
+    const auto ask = [&engine, listed, counter] {
         if (listed->isAsking.exchange(true))
             return;
         engine.evaluateAsync(
@@ -52,6 +54,20 @@ std::function<void()> askerOf(ContextManager& engine, const std::shared_ptr<List
                 listed->isAsking = false;
             });
     };
+    if (!waitUntil([&] {
+            ask();
+            return listed->count == count;
+        }))
+        return testing::AssertionFailure() << "Listed: " << listed->count;
+    const std::lock_guard lock(listed->mutex);
+    const qint64 all = listed->answers.last().first;
+    if (all <= least)
+        return testing::AssertionFailure() << "Counted " << all << " " << counter.toStdString();
+    if (std::ranges::none_of(listed->answers, [&](const auto& answer) {
+            return answer.first > 0 && answer.first < all && answer.second == 0;
+        }))
+        return testing::AssertionFailure() << "No answer came meanwhile, of " << listed->answers.size();
+    return testing::AssertionSuccess();
 }
 
 // A file so large is read a piece at a time, and calls that come meanwhile are answered between the pieces.
@@ -68,20 +84,8 @@ TEST(HostileFiles, TensOfThousandsOfNudgesAreLoadedAndListed) {
     engine.evaluateToString("const read = readNudgeFile; globalThis.pieces = 0;"
                             "globalThis.readNudgeFile = (file, into) => (++pieces, read(file, into));");
     sdk.engagement->boot("user-1");
-    const auto listed = std::make_shared<ListedCount>();
-    const auto ask = askerOf(engine, listed, "pieces");
-    EXPECT_TRUE(waitUntil([&] {
-        ask();
-        return listed->count == count;
-    })) << "Listed: "
-        << listed->count;
+    EXPECT_TRUE(isAnsweredMeanwhile(engine, "pieces", count, 10)) << "while the file was read";
     EXPECT_EQ(sdk.engagement->list().size(), count);
-    const std::lock_guard lock(listed->mutex);
-    const qint64 allPieces = listed->answers.last().first;
-    EXPECT_GT(allPieces, 10);
-    EXPECT_TRUE(std::ranges::any_of(listed->answers, [&](const auto& answer) {
-        return answer.first > 0 && answer.first < allPieces && answer.second == 0;
-    })) << "No answer came while the file was read";
 }
 
 // The engine checks and sorts so many a batch at a time, and the outcome is that of doing it at once: in order of
@@ -224,19 +228,7 @@ TEST(HostileFiles, CallsAreAnsweredBetweenTheTurnsThatMakeALargeNudge) {
     engine.evaluateToString("const build = parseNudgeFilePiece; globalThis.builds = 0;"
                             "globalThis.parseNudgeFilePiece = (file, into) => (++builds, build(file, into));");
     sdk.engagement->boot("user-1");
-    const auto listed = std::make_shared<ListedCount>();
-    const auto ask = askerOf(engine, listed, "builds");
-    EXPECT_TRUE(waitUntil([&] {
-        ask();
-        return listed->count == 4;
-    })) << "Listed: "
-        << listed->count;
-    const std::lock_guard lock(listed->mutex);
-    const qint64 allBuilds = listed->answers.last().first;
-    EXPECT_GT(allBuilds, 5);
-    EXPECT_TRUE(std::ranges::any_of(listed->answers, [&](const auto& answer) {
-        return answer.first > 0 && answer.first < allBuilds && answer.second == 0;
-    })) << "No answer came while the nudge was made";
+    EXPECT_TRUE(isAnsweredMeanwhile(engine, "builds", 4, 5)) << "while the nudge was made";
 }
 
 // A session that ends while the values are made leaves the file closed and nothing of it loaded, and the next session
