@@ -631,10 +631,14 @@ function adopt(loaded) {
  * Nothing reads such a list again, and a nudge that something else holds, such as a run that keeps its steps, stays.
  */
 function letGo(nudges) {
+    const isLarge = nudges.length > RELEASED_AT_ONCE;
     const some = () => {
         const turnEnd = Date.now() + CHECKING_TURN_MS;
         while (nudges.length > 0 && Date.now() < turnEnd) nudges.length = Math.max(0, nudges.length - RELEASED_AT_ONCE);
-        return nudges.length === 0;
+        if (nudges.length > 0) return false;
+        // What they held lies free on the engine's thread, which the next file's body, read on another, cannot reuse.
+        if (isLarge) globalThis.handBackFreedMemory?.();
+        return true;
     };
     if (nudges.length > 0) setTimeout(() => untilDone(some), 0);
 }

@@ -131,6 +131,31 @@ TEST(HostileFiles, ThousandsOfNudgesCheckedInBatchesComeOutAsIfCheckedAtOnce) {
                                     R"(index 5001: "steps" is missing or malformed)"}));
 }
 
+// Once every nudge of a replaced project of many is let go of, what they held goes back to the system, and only then:
+// the next file's body is read on another thread, which would otherwise take new memory beside it. A small project's
+// is not worth the while.
+TEST(HostileFiles, WhatAReplacedProjectOfManyNudgesHeldIsHandedBackOnceItIsLetGoOf) {
+    HostApp host;
+    SdkFixture sdk(nudgesAwaitingAnEvent(1'000));
+    sdk.engagement = KestrelonEngagementFactory::make(SdkFixture::apiKey, sdk.options());
+    ContextManager& engine = sdk.facade().contextManager();
+    EXPECT_EQ(engine.evaluateToString("typeof handBackFreedMemory"), "function");
+    engine.evaluateToString("const handBack = handBackFreedMemory; globalThis.handedBack = 0;"
+                            "globalThis.handBackFreedMemory = () => (++handedBack, handBack());");
+    sdk.boot();
+    const auto handedBack = [&] { return engine.evaluateToString("handedBack").value_or("").toInt(); };
+    for (const auto& [count, expected] : {std::pair(50, 1), std::pair(60, 1), std::pair(1'000, 1), std::pair(5, 2)}) {
+        SCOPED_TRACE(count);
+        sdk.serve(nudgesAwaitingAnEvent(count));
+        sdk.engagement->refresh();
+        ASSERT_TRUE(waitUntil([&] { return sdk.engagement->list().size() == count; }));
+        settle();
+        EXPECT_TRUE(waitUntil([&] { return handedBack() == expected; }));
+        settle();
+        EXPECT_EQ(handedBack(), expected);
+    }
+}
+
 // A priority that is no number orders nothing, and the nudge is still loaded with the others.
 TEST(HostileFiles, ANudgeWhosePriorityIsNoNumberIsLoadedAll) {
     QJsonArray nudges;

@@ -3,6 +3,7 @@
 #include "engine/bridges/AsyncNativeBridge.h"
 #include "engine/js/JSContext.h"
 #include "engine/js/JSJsonBuilder.h"
+#include "platform/FreedMemory.h"
 #include "support/AsciiDigits.h"
 
 #include <kestrelon/KestrelonLogger.h>
@@ -791,7 +792,11 @@ std::vector<NativeBridgeHandler> nudgeFileFunctions() {
             {"parseNudgeFilePiece", 2,
              [open](const JSArguments& arguments) { return parseNudgeFilePiece(*open, arguments); }},
             {"closeNudgeFile", 1, [open](const JSArguments& arguments) { return closeNudgeFile(*open, arguments); }},
-            {"nudgeFileTheme", 2, [open](const JSArguments& arguments) { return nudgeFileTheme(*open, arguments); }}};
+            {"nudgeFileTheme", 2, [open](const JSArguments& arguments) { return nudgeFileTheme(*open, arguments); }},
+            {"handBackFreedMemory", 0, [](const JSArguments&) {
+                 handBackFreedMemory();
+                 return ConvertibleWithJavascript();
+             }}};
 }
 
 } // namespace kestrelon

@@ -146,6 +146,8 @@ private:
 // `into.value`, or without it when the elements are malformed, which is logged.
 // `nudgeFileTheme(handle, theme)`, between the end and the close, sets `theme.theme` to a holder of the HeldTheme that
 // the end's "themeKey" stands for, which `nudgeServices.renderNudge` takes in place of a theme's text.
+// `handBackFreedMemory()` gives what the engine's thread has let go of back to the system, once a replaced project of
+// many nudges is gone: the next file's body is read on another thread, which would take new memory beside it.
 std::vector<NativeBridgeHandler> nudgeFileFunctions();
 
 } // namespace kestrelon
