@@ -7,6 +7,8 @@
 #include <QInputMethod>
 #include <QMouseEvent>
 
+#include <cstdint>
+
 namespace kestrelon {
 
 HostHooks& HostHooks::shared() {
@@ -27,15 +29,45 @@ void HostHooks::install() {
     scenes.start();
 }
 
-// Every event of the application passes through here, so all but a few kinds leave at the first test.
+namespace {
+
+constexpr std::uint64_t bitOf(QEvent::Type type) {
+    return std::uint64_t{1} << type;
+}
+
+// The kinds below 64 that the filter looks at.
+constexpr std::uint64_t watchedLowKinds = bitOf(QEvent::MouseButtonPress) | bitOf(QEvent::MouseButtonDblClick) |
+                                          bitOf(QEvent::MouseMove) | bitOf(QEvent::MouseButtonRelease) |
+                                          bitOf(QEvent::Resize) | bitOf(QEvent::WindowActivate) |
+                                          bitOf(QEvent::PaletteChange) | bitOf(QEvent::Show) | bitOf(QEvent::Hide) |
+                                          bitOf(QEvent::ShowToParent) | bitOf(QEvent::HideToParent);
+
+// Every event of the application passes through the filter, thousands of them whenever the host lays out and paints,
+// between which the host's own work pushes the filter out of the processor's caches. The test for the kinds that it
+// leaves alone is kept to a few instructions, with no table to read.
+bool isWatched(QEvent::Type type) {
+    if (type < 64)
+        return ((watchedLowKinds >> type) & 1) != 0;
+    return type == QEvent::LayoutRequest || type == QEvent::WindowStateChange || type == QEvent::ZOrderChange ||
+           type == QEvent::ContentsRectChange;
+}
+
+} // namespace
+
 bool HostHooks::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
+    if (isWatched(event->type()))
+        handleEvent(watched, *event);
+    return false;
+}
+
+void HostHooks::handleEvent(QObject* watched, QEvent& event) {
+    switch (event.type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease:
         if (watched->isWidgetType())
-            taps.handle(static_cast<QWidget*>(watched), *static_cast<QMouseEvent*>(event));
+            taps.handle(static_cast<QWidget*>(watched), static_cast<QMouseEvent&>(event));
         break;
     case QEvent::Resize:
     case QEvent::WindowActivate:
@@ -43,7 +75,7 @@ bool HostHooks::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::PaletteChange:
     case QEvent::ContentsRectChange:
         if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
-            handleWindowEvent(static_cast<QWidget*>(watched), *event);
+            handleWindowEvent(static_cast<QWidget*>(watched), event);
         break;
     case QEvent::Show:
     case QEvent::Hide:
@@ -54,14 +86,13 @@ bool HostHooks::eventFilter(QObject* watched, QEvent* event) {
         if (!watched->isWidgetType())
             break;
         if (auto* widget = static_cast<QWidget*>(watched); widget->isWindow())
-            handleWindowEvent(widget, *event);
+            handleWindowEvent(widget, event);
         else
-            handleSubviewEvent(widget, *event);
+            handleSubviewEvent(widget, event);
         break;
     default:
         break;
     }
-    return false;
 }
 
 void HostHooks::handleWindowEvent(QWidget* window, const QEvent& event) {

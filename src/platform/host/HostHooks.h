@@ -23,6 +23,8 @@ public:
 private:
     void install();
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Out of line, so that the filter's test for the kinds that it leaves alone stays short.
+    Q_DECL_COLD_FUNCTION void handleEvent(QObject* watched, QEvent& event);
     void handleWindowEvent(QWidget* window, const QEvent& event);
     void handleSubviewEvent(QWidget* view, const QEvent& event);
 
