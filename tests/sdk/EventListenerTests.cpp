@@ -180,10 +180,13 @@ QJsonObject titled(const QJsonObject& nudge, const QString& title) {
     return merged(nudge, {{"title", title}});
 }
 
-// All wait for the modal of the first after the event. The refreshed file withdraws the first and moves all but the
-// last elsewhere, so the last is the one to start. The due nudges are asked again a few at a time: a list asked for
-// once the file is in use is answered before the last is asked, and that one then starts as it would have at once.
+// All wait for the modal of the first after the event. The refreshed file withdraws the first, moves the others but the
+// last elsewhere, adds many more there, and puts the last at its end, so it is the one to start. The due nudges are
+// asked again a few at a time: a list asked for once the file is in use is answered before the last is asked, and that
+// one then starts as it would have at once. With thousands to ask, that takes long enough for a host that a busy
+// machine holds up now and then to ask.
 TEST(EventListeners, ARefreshAsksTheDueNudgesAgainAndAnswersAListMeanwhile) {
+    constexpr int refreshedSize = 10 * crowdSize;
     HostApp host;
     QJsonArray waiting;
     for (int id = 1; id <= crowdSize; ++id)
@@ -194,12 +197,14 @@ TEST(EventListeners, ARefreshAsksTheDueNudgesAgainAndAnswersAListMeanwhile) {
     ASSERT_EQ(sdk.shownStep(1), 0);
 
     QJsonArray refreshed;
-    for (int id = 2; id < crowdSize; ++id)
-        refreshed.append(listener(id, checkout, "Elsewhere"));
+    for (int id = 2; id <= refreshedSize; ++id) {
+        if (id != crowdSize)
+            refreshed.append(listener(id, checkout, "Elsewhere"));
+    }
     refreshed.append(titled(listener(crowdSize, checkout, "Home"), "Refreshed"));
     sdk.serve(refreshed);
     const QList<GuideOrSurvey> meanwhile = refreshUntilTitled(sdk, "Refreshed");
-    ASSERT_EQ(meanwhile.size(), crowdSize - 1);
+    ASSERT_EQ(meanwhile.size(), refreshedSize - 1);
     EXPECT_EQ(meanwhile.last().status, GuideOrSurveyStatus::active);
     settle();
     EXPECT_FALSE(sdk.shownStep(1));
