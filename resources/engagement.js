@@ -431,7 +431,7 @@ function takeHeldTheme(file, { theme, themeKey }) {
 }
 
 /** How long one turn of the engine may check nudges before the calls that wait for it get theirs. */
-const CHECKING_TURN_MS = 20;
+const CHECKING_TURN_MS = 10;
 
 /**
  * Checks the nudges a few at a time, each batch in a turn of its own, so that a file of many thousands holds up no
