@@ -31,25 +31,31 @@ void HostHooks::install() {
 
 namespace {
 
-constexpr std::uint64_t bitOf(QEvent::Type type) {
-    return std::uint64_t{1} << type;
-}
+// A set of event kinds known when compiling, tested without a table: a bit of a constant below 64, comparisons above.
+template <QEvent::Type... kinds>
+struct EventKinds {
+    static constexpr std::uint64_t lowBits = ((kinds < 64 ? std::uint64_t{1} << kinds : 0) | ...);
 
-// The kinds below 64 that the filter looks at.
-constexpr std::uint64_t watchedLowKinds = bitOf(QEvent::MouseButtonPress) | bitOf(QEvent::MouseButtonDblClick) |
-                                          bitOf(QEvent::MouseMove) | bitOf(QEvent::MouseButtonRelease) |
-                                          bitOf(QEvent::Resize) | bitOf(QEvent::WindowActivate) |
-                                          bitOf(QEvent::PaletteChange) | bitOf(QEvent::Show) | bitOf(QEvent::Hide) |
-                                          bitOf(QEvent::ShowToParent) | bitOf(QEvent::HideToParent);
+    static bool hasHigh(QEvent::Type type) { return ((kinds >= 64 && type == kinds) || ...); }
+    static bool has(QEvent::Type type) { return type < 64 ? ((lowBits >> type) & 1) != 0 : hasHigh(type); }
+};
+
+// What makes a tap; what matters of windows only; what matters of windows and of the views in them.
+using TapKinds =
+    EventKinds<QEvent::MouseButtonPress, QEvent::MouseButtonDblClick, QEvent::MouseMove, QEvent::MouseButtonRelease>;
+using WindowKinds = EventKinds<QEvent::Resize, QEvent::WindowActivate, QEvent::WindowStateChange, QEvent::PaletteChange,
+                               QEvent::ContentsRectChange>;
+using ViewKinds = EventKinds<QEvent::Show, QEvent::Hide, QEvent::ShowToParent, QEvent::HideToParent,
+                             QEvent::ZOrderChange, QEvent::LayoutRequest>;
 
 // Every event of the application passes through the filter, thousands of them whenever the host lays out and paints,
 // between which the host's own work pushes the filter out of the processor's caches. The test for the kinds that it
 // leaves alone is kept to a few instructions, with no table to read.
 bool isWatched(QEvent::Type type) {
+    constexpr std::uint64_t lowBits = TapKinds::lowBits | WindowKinds::lowBits | ViewKinds::lowBits;
     if (type < 64)
-        return ((watchedLowKinds >> type) & 1) != 0;
-    return type == QEvent::LayoutRequest || type == QEvent::WindowStateChange || type == QEvent::ZOrderChange ||
-           type == QEvent::ContentsRectChange;
+        return ((lowBits >> type) & 1) != 0;
+    return TapKinds::hasHigh(type) || WindowKinds::hasHigh(type) || ViewKinds::hasHigh(type);
 }
 
 } // namespace
@@ -61,38 +67,16 @@ bool HostHooks::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void HostHooks::handleEvent(QObject* watched, QEvent& event) {
-    switch (event.type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::MouseButtonRelease:
-        if (watched->isWidgetType())
-            taps.handle(static_cast<QWidget*>(watched), static_cast<QMouseEvent&>(event));
-        break;
-    case QEvent::Resize:
-    case QEvent::WindowActivate:
-    case QEvent::WindowStateChange:
-    case QEvent::PaletteChange:
-    case QEvent::ContentsRectChange:
-        if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
-            handleWindowEvent(static_cast<QWidget*>(watched), event);
-        break;
-    case QEvent::Show:
-    case QEvent::Hide:
-    case QEvent::ShowToParent:
-    case QEvent::HideToParent:
-    case QEvent::ZOrderChange:
-    case QEvent::LayoutRequest:
-        if (!watched->isWidgetType())
-            break;
-        if (auto* widget = static_cast<QWidget*>(watched); widget->isWindow())
-            handleWindowEvent(widget, event);
-        else
-            handleSubviewEvent(widget, event);
-        break;
-    default:
-        break;
-    }
+    if (!watched->isWidgetType())
+        return;
+    auto* widget = static_cast<QWidget*>(watched);
+    const QEvent::Type type = event.type();
+    if (TapKinds::has(type))
+        taps.handle(widget, static_cast<QMouseEvent&>(event));
+    else if (widget->isWindow())
+        handleWindowEvent(widget, event);
+    else if (ViewKinds::has(type))
+        handleSubviewEvent(widget, event);
 }
 
 void HostHooks::handleWindowEvent(QWidget* window, const QEvent& event) {
