@@ -37,9 +37,10 @@ QJsonObject listener(qint64 id, const QJsonObject& triggerConfig, const QString&
 
 // Listeners of "Checkout" that may not start on the screen "Home", each variant id its place in the list plus one,
 // with `others` in their places.
-QJsonArray crowd(const QMap<int, QJsonObject>& others, const QJsonObject& triggerConfig = checkout) {
+QJsonArray crowd(const QMap<int, QJsonObject>& others, const QJsonObject& triggerConfig = checkout,
+                 int size = crowdSize) {
     QJsonArray nudges;
-    for (int index = 0; index < crowdSize; ++index)
+    for (int index = 0; index < size; ++index)
         nudges.append(others.value(index, listener(index + 1, triggerConfig, "Elsewhere")));
     return nudges;
 }
@@ -150,10 +151,12 @@ TEST(EventListeners, ANudgeThatWaitedForASpotLetsAListenerBeforeItGoFirst) {
 }
 
 // A shutdown does not wait for the listeners: it drops those not yet asked, as it drops a load under way. What was
-// called before it still happens first.
+// called before it still happens first. With thousands of listeners the asking lasts long enough for a host that a busy
+// machine holds up between its calls.
 TEST(EventListeners, AShutdownMeanwhileEndsTheAskingAfterTheCallsBeforeIt) {
+    constexpr int size = 10 * crowdSize;
     HostApp host;
-    SdkFixture sdk(crowd({{crowdSize - 1, listener(crowdSize, checkout, "Home")}}));
+    SdkFixture sdk(crowd({{size - 1, listener(size, checkout, "Home")}}, checkout, size));
     bootHurried(sdk);
     post(sdk, R"(engagement.forwardEvent({event_type: "Checkout"}))");
     post(sdk, R"(engagement.qv.show("nudge-5"))");
@@ -161,7 +164,7 @@ TEST(EventListeners, AShutdownMeanwhileEndsTheAskingAfterTheCallsBeforeIt) {
     settle();
     EXPECT_THAT(viewedVariants(sdk), ElementsAre(5));
     EXPECT_FALSE(sdk.shownStep(5));
-    EXPECT_FALSE(sdk.shownStep(crowdSize));
+    EXPECT_FALSE(sdk.shownStep(size));
     EXPECT_TRUE(sdk.engagement->list().isEmpty());
 }
 
