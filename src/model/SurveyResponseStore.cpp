@@ -61,10 +61,9 @@ std::optional<qint64> SurveyResponseStore::npsRating(const QString& blockId) con
 QStringList SurveyResponseStore::requiredUnansweredBlockIds(const QStringList& blockIds) const {
     QStringList unanswered = blockIds;
     unanswered.removeIf([this](const QString& blockId) {
+        // Blank text is no answer; anything else the user gave is, a multiple choice taken back to none included.
         if (const auto text = textValue(blockId))
             return !trimmedOfBlanks(*text).isEmpty();
-        if (const auto choices = multipleChoice(blockId))
-            return !choices->value.isEmpty() || !choices->stringResponse.isEmpty();
         return responses.get().contains(blockId);
     });
     return unanswered;

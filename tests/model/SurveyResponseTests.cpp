@@ -57,13 +57,14 @@ TEST(SurveyResponseStore, PublishesEveryAnswerOnceItIsStoredAndClearsItsFlag) {
     EXPECT_EQ(store.highlightedBlockIds.get(), QSet<QString>{"b"});
 }
 
-TEST(SurveyResponseStore, BlankTextAndAnEmptySelectionAreNoAnswers) {
+// A multiple choice that the user took back to nothing has still been answered.
+TEST(SurveyResponseStore, BlankTextIsNoAnswerButAnEmptySelectionIs) {
     SurveyResponseStore store(decodeSurveyResponses(json(answers).toObject()));
     store.setResponse(StringResponse{.blockId = "blank", .value = QString(" \t")});
     store.setResponse(StringResponse{.blockId = "lines", .value = QString("\n")});
     store.setResponse(StringMultiResponse{.blockId = "unticked"});
     EXPECT_EQ(store.requiredUnansweredBlockIds({"unticked", "nps", "missing", "lines", "multi", "blank", "single"}),
-              (QStringList{"unticked", "missing", "blank"}));
+              (QStringList{"missing", "blank"}));
 }
 
 } // namespace

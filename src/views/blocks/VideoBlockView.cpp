@@ -9,9 +9,12 @@
 namespace kestrelon {
 namespace {
 
-View player(const QUrl& url) {
+// A file on this machine or behind another scheme plays as it is; pages only ever come from the web.
+std::optional<View> player(const QUrl& url) {
     if (!isYouTubeURL(url) && url.path().endsWith(".mp4", Qt::CaseInsensitive))
         return VideoPlayerView(url);
+    if (!Http::isWebUrl(url))
+        return std::nullopt;
     for (const auto embedURL : {youTubeEmbedURL, vimeoEmbedURL, loomEmbedURL})
         if (const std::optional<QUrl> embed = embedURL(url))
             return WebView{.url = *embed, .browserUrl = url};
@@ -22,9 +25,10 @@ View player(const QUrl& url) {
 
 View VideoBlockView::body(const Environment&) const {
     const std::optional<QUrl> url = mediaUrl(meta.src);
-    if (!url || !Http::isWebUrl(*url))
+    const std::optional<View> content = url ? player(*url) : std::nullopt;
+    if (!content)
         return EmptyView();
-    return player(*url).frame({.maxWidth = infinity}).aspectRatio(16.0 / 9).clipped().id(meta.src);
+    return content->frame({.maxWidth = infinity}).aspectRatio(16.0 / 9).clipped().id(meta.src);
 }
 
 } // namespace kestrelon

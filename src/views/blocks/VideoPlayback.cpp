@@ -1,6 +1,7 @@
 #include "views/blocks/VideoPlayback.h"
 
 #include "platform/Http.h"
+#include "platform/MainQueue.h"
 #include "views/blocks/VideoLinks.h"
 
 #include <QAudioOutput>
@@ -23,6 +24,12 @@ VideoPlayback::VideoPlayback() = default;
 VideoPlayback::~VideoPlayback() = default;
 
 void VideoPlayback::checkVideoURL(const QUrl& url) {
+    // Only a web address is asked first; any other, a file of this machine say, is opened as it stands.
+    const QString scheme = url.scheme().toLower();
+    if (scheme != u"http" && scheme != u"https") {
+        check_ = MainQueue::after(0s, [=, this] { open(url); });
+        return;
+    }
     const QUrl playable = playableURL(url);
     check_ = Http::sendForMain({.url = playable, .method = "HEAD", .timeout = 5s}, [=, this](const HttpResult& result) {
         if (result.response && result.response->status >= 200 && result.response->status <= 399)

@@ -19,7 +19,7 @@ public:
     // `picture` has changed. The first one comes before playing starts.
     Signal<> pictureChanged;
 
-    // Asks the server whether the file is there, and opens it only then.
+    // Asks a web server whether the file is there, and opens it only then. Any other address opens as it stands.
     void checkVideoURL(const QUrl& url);
     void play();
     void pause();

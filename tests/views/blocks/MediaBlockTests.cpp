@@ -205,11 +205,30 @@ TEST_F(MediaBlock, AVideoThatStallsHoldsNothingUp) {
     EXPECT_TRUE(ui.elements().empty());
 }
 
-TEST_F(MediaBlock, OnlyWebAddressesGetAPlayer) {
-    for (const QString src : {"", "http://[", "file:///tmp/a.mp4", "javascript:alert(1)", "clip.mp4"}) {
+TEST_F(MediaBlock, AFileOfThisMachinePlaysWithoutAsking) {
+    const QString path = sourcePath("demo/media/clip.mp4");
+    show(VideoBlockView{{QUrl::fromLocalFile(path).toString()}});
+    EXPECT_EQ(size, QSizeF(320, 180));
+    ASSERT_TRUE(waitUntil([&] { return ui.pixel({20, 20}) != QColor(Qt::black); })) << "The first frame shows";
+    EXPECT_TRUE(ui.has("Play"));
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(MediaBlock, AnMp4OfAnyAddressGetsAPlayerAndOnlyWebAddressesAPage) {
+    const std::vector<std::pair<QString, double>> cases = {
+        {"", 0},
+        {"http://[", 0},
+        {"javascript:alert(1)", 0},
+        {"file:///tmp/page.html", 0},
+        {"clip.mp4", 180},
+        {"ftp://files.test/a.mp4", 180},
+        {"file:///nowhere/a.MP4", 180},
+    };
+    for (const auto& [src, height] : cases) {
         show(VideoBlockView{{src}});
-        EXPECT_EQ(ui.host().sizeThatFits({.width = 320}).height(), 0) << src.toStdString();
+        EXPECT_EQ(ui.host().sizeThatFits({.width = 320}).height(), height) << src.toStdString();
     }
+    EXPECT_TRUE(server.requests().empty()) << "Nothing but a web address is asked for";
 }
 
 TEST_F(MediaBlock, WithoutAWebViewAnEmbedIsATileThatOpensTheBrowser) {
