@@ -10,5 +10,6 @@ set(KESTRELON_ENGINE_BUNDLE "${PROJECT_SOURCE_DIR}/resources/engagement.js" CACH
 
 option(KESTRELON_DEVELOPER_BUILD "Build tests and demo, with warnings as errors" OFF)
 set(KESTRELON_SANITIZERS "" CACHE STRING "Value of -fsanitize=")
+option(KESTRELON_HOST_EXAMPLES "Test the SDK inside Qt's widget examples, which scripts/setup --tests fetches" OFF)
 
 configure_file("${PROJECT_SOURCE_DIR}/src/platform/BuildSettings.cpp.in" generated/BuildSettings.cpp @ONLY)
