@@ -3,8 +3,10 @@
 #include "NudgesPage.h"
 #include "Screenshots.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
+#include <QJsonArray>
 #include <QPointer>
 #include <QRegularExpression>
 
@@ -21,6 +23,45 @@ QJsonObject answerOfServer(QJsonObject nudges, const Options& options) {
 
 QWidget* declareAnchor(QWidget* forecast) {
     return kestrelon::kestrelonView(forecast, "forecast");
+}
+
+// The kind of nudge as the nudge file's reference names it: a carousel, or the form factor of the first step.
+QString kindOf(const QJsonObject& nudge) {
+    if (nudge["isCarousel"].toBool())
+        return "carousel";
+    return nudge["steps"].toArray().at(0)["formFactor"]["type"].toString();
+}
+
+// As a screen reader or a host's UI test would: the first element of that name that can be pressed.
+bool press(QAccessibleInterface* element, const QString& name) {
+    if (!element)
+        return false;
+    if (element->text(QAccessible::Name) == name && element->actionInterface()) {
+        element->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        return true;
+    }
+    for (int index = 0; index < element->childCount(); ++index)
+        if (press(element->child(index), name))
+            return true;
+    return false;
+}
+
+// The part of the window that the SDK draws in and that differs from the bare app, with a margin, at 60 %.
+QImage nudgePart(QWidget& window, const QImage& picture, const QImage& bareApp) {
+    QRect drawnIn;
+    for (const QWidget* child : window.findChildren<QWidget*>())
+        if (child->isVisible() && QByteArray(child->metaObject()->className()).endsWith("HostingView"))
+            drawnIn |= QRect(child->mapTo(&window, QPoint()), child->size());
+    const qreal ratio = picture.devicePixelRatio();
+    const QRect area(drawnIn.topLeft() * ratio, drawnIn.size() * ratio);
+    QRect changed;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (picture.pixel(x, y) != bareApp.pixel(x, y))
+                changed |= QRect(x, y, 1, 1);
+    const int margin = qRound(16 * ratio);
+    const QImage part = picture.copy(changed.adjusted(-margin, -margin, margin, margin) & picture.rect());
+    return part.scaled(part.size() * 0.6 / ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 } // namespace
@@ -82,6 +123,30 @@ void Demo::saveGallery(const QString& folder) {
     }
     std::cout << "Saved " << file_.entries.size() << " screenshots in " << qPrintable(QDir(folder).canonicalPath())
               << "\n";
+}
+
+void Demo::saveKindPictures(const QString& folder) {
+    QDir().mkpath(folder);
+    QStringList kinds;
+    for (const auto& value : file_.json["nudges"].toArray()) {
+        const QJsonObject nudge = value.toObject();
+        const QString kind = kindOf(nudge);
+        if (kinds.contains(kind))
+            continue;
+        kinds.append(kind);
+        const QString key = nudge["flagKey"].toString();
+        engagement_.sdk->closeAll();
+        const QImage bareApp = settledPicture(window_);
+        show(key);
+        waitForNudge(key, bareApp);
+        // A tooltip shows its marker first; the picture is of the tooltip that it opens.
+        if (kind == "tooltip" &&
+            !waitFor([&] { return press(QAccessible::queryAccessibleInterface(&window_), "More information"); }))
+            throw std::runtime_error("the marker of \"" + key.toStdString() + "\" could not be pressed");
+        savePng(nudgePart(window_, settledPicture(window_), bareApp), QDir(folder).filePath(kind + ".png"));
+    }
+    std::cout << "Saved pictures of " << qPrintable(kinds.join(", ")) << " in "
+              << qPrintable(QDir(folder).canonicalPath()) << "\n";
 }
 
 // The engine's word is not enough: something must have been drawn, too.

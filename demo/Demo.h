@@ -13,9 +13,11 @@ class Demo {
 public:
     explicit Demo(Options options);
 
-    // These two return when they are done.
+    // These return when they are done.
     void saveScreenshot(const QString& path);
     void saveGallery(const QString& folder);
+    // For each kind of nudge in the file, the first of that kind, cut to the part of the window that it changed.
+    void saveKindPictures(const QString& folder);
 
     // Does what the options ask for, or else what the app does whenever it opens.
     void start();

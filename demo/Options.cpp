@@ -27,6 +27,7 @@ Options Options::parse(const QStringList& arguments) {
         {"open", "Open a deep link, such as ksn-demo://qv/preview/1.", "URL"},
         {"screenshot", "Save the window as a PNG once it has settled, and exit.", "FILE"},
         {"gallery", "Save one screenshot per nudge into a folder, and exit.", "FOLDER"},
+        {"kinds", "Save a small picture of each kind of nudge into a folder, and exit.", "FOLDER"},
         {"test-user", "Be a test user, who gets the debug tools."},
         {"as-plugin", "Run the SDK as a plug-in of the analytics client."},
     });
@@ -38,6 +39,7 @@ Options Options::parse(const QStringList& arguments) {
         .link = QUrl(parser.value("open")),
         .screenshotPath = parser.value("screenshot"),
         .galleryPath = parser.value("gallery"),
+        .kindsPath = parser.value("kinds"),
         .isDark = parser.isSet("dark"),
         .isTestUser = parser.isSet("test-user"),
         .usesPlugin = parser.isSet("as-plugin"),

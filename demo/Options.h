@@ -12,6 +12,7 @@ struct Options {
     QUrl link;
     QString screenshotPath;
     QString galleryPath;
+    QString kindsPath;
     bool isDark = false;
     bool isTestUser = false;
     bool usesPlugin = false;

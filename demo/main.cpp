@@ -15,7 +15,8 @@ bool hasDisplay() {
 }
 
 int run(demo::Options options) {
-    if (!hasDisplay() && options.screenshotPath.isEmpty() && options.galleryPath.isEmpty()) {
+    if (!hasDisplay() && options.screenshotPath.isEmpty() && options.galleryPath.isEmpty() &&
+        options.kindsPath.isEmpty()) {
         std::cout << "There is no display, so the demo takes a screenshot of each nudge instead." << std::endl;
         options.galleryPath = QCoreApplication::applicationDirPath() + "/../screenshots";
     }
@@ -25,6 +26,8 @@ int run(demo::Options options) {
         demo.saveScreenshot(options.screenshotPath);
     } else if (!options.galleryPath.isEmpty()) {
         demo.saveGallery(options.galleryPath);
+    } else if (!options.kindsPath.isEmpty()) {
+        demo.saveKindPictures(options.kindsPath);
     } else {
         demo.start();
         return QApplication::exec();
