@@ -93,13 +93,15 @@ TEST(StepActions, AHeldBackButtonExplainsItselfAndHighlightsTheOpenQuestions) {
     EXPECT_THAT(step.actions.lastResponses.keys(), ElementsAre("plan", "why"));
 }
 
-TEST(StepActions, ARequiredChoiceThatWasUntickedIsOpenAgain) {
+// Taking back every choice of a multiple-choice list still answers it: the user has chosen none.
+TEST(StepActions, ARequiredChoiceThatWasUntickedStaysAnswered) {
     const ShownStep step(cardStep(
         {listJson("tools", {"Mail", "Chat"}, merged(requiredJson(), {{"listType", "multiple"}})), buttonJson("Send")}));
+    EXPECT_FALSE(isEnabled(step, "Send"));
     step.click("Chat");
     EXPECT_TRUE(isEnabled(step, "Send"));
     step.click("Chat");
-    EXPECT_FALSE(isEnabled(step, "Send"));
+    EXPECT_TRUE(isEnabled(step, "Send"));
 }
 
 TEST(StepActions, AThousandEmojisPassAndOneMoreHoldsTheButtonBackSilently) {
