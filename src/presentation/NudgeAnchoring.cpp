@@ -58,7 +58,7 @@ QWidget* NudgeViewController::findTarget() const {
 }
 
 bool NudgeViewController::isInSight(QWidget* target) const {
-    return target && isVisuallyVisible(target, engagement_.windowManager().debugOverlayViewController() != nullptr);
+    return target && isOnScreen(target, engagement_.windowManager().debugOverlayViewController() != nullptr);
 }
 
 // A card lies among the host's widgets and shows or hides with them, so it only needs its target to exist.
