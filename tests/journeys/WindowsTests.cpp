@@ -319,7 +319,22 @@ TEST_F(Windows, APinOnAWindowModalDialogsButtonPointsAtItThereAndThePinBehindWai
 }
 
 // The engine hears that a step was viewed only once the user can see it, and never of a step that went first.
-TEST_F(Windows, APinBehindAModalDialogIsViewedWhenTheDialogGoesAndNotIfItClosesFirst) {
+TEST_F(Windows, AnchoredStepsBehindAModalDialogAreViewedWhenTheDialogGoesAndNotIfTheyCloseFirst) {
+    const std::tuple<const char*, QJsonObject, const char*> kinds[]{
+        {"pin", openPin("primaryButton"), "Pinned"},
+        {"tooltip", markedTooltip("nameField"), marker},
+        {"card", cardJson("titleLabel", "after"), "Carded"},
+    };
+    QJsonArray nudges;
+    for (int id = 1; const auto& [kind, formFactor, shown] : kinds)
+        nudges.append(
+            nudgeJson({step(kind, formFactor, {markdownJson(shown)})}, {{"variantId", id++}, {"flagKey", kind}}));
+    const auto showsAny = [&] {
+        return std::ranges::any_of(kinds, [&](const auto& kind) { return screen.has(std::get<2>(kind)); });
+    };
+    const auto showsAll = [&] {
+        return std::ranges::all_of(kinds, [&](const auto& kind) { return screen.has(std::get<2>(kind)); });
+    };
     QDialog* dialog = makeDialog(host.get());
     const auto block = [&] {
         dialog->open();
@@ -332,24 +347,26 @@ TEST_F(Windows, APinBehindAModalDialogIsViewedWhenTheDialogGoesAndNotIfItClosesF
         advanceClock(2s);
     };
     block();
-    start({step("Main", openPin("primaryButton"), {markdownJson("Behind")})});
+    sdk.serve(nudges, {{"theme", themeJson()}});
+    sdk.boot();
     advanceClock(3s);
-    EXPECT_FALSE(screen.has("Behind"));
+    EXPECT_FALSE(showsAny());
     EXPECT_THAT(story(), ElementsAre()) << "Viewed while a dialog blocks its window";
 
     sdk.engagement->closeAll();
     unblock();
-    EXPECT_FALSE(screen.has("Behind"));
+    EXPECT_FALSE(showsAny());
     EXPECT_THAT(story(), ElementsAre()) << "Viewed though it closed before it could show";
 
     block();
-    sdk.engagement->show("welcome", 0);
+    for (const auto& [kind, formFactor, shown] : kinds)
+        sdk.engagement->show(kind, 0);
     advanceClock(3s);
-    EXPECT_FALSE(screen.has("Behind"));
+    EXPECT_FALSE(showsAny());
     EXPECT_THAT(story(), ElementsAre());
     unblock();
-    EXPECT_TRUE(screen.has("Behind"));
-    EXPECT_THAT(story(), ElementsAre("Viewed 0"));
+    EXPECT_TRUE(showsAll());
+    EXPECT_THAT(story(), ElementsAre("Viewed 0", "Viewed 0", "Viewed 0"));
 }
 
 // Qt keeps the docks of a tab's other pages visible, outside the window.
