@@ -4,6 +4,7 @@
 
 #include "platform/MainQueue.h"
 #include "platform/host/PassThroughView.h"
+#include "platform/host/Screen.h"
 #include "platform/host/Views.h"
 #include "presentation/EngagementWindowManager.h"
 #include "presentation/PresentationEngagement.h"
@@ -58,7 +59,7 @@ QWidget* NudgeViewController::findTarget() const {
 }
 
 bool NudgeViewController::isInSight(QWidget* target) const {
-    return target && isVisuallyVisible(target, engagement_.windowManager().debugOverlayViewController() != nullptr);
+    return target && isOnScreen(target, engagement_.windowManager().debugOverlayViewController() != nullptr);
 }
 
 // A card lies among the host's widgets and shows or hides with them, so it only needs its target to exist.
@@ -143,7 +144,9 @@ QRectF NudgeViewController::ensureMarkerView(const QRectF& targetRect) {
     if (!markerView_)
         markerView_ = std::make_unique<MarkerView>(*PassThroughView::containing(view()), *tooltip->marker, shownTheme_,
                                                    [this] { markerTapped(); });
-    markerView_->updatePosition(targetRect);
+    const QWidget* window = windowOf(view());
+    const QRectF bounds = window ? QRectF(window->rect()).marginsRemoved(safeAreaInsets(window)) : QRectF();
+    markerView_->updatePosition(targetRect, bounds);
     return markerView_->frame();
 }
 

@@ -36,7 +36,7 @@ void EngagementWindowManager::addBackgroundView(ActiveNudgeView& entry) {
         background.setTapAction([this, nudge = request.nudge] { engagement_.dismissNudge(nudge); });
     layerOf(entry).rootView().addSubview(&background, PassThroughView::Sizing::fillsLayer);
     if (QWidget* target = pin ? ElementSelectorService::viewForPath(pin->anchor) : nullptr) {
-        background.hasTargetAppeared = isVisuallyVisible(target);
+        background.hasTargetAppeared = isOnScreen(target);
         applyCutoutMask(&background, target);
     }
     removeLingeringBackground();

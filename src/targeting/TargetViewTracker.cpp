@@ -23,7 +23,7 @@ void TargetViewTracker::track(QWidget* targetView, const Nudge& nudge) {
     if (!targetView)
         return;
     // The answer is not needed, but its log lines tell a tester why a pin starts out hidden.
-    isVisuallyVisible(targetView);
+    isOnScreen(targetView);
 
     std::vector<Subscription>& observations = targetViews_[nudge.variantId];
     observations.push_back(observeFrame(targetView, report));

@@ -1,6 +1,7 @@
 #include "targeting/Visibility.h"
 
 #include "platform/host/Containers.h"
+#include "platform/host/Scenes.h"
 #include "platform/host/ViewController.h"
 #include "platform/host/Views.h"
 #include "targeting/Obstructions.h"
@@ -70,6 +71,10 @@ bool isVisuallyVisible(QWidget* view, bool debugHighlight) {
         logger()->debug(QString("isObscuredByPresentedViewController check failed -- continuing anyway"));
     return passes("isViewCoveredByOtherElements", !isViewCoveredByOtherElements(view)) &&
            passes("isCoveredByOverlappingWindow", !isCoveredByOverlappingWindow(view));
+}
+
+bool isOnScreen(QWidget* view, bool debugHighlight) {
+    return isVisuallyVisible(view, debugHighlight) && passes("isInUnblockedWindow", !isBlockedByModal(windowOf(view)));
 }
 
 } // namespace kestrelon

@@ -94,6 +94,32 @@ TEST_F(StrangerWindows, PinOnAPathShowsAndIsDismissed) {
     pinAndDismiss(path, target);
 }
 
+// A marker on the right of any widget that the capture holds lies inside the window, and a click on it opens its
+// tooltip: near the window's right edge it goes to the widget's left.
+TEST_F(StrangerWindows, AMarkerBesideAnyWidgetLiesInsideTheWindowAndOpensItsTooltip) {
+    capture = sdk->capture();
+    int outside = 0;
+    int closed = 0;
+    for (qint64 id = 10; const InjectedSdk::Element& element : capture) {
+        const QString title = "Marker " + QString::number(id);
+        sdk->show(strangerNudge(id++, tooltipJson(element.path, {{"marker", markerJson()}}), title, pinText));
+        const auto marker = findOurs("More information");
+        if (!marker || !window->rect().contains(marker->frame)) {
+            ++outside;
+            ADD_FAILURE() << "The marker beside " << qPrintable(element.path) << " at " << printed(element.position)
+                          << (marker ? " leaves its window, at " + printed(marker->frame) : " does not show");
+        }
+        if (marker && clickOurs("More information") && !findOurs(pinText)) {
+            ++closed;
+            ADD_FAILURE() << "A click on the marker beside " << qPrintable(element.path) << " opened no tooltip";
+        }
+        sdk->sdk.engagement->closeAll();
+        advanceClock(1s);
+    }
+    std::cout << outside << " of " << capture.size() << " markers lie outside " << qPrintable(describe(window)) << ", "
+              << closed << " opened no tooltip\n";
+}
+
 TEST_F(StrangerWindows, FocusIsWhereItWas) {
     ASSERT_TRUE(focusBefore) << "The host starts with no keyboard focus";
     capture = sdk->capture();

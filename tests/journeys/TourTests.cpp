@@ -4,9 +4,13 @@
 
 #include "harness/OpenedUrls.h"
 #include "platform/host/Views.h"
+#include "presentation/EngagementWindowManager.h"
+#include "presentation/NudgeViewController.h"
+#include "presentation/markers/PointerView.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -131,6 +135,84 @@ TEST_F(Tour, FollowsTheUserToAnotherPageWhenTheyClickWhatAPinPointsAt) {
     tap("Close");
     EXPECT_THAT(screen.labels(), ElementsAre());
     EXPECT_THAT(story(), ElementsAre("Viewed 0", "Viewed 1", "Dismissed 1"));
+}
+
+// A marker lies beside its target only where the window has room for it; else on the other side, or as close as the
+// window allows. Wherever it lies, a click on it opens the tooltip, which stays in the window too.
+TEST_F(Tour, AMarkerAtAnyEdgeOfItsWindowIsInsideItAndOpensItsTooltip) {
+    struct Case {
+        const char* place;
+        const char* side;
+        const char* lift;
+        QRect target;
+    };
+    const Case cases[]{
+        {"8 px from the right edge", "right", "0", {532, 138, 60, 24}},
+        {"flush with the right edge", "right", "0", {540, 138, 60, 24}},
+        {"8 px from the left edge", "left", "0", {8, 138, 60, 24}},
+        {"flush with the left edge", "left", "0", {0, 138, 60, 24}},
+        {"as wide as the window", "right", "0", {0, 138, 600, 24}},
+        {"flush with the top edge, lifted", "right", "-20", {270, 0, 60, 24}},
+        {"near the top edge, lifted", "left", "-10", {270, 4, 60, 24}},
+        {"flush with the bottom edge, lowered", "right", "20", {270, 276, 60, 24}},
+        {"near the bottom edge, lowered", "left", "10", {270, 272, 60, 24}},
+        {"in the top right corner, lifted", "right", "-20", {540, 0, 60, 24}},
+    };
+    QJsonArray nudges;
+    for (int id = 1; const Case& at : cases) {
+        const QJsonValue positioning =
+            json(QString(R"({"position": "%1", "offset": {"x": "0", "y": "%2"}})").arg(at.side, at.lift));
+        const QJsonObject tooltip =
+            tooltipJson("edgeButton", {{"marker", markerJson("beacon", {{"positioning", positioning}})},
+                                       {"pointer", json(R"({"type": "arrow"})")}});
+        nudges.append(nudgeJson(
+            {step(at.place, tooltip, {markdownJson("Over here")})},
+            {{"variantId", id}, {"flagKey", QString::number(id)}, {"triggerConfig", json(R"({"type": "none"})")}}));
+        ++id;
+    }
+    sdk.serve(nudges, {{"theme", themeJson()}});
+    sdk.boot();
+    auto* window = named<QDialog>("palette", host.get());
+    window->resize(600, 300);
+    auto* target = named<QPushButton>("edgeButton", "Edge", window);
+    int targetClicks = 0;
+    QObject::connect(target, &QPushButton::clicked, [&] { ++targetClicks; });
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const ViewProbe inWindow(*window);
+    const QRectF inside(window->rect());
+
+    const auto expectReachable = [&](int id) {
+        if (!inWindow.has(marker))
+            return ADD_FAILURE() << "No marker shows";
+        const QRectF shown = inWindow.frame(marker);
+        EXPECT_TRUE(inside.contains(shown)) << QDebug::toString(shown).toStdString();
+        EXPECT_FALSE(inWindow.has("Over here"));
+        inWindow.click(shown.center());
+        advanceClock(1s);
+        inWindow.savePng(QString("tour-marker-at-edge-%1").arg(id));
+        if (!inWindow.has("Over here"))
+            return ADD_FAILURE() << "The click did not reach the marker";
+        const QRectF tooltip = inWindow.frame("nudgeView");
+        EXPECT_TRUE(inside.contains(tooltip)) << QDebug::toString(tooltip).toStdString();
+        // Every tooltip here is above or below its marker, so the arrow's tip lies over the marker.
+        const PointerView* pointer = sdk.windowManager().nudgeViewController(id)->pointerView();
+        ASSERT_TRUE(pointer);
+        EXPECT_LE(pointer->frame().left(), shown.center().x());
+        EXPECT_GE(pointer->frame().right(), shown.center().x());
+    };
+    for (int id = 1; const Case& at : cases) {
+        SCOPED_TRACE(at.place);
+        target->setGeometry(at.target);
+        settle();
+        sdk.engagement->show(QString::number(id));
+        advanceClock(1s);
+        expectReachable(id);
+        sdk.engagement->closeAll();
+        advanceClock(1s);
+        ++id;
+    }
+    EXPECT_EQ(targetClicks, 0);
 }
 
 TEST_F(Tour, LinksClicksAndCallbacksReachTheHost) {

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 #include <QUrlQuery>
@@ -315,6 +316,95 @@ TEST_F(Windows, APinOnAWindowModalDialogsButtonPointsAtItThereAndThePinBehindWai
     settle();
     advanceClock(1s);
     EXPECT_TRUE(screen.has("Behind"));
+}
+
+// The engine hears that a step was viewed only once the user can see it, and never of a step that went first.
+TEST_F(Windows, AnchoredStepsBehindAModalDialogAreViewedWhenTheDialogGoesAndNotIfTheyCloseFirst) {
+    const std::tuple<const char*, QJsonObject, const char*> kinds[]{
+        {"pin", openPin("primaryButton"), "Pinned"},
+        {"tooltip", markedTooltip("nameField"), marker},
+        {"card", cardJson("titleLabel", "after"), "Carded"},
+    };
+    QJsonArray nudges;
+    for (int id = 1; const auto& [kind, formFactor, shown] : kinds)
+        nudges.append(
+            nudgeJson({step(kind, formFactor, {markdownJson(shown)})}, {{"variantId", id++}, {"flagKey", kind}}));
+    const auto showsAny = [&] {
+        return std::ranges::any_of(kinds, [&](const auto& kind) { return screen.has(std::get<2>(kind)); });
+    };
+    const auto showsAll = [&] {
+        return std::ranges::all_of(kinds, [&](const auto& kind) { return screen.has(std::get<2>(kind)); });
+    };
+    QDialog* dialog = makeDialog(host.get());
+    const auto block = [&] {
+        dialog->open();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        settle();
+    };
+    const auto unblock = [&] {
+        dialog->accept();
+        settle();
+        advanceClock(2s);
+    };
+    block();
+    sdk.serve(nudges, {{"theme", themeJson()}});
+    sdk.boot();
+    advanceClock(3s);
+    EXPECT_FALSE(showsAny());
+    EXPECT_THAT(story(), ElementsAre()) << "Viewed while a dialog blocks its window";
+
+    sdk.engagement->closeAll();
+    unblock();
+    EXPECT_FALSE(showsAny());
+    EXPECT_THAT(story(), ElementsAre()) << "Viewed though it closed before it could show";
+
+    block();
+    for (const auto& [kind, formFactor, shown] : kinds)
+        sdk.engagement->show(kind, 0);
+    advanceClock(3s);
+    EXPECT_FALSE(showsAny());
+    EXPECT_THAT(story(), ElementsAre());
+    unblock();
+    EXPECT_TRUE(showsAll());
+    EXPECT_THAT(story(), ElementsAre("Viewed 0", "Viewed 0", "Viewed 0"));
+}
+
+// Qt keeps the docks of a tab's other pages visible, outside the window.
+TEST_F(Windows, APinInADocksHiddenTabIsViewedWhenItsTabIsChosen) {
+    const auto addDock = [&](const QString& name) {
+        auto* dock = named<QDockWidget>(name, name, host.get());
+        dock->setWidget(named<QPushButton>(name + "Button", name));
+        host->addDockWidget(Qt::RightDockWidgetArea, dock);
+        return dock;
+    };
+    QDockWidget* layers = addDock("layers");
+    QDockWidget* history = addDock("history");
+    host->tabifyDockWidget(layers, history);
+    settle();
+    const auto* hidden = history->findChild<QPushButton*>("historyButton");
+    ASSERT_TRUE(hidden->isVisible() && !host->rect().intersects(frameInWindow(hidden)));
+
+    start({step("History", openPin("historyButton"), {markdownJson("Undo from here")})});
+    advanceClock(3s);
+    EXPECT_FALSE(screen.has("Undo from here"));
+    EXPECT_THAT(story(), ElementsAre()) << "Viewed in a tab that is not chosen";
+
+    // The user picks its tab, and then the other one again.
+    const auto chooseTab = [&](const QString& title) {
+        for (QTabBar* tabs : host->findChildren<QTabBar*>(Qt::FindDirectChildrenOnly))
+            for (int index = 0; index < tabs->count(); ++index)
+                if (tabs->tabText(index) == title)
+                    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+        settle();
+        advanceClock(2s);
+    };
+    chooseTab("history");
+    EXPECT_TRUE(screen.has("Undo from here"));
+    EXPECT_THAT(story(), ElementsAre("Viewed 0"));
+    chooseTab("layers");
+    EXPECT_FALSE(screen.has("Undo from here"));
+    chooseTab("history");
+    EXPECT_TRUE(screen.has("Undo from here"));
 }
 
 TEST_F(Windows, APinInAModelessDialogGoesWithItAndComesBackWithIt) {

@@ -21,7 +21,7 @@ protected:
 
     std::unique_ptr<MarkerView> marker(const QJsonObject& json, const QRectF& target = {100, 300, 80, 40}) {
         auto view = std::make_unique<MarkerView>(layer, decoded<MarkerContainer>(json), look, [this] { ++taps; });
-        view->updatePosition(target);
+        view->updatePosition(target, layer.rect());
         return view;
     }
     std::unique_ptr<PointerView> pointer(Pointer kind, Placement placement, std::optional<QPointF> arrow) {
@@ -47,11 +47,17 @@ TEST_F(Markers, AMarkerSitsBesideItsTargetOrOverIt) {
         {markerJson("image", {{"source", ""}, {"width", 10}}), {187, 315, 10, 10}},
         {markerJson("beacon", positioned("left", "4", "-10")), {74, 300, 20, 20}},
         {markerJson("beacon", positioned("left", "4px", "0")), {78, 310, 20, 20}},
-        {markerJson("beacon", positioned("left", "1e300", "-1e300")), {-9922, -9690, 20, 20}},
+        {markerJson("beacon", positioned("left", "1e300", "-1e300")), {0, 0, 20, 20}},
         {markerJson("beacon", {{"elementIsMarker", true}}), {100, 300, 80, 40}},
     };
     for (const auto& [json, frame] : cases)
         EXPECT_EQ(marker(json)->frame(), frame);
+    // Without room on its side, on the other one; without room on either, inside the window over the target.
+    EXPECT_EQ(marker(markerJson(), {330, 300, 60, 40})->frame(), QRectF(308, 310, 20, 20));
+    EXPECT_EQ(marker(markerJson("beacon", positioned("left", "0", "0")), {0, 300, 390, 40})->frame(),
+              QRectF(0, 310, 20, 20));
+    EXPECT_EQ(marker(markerJson("beacon", positioned("right", "0", "30")), {100, 804, 80, 40})->frame(),
+              QRectF(182, 824, 20, 20));
 
     const auto overNothing = marker(markerJson("beacon", {{"elementIsMarker", true}}), {50, 60, 0, 0});
     EXPECT_EQ(overNothing->frame(), QRectF(49.5, 59.5, 1, 1));

@@ -123,7 +123,7 @@ TEST(Visibility, TheFirstBarOverAViewDecides) {
     EXPECT_TRUE(wasLogged("View is covered by system bar: QToolBar with identifier 'toolBar'"));
 }
 
-TEST(Visibility, AModalDialogIsOnlyLoggedButOtherWindowsCover) {
+TEST(Visibility, AModalDialogIsOnlyLoggedButBlocksItsWindowAndOtherWindowsCover) {
     HostApp host;
     const QRect overButton(host.primaryButton->mapToGlobal(QPoint()), QSize(390, 120));
     QDialog* dialog = host.openDialog();
@@ -134,6 +134,12 @@ TEST(Visibility, AModalDialogIsOnlyLoggedButOtherWindowsCover) {
     dialog->setGeometry(overButton);
     EXPECT_EQ(verdict(host.primaryButton), "visible");
     EXPECT_TRUE(wasLogged("isObscuredByPresentedViewController check failed -- continuing anyway"));
+    // Seen, but out of reach: nothing anchored to it is on the screen until the dialog goes.
+    EXPECT_FALSE(isOnScreen(host.primaryButton));
+    EXPECT_TRUE(wasLogged("isInUnblockedWindow check failed"));
+    EXPECT_TRUE(isOnScreen(dialog->findChild<QPushButton*>()));
+    dialog->hide();
+    EXPECT_TRUE(isOnScreen(host.primaryButton));
     delete dialog;
 
     QWidget palette(&host, Qt::Tool);

@@ -2,6 +2,7 @@
 
 #include "engine/bridges/DelegateCalls.h"
 #include "targeting/ElementSelectorService.h"
+#include "targeting/Visibility.h"
 
 #include <kestrelon/KestrelonLogger.h>
 
@@ -13,9 +14,10 @@ void IsElementVisibleHandler::handle(const QJsonObject& args, const AsyncNativeB
     if (!args["selector"].isString())
         return completion("false");
     MainQueue::post([selector = args["selector"].toString(), completion] {
-        // Qt keeps the widgets of other pages alive, so being found does not yet mean being on this screen.
-        const QWidget* view = ElementSelectorService::viewForPath(selector);
-        completion(view && view->isVisible() ? "true" : "false");
+        // Qt keeps the widgets of other pages alive, and calls those of a dock's other tabs visible, so being found
+        // does not yet mean being on this screen. The nudge that the answer lets in is placed by the same test.
+        QWidget* view = ElementSelectorService::viewForPath(selector);
+        completion(view && isOnScreen(view) ? "true" : "false");
     });
 }
 

@@ -6,6 +6,7 @@
 #include "platform/host/PassThroughView.h"
 #include "platform/host/Views.h"
 
+#include <QDockWidget>
 #include <QEvent>
 
 namespace kestrelon {
@@ -44,6 +45,12 @@ void PageObserver::handle(QWidget* view, const QEvent& event) {
     case QEvent::ShowToParent:
     case QEvent::HideToParent:
         if (!view->isWindow() && view->parentWidget()->isVisible())
+            noteLayout(view->parentWidget(), changed_);
+        break;
+    case QEvent::ZOrderChange:
+        // A dock's tab switch hides nothing: Qt moves the docks of the other tabs out of the window and lowers them,
+        // and moves the chosen one back. Their widgets stay visible all along.
+        if (qobject_cast<QDockWidget*>(view) && !view->isWindow())
             noteLayout(view->parentWidget(), changed_);
         break;
     case QEvent::Resize:

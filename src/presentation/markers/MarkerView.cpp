@@ -34,6 +34,11 @@ std::optional<double> customWidth(const MarkerContainer& marker) {
     return image ? image->width : std::nullopt;
 }
 
+// The centre nearest to `center` of a marker of this side between the two edges; halfway when it is wider than that.
+double within(double center, double low, double high, double side) {
+    return side > high - low ? (low + high) / 2 : std::clamp(center, low + side / 2, high - side / 2);
+}
+
 QRectF centeredOn(QPointF center, QSizeF size) {
     QRectF frame({}, size);
     frame.moveCenter(center);
@@ -67,16 +72,24 @@ void MarkerView::showImage(const QString& source, const QColor& fallbackColor) {
     });
 }
 
-void MarkerView::updatePosition(const QRectF& targetRect) {
+void MarkerView::updatePosition(const QRectF& targetRect, const QRectF& bounds) {
     if (marker_.elementIsMarker())
         return setFrame(centeredOn(targetRect.center(), targetRect.size().expandedTo({1, 1})));
     const MarkerPositioning positioning = marker_.positioning();
     const QPointF offset = positioning.offset.numericValues();
     const double distance = distanceFromTarget + std::clamp(offset.x(), -longestLength, longestLength);
-    const double x =
-        positioning.position == TooltipPosition::right ? targetRect.right() + distance : targetRect.left() - distance;
-    const double y = targetRect.center().y() + std::clamp(offset.y(), -longestLength, longestLength);
+    const double toRight = targetRect.right() + distance;
+    const double toLeft = targetRect.left() - distance;
+    const bool isRight = positioning.position == TooltipPosition::right;
     const double side = std::clamp(customWidth(marker_).value_or(defaultSide), 0.0, longestLength);
+    const auto fits = [&](double x) { return x - side / 2 >= bounds.left() && x + side / 2 <= bounds.right(); };
+    const double requested = isRight ? toRight : toLeft;
+    const double other = isRight ? toLeft : toRight;
+    const double x = fits(requested) ? requested
+                     : fits(other)   ? other
+                                     : within(requested, bounds.left(), bounds.right(), side);
+    const double y = within(targetRect.center().y() + std::clamp(offset.y(), -longestLength, longestLength),
+                            bounds.top(), bounds.bottom(), side);
     setFrame(centeredOn({x, y}, {side, side}));
 }
 
