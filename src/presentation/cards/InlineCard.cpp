@@ -8,6 +8,7 @@
 #include "platform/host/Views.h"
 #include "presentation/cards/CardWrapperView.h"
 #include "presentation/cards/GrownWindow.h"
+#include "presentation/cards/KeptShares.h"
 #include "presentation/cards/ScrolledIntoView.h"
 
 #include <QBoxLayout>
@@ -83,6 +84,13 @@ void InlineCard::place(QWidget* target, QSizeF contentSize) {
         replaceTargetWithCard();
     else
         insertCardBesideTarget();
+    // A window that Qt does not grow for the card grows here, so that the card pushes the host's widgets rather than
+    // lies over them.
+    if (stack_ && grownWindow_)
+        fit_ = MainQueue::after(0s, [this] {
+            if (stack_ && grownWindow_)
+                grownWindow_->fit(stack_->parentWidget());
+        });
     // Once the host has laid the card out, which it does by posted requests.
     if (!scrolled_.isDone() && superview(view_))
         reveal_ = MainQueue::after(0s, [this] { scrolled_.reveal(wrapper_ ? wrapper_.get() : view_.get()); });
@@ -156,7 +164,7 @@ QBoxLayout* InlineCard::enclosingStack() {
     if (!isArranged(target_))
         return nullptr;
     removeCardContainer();
-    noteWindow(target_->window());
+    noteWindow(target_);
     box_ = StandInBox::enclose(target_);
     return box_ ? box_->column() : nullptr;
 }
@@ -200,7 +208,7 @@ bool InlineCard::claim(QBoxLayout* stack) {
         other->removeCardContainer();
     }
     stack_ = stack;
-    noteWindow(stack->parentWidget()->window());
+    noteWindow(stack->parentWidget());
     return true;
 }
 
@@ -217,9 +225,12 @@ QWidget* InlineCard::stackItem() {
     return wrapper_;
 }
 
-void InlineCard::noteWindow(QWidget* window) {
-    if (!grownWindow_ || grownWindow_->window() != window)
-        grownWindow_ = std::make_unique<GrownWindow>(window);
+void InlineCard::noteWindow(QWidget* container) {
+    QWidget* window = GrownWindow::windowFor(container);
+    if (grownWindow_ && grownWindow_->window() == window)
+        return;
+    grownWindow_ = std::make_unique<GrownWindow>(window);
+    keptShares_ = std::make_unique<KeptShares>(container);
 }
 
 // Placed by hand
@@ -250,6 +261,7 @@ void InlineCard::removeCardContainer() {
     containerFrame_.cancel();
     nextPlacement_.cancel();
     reveal_.cancel();
+    fit_.cancel();
     scrolled_.restore();
     const QPointer<QWidget> former = stack_ ? stack_->parentWidget() : container_.get();
     stack_.clear();
@@ -271,6 +283,8 @@ void InlineCard::removeCardContainer() {
     }
     if (const auto grown = std::exchange(grownWindow_, nullptr); grown && outer)
         grown->restore(outer);
+    if (const auto shares = std::exchange(keptShares_, nullptr))
+        shares->restore();
 }
 
 } // namespace kestrelon

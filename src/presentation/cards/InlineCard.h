@@ -12,6 +12,7 @@ namespace kestrelon {
 
 class CardWrapperView;
 class GrownWindow;
+class KeptShares;
 class StandInBox;
 
 // A card's place among the host's own widgets. Destroying it detaches the card's view, which it does not own, and
@@ -51,6 +52,7 @@ private:
     bool claim(QBoxLayout* stack);
     QBoxLayout* boxColumn() const;
     QWidget* stackItem();
+    // Before the card enters the container: what the card may change around it, to be given back when it goes.
     void noteWindow(QWidget* container);
 
     void overlayCard();
@@ -71,6 +73,7 @@ private:
     QPointer<CardWrapperView> wrapper_;
     HiddenHostViews hiddenViews_;
     std::unique_ptr<GrownWindow> grownWindow_;
+    std::unique_ptr<KeptShares> keptShares_;
     bool wasDisplaced_ = false;
 
     ScrolledIntoView scrolled_;
@@ -78,6 +81,7 @@ private:
     Subscription containerFrame_;
     Subscription nextPlacement_;
     Subscription reveal_;
+    Subscription fit_;
 };
 
 } // namespace kestrelon
