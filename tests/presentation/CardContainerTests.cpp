@@ -271,6 +271,17 @@ const Holding holdings[]{
          sub->setGeometry(10, 10, 300, 260);
          return inMainWindow(area);
      }},
+    // Placed by hand at the top of a panel that a column holds at the top of the window: the panel makes room above
+    // its target, rather than the card going over the host below the target.
+    {"by-hand-at-the-top",
+     [] {
+         auto* panel = new QFrame;
+         panel->setMinimumHeight(200);
+         auto* target = named<QPushButton>("target", "Target");
+         target->setParent(panel);
+         target->setGeometry(10, 0, 120, 30);
+         return std::unique_ptr<QWidget>(column({panel, new QPlainTextEdit}));
+     }},
     // A subwindow too small for the card grows within its area, as the window would.
     {"small-mdi-subwindow",
      [] {

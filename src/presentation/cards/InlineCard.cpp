@@ -56,7 +56,7 @@ QRect overlayFrame(QRect card, const QRect& target, CardPosition position, const
 QWidget* overlayContainer(QWidget* parent, const QRect& frameInWindow) {
     QWidget* container = parent;
     while (superview(container) &&
-           (qobject_cast<QSplitter*>(container) || !frameInWindow.contains(kestrelon::frameInWindow(container))))
+           (qobject_cast<QSplitter*>(container) || !kestrelon::frameInWindow(container).contains(frameInWindow)))
         container = superview(container);
     return container;
 }
@@ -127,8 +127,30 @@ void InlineCard::insertCardBesideTarget() {
         insertCardIntoStack(slot->column, slot->neighbour);
     else if (QBoxLayout* stack = enclosingStack())
         insertCardIntoStack(stack, target_);
+    else if (const auto slot = columnAroundPlacedByHand())
+        insertCardIntoStack(slot->column, slot->neighbour);
     else
         overlayCard();
+}
+
+// A card laid over the host beside a target at the edge of its window would have to lie on the target's other side.
+// Where a column arranges one of the target's ancestors, the card goes before or after that one instead, and so stays
+// on its own side without covering anything of the host's.
+// Once there, the card stays: the target now has room on the card's side, which it did not have without the card.
+std::optional<ColumnSlot> InlineCard::columnAroundPlacedByHand() const {
+    std::optional<ColumnSlot> nearest;
+    for (const QWidget* view = superview(target_); view && !view->isWindow(); view = view->parentWidget()) {
+        const auto slot = columnAround(view);
+        if (slot && stack_ && slot->column == stack_)
+            return slot;
+        if (slot && !nearest)
+            nearest = slot;
+    }
+    const QRect target = frameInWindow(target_);
+    const QRect frame = overlayFrameInWindow();
+    const bool fitsOnItsSide =
+        position_ == CardPosition::before ? frame.bottom() < target.top() : frame.top() > target.bottom();
+    return fitsOnItsSide ? std::nullopt : nearest;
 }
 
 void InlineCard::replaceTargetWithCard() {
@@ -235,12 +257,16 @@ void InlineCard::noteWindow(QWidget* container) {
 
 // Placed by hand
 
-void InlineCard::overlayCard() {
-    QWidget* window = overlayCardWindow(target_);
-    QWidget* parent = superview(target_);
+QRect InlineCard::overlayFrameInWindow() const {
+    const QWidget* parent = superview(target_);
     const QRect parentFrame = frameInWindow(parent);
     const QRect card = layout_.frameIn(parent->width()).translated(parentFrame.x(), 0);
-    const QRect frame = overlayFrame(card, frameInWindow(target_), position_, window->size());
+    return overlayFrame(card, frameInWindow(target_), position_, overlayCardWindow(target_)->size());
+}
+
+void InlineCard::overlayCard() {
+    QWidget* parent = superview(target_);
+    const QRect frame = overlayFrameInWindow();
     QWidget* container = overlayContainer(parent, frame);
     enter(container);
     view_->setGeometry(frame.translated(-frameInWindow(container).topLeft()));

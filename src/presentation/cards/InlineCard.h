@@ -2,6 +2,7 @@
 
 #include "model/FormFactor.h"
 #include "platform/Subscription.h"
+#include "platform/host/Containers.h"
 #include "presentation/cards/CardLayout.h"
 #include "presentation/cards/HiddenHostViews.h"
 #include "presentation/cards/ScrolledIntoView.h"
@@ -55,6 +56,8 @@ private:
     // Before the card enters the container: what the card may change around it, to be given back when it goes.
     void noteWindow(QWidget* container);
 
+    std::optional<ColumnSlot> columnAroundPlacedByHand() const;
+    QRect overlayFrameInWindow() const;
     void overlayCard();
     void enter(QWidget* container);
 
