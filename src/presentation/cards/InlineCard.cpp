@@ -54,9 +54,14 @@ QRect overlayFrame(QRect card, const QRect& target, CardPosition position, const
 // The innermost of the target's ancestors that shows the whole card, so that the card moves with the target and no
 // parent clips it. A splitter would take the card for a pane of its own.
 QWidget* overlayContainer(QWidget* parent, const QRect& frameInWindow) {
+    const auto showsWhole = [&frameInWindow](const QWidget* container) {
+        for (const QWidget* view = container; superview(view); view = superview(view))
+            if (!kestrelon::frameInWindow(view).contains(frameInWindow))
+                return false;
+        return true;
+    };
     QWidget* container = parent;
-    while (superview(container) &&
-           (qobject_cast<QSplitter*>(container) || !kestrelon::frameInWindow(container).contains(frameInWindow)))
+    while (superview(container) && (qobject_cast<QSplitter*>(container) || !showsWhole(container)))
         container = superview(container);
     return container;
 }
