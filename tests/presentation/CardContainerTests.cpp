@@ -32,6 +32,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
@@ -56,6 +57,8 @@ struct Holding {
     bool takesCardInside = false;
     // A target narrower than a card can be: its cell widens to the card's width.
     bool isNarrow = false;
+    // Some hosts are too small for the card until they grow.
+    QSize size{520, 460};
 };
 
 std::unique_ptr<QWidget> inMainWindow(QWidget* central) {
@@ -169,6 +172,54 @@ const Holding holdings[]{
          splitter->setSizes({100, 200, 90});
          return inMainWindow(splitter);
      }},
+    // Too small for the card: the panes share less room while it shows, and get their own sizes back.
+    {"vertical-splitter",
+     [] {
+         auto* splitter = new QSplitter(Qt::Vertical);
+         splitter->addWidget(new QListWidget);
+         splitter->addWidget(named<QPlainTextEdit>("target"));
+         splitter->addWidget(new QListWidget);
+         return std::unique_ptr<QWidget>(column({splitter}));
+     },
+     false,
+     false,
+     {360, 380}},
+    {"two-docks-in-one-area",
+     [] {
+         auto window = inMainWindow(new QPlainTextEdit);
+         auto* main = static_cast<QMainWindow*>(window.get());
+         auto* upper = new QDockWidget("Files");
+         upper->setWidget(column({new QListWidget, named<QLineEdit>("target")}));
+         auto* lower = new QDockWidget("Outline");
+         lower->setWidget(new QListWidget);
+         main->addDockWidget(Qt::LeftDockWidgetArea, upper);
+         main->splitDockWidget(upper, lower, Qt::Vertical);
+         return window;
+     },
+     false,
+     false,
+     {520, 440}},
+    // A minimum size of the host's own that is more than its layout needs, and so is not raised for the card.
+    {"explicit-minimum-size",
+     [] {
+         auto window = std::unique_ptr<QWidget>(column(
+             {new QLabel("Name"), named<QLineEdit>("target"), new QPushButton("Apply"), new QPushButton("Close")}));
+         window->setMinimumSize(360, 180);
+         return window;
+     },
+     false,
+     false,
+     {360, 180}},
+    {"minimum-size-with-status-bar",
+     [] {
+         auto window = inMainWindow(column({named<QLineEdit>("target"), new QPushButton("Apply")}));
+         static_cast<QMainWindow*>(window.get())->statusBar()->showMessage("Ready");
+         window->setMinimumSize(360, 170);
+         return window;
+     },
+     false,
+     false,
+     {360, 170}},
     {"scroll-area",
      [] {
          auto* area = new QScrollArea;
@@ -220,6 +271,25 @@ const Holding holdings[]{
          sub->setGeometry(10, 10, 300, 260);
          return inMainWindow(area);
      }},
+    // Placed by hand at the top of a panel that a column holds at the top of the window: the panel makes room above
+    // its target, rather than the card going over the host below the target.
+    {"by-hand-at-the-top",
+     [] {
+         auto* panel = new QFrame;
+         panel->setMinimumHeight(200);
+         auto* target = named<QPushButton>("target", "Target");
+         target->setParent(panel);
+         target->setGeometry(10, 0, 120, 30);
+         return std::unique_ptr<QWidget>(column({panel, new QPlainTextEdit}));
+     }},
+    // A subwindow too small for the card grows within its area, as the window would.
+    {"small-mdi-subwindow",
+     [] {
+         auto* area = new QMdiArea;
+         QMdiSubWindow* sub = area->addSubWindow(column({named<QLineEdit>("target"), new QPushButton("Apply")}));
+         sub->setGeometry(10, 10, 260, 110);
+         return inMainWindow(area);
+     }},
     {"wizard-page",
      [] {
          auto wizard = std::make_unique<QWizard>();
@@ -255,6 +325,25 @@ QRect shownFrame(const QWidget* view) {
     for (const QWidget* around = view->parentWidget(); around && !around->isWindow(); around = around->parentWidget())
         shown &= frameInWindow(around);
     return shown;
+}
+
+// What of the host the card lies over while it shows: a widget of the host's, or the frame of an ancestor, such as a
+// subwindow's title bar and borders.
+QStringList coveredByCard(QWidget* window, const QWidget* card) {
+    const QRect frame = frameInWindow(card);
+    QStringList covered;
+    for (const QWidget* around = card->parentWidget(); around && around != window; around = around->parentWidget())
+        if (const QRect inside = around->contentsRect().translated(frameInWindow(around).topLeft());
+            !inside.contains(frame))
+            covered << "the frame of " + QDebug::toString(around);
+    for (const QWidget* view : window->findChildren<QWidget*>()) {
+        if (!view->isVisible() || view->isWindow() || isMarkedAsOverlay(view) || view == card ||
+            view->isAncestorOf(card) || card->isAncestorOf(view) || tag(view) == nudgeContainerTag)
+            continue;
+        if (shownFrame(view).intersects(frame))
+            covered << QDebug::toString(view) + " at " + QDebug::toString(shownFrame(view));
+    }
+    return covered;
 }
 
 // All that the host could notice of a card that has come and gone: the widgets, their places and frames, their
@@ -327,7 +416,7 @@ class CardContainers : public PresentationTest {
 protected:
     std::unique_ptr<QWidget> open(const Holding& holding) {
         std::unique_ptr<QWidget> window = holding.make();
-        window->resize(520, 460);
+        window->resize(holding.size);
         showAndActivate(*window);
         if (auto* first = window->findChild<QLineEdit*>())
             first->setFocus();
@@ -367,6 +456,7 @@ TEST_F(CardContainers, ACardJoinsItsTargetInEveryContainerAndLeavesNoTrace) {
             EXPECT_EQ(windowOf(controller(1)->view()), window.get());
             // Whole, where the user sees it, and wide enough for its words.
             EXPECT_EQ(shownFrame(controller(1)->view()), card);
+            EXPECT_THAT(coveredByCard(window.get(), controller(1)->view()), testing::IsEmpty());
             EXPECT_GE(card.width(), 160);
             EXPECT_EQ(target->window(), targetWindow);
             // In the target's column, and where the position says.
@@ -600,6 +690,47 @@ TEST_F(CardContainers, ADialogGetsItsOwnSizeBackUnlessTheUserResizedIt) {
         takeDown(nudge);
         settle();
         EXPECT_EQ(dialog.size(), sizing == Sizing::resizedByUser ? withCard + QSize(40, 30) : own);
+    }
+}
+
+// A card that took room from the neighbouring panes or docks gives it back, but not what the user has moved since.
+TEST_F(CardContainers, SharesThatTheUserDraggedStayAsTheUserLeftThem) {
+    const auto holding = [](std::string_view name) { return *std::ranges::find(holdings, name, &Holding::name); };
+    const auto dockHeights = [](QWidget* window) {
+        QList<int> heights;
+        for (const QDockWidget* dock : window->findChildren<QDockWidget*>())
+            heights << dock->height();
+        return heights;
+    };
+    for (const bool isSplitter : {true, false}) {
+        SCOPED_TRACE(isSplitter ? "splitter" : "docks");
+        const std::unique_ptr<QWidget> window =
+            open(holding(isSplitter ? "vertical-splitter" : "two-docks-in-one-area"));
+        auto* splitter = window->findChild<QSplitter*>();
+        const auto shares = [&] { return isSplitter ? splitter->sizes() : dockHeights(window.get()); };
+        const QList<int> own = shares();
+        const Nudge nudge = show(1, cardJson("target", "after"));
+        const QList<int> withCard = shares();
+        ASSERT_NE(withCard, own);
+
+        // The handle below the card's pane, or the separator between the two docks, 12 pixels down.
+        QPoint handle;
+        if (isSplitter) {
+            const QWidget* bar = splitter->handle(2);
+            handle = bar->mapTo(window.get(), bar->rect().center());
+        } else {
+            const QList<QDockWidget*> docks = window->findChildren<QDockWidget*>();
+            handle = QPoint(docks[0]->geometry().center().x(),
+                            (docks[0]->geometry().bottom() + docks[1]->geometry().top()) / 2);
+        }
+        dragThroughWindow(*window, handle, handle + QPoint(0, 12));
+        settle();
+        const QList<int> dragged = shares();
+        ASSERT_NE(dragged, withCard);
+
+        takeDown(nudge);
+        settle();
+        EXPECT_EQ(shares(), dragged);
     }
 }
 

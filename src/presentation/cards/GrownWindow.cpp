@@ -4,31 +4,65 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMdiSubWindow>
 
 namespace kestrelon {
+namespace {
+
+bool isMaximised(const QWidget* window) {
+    return window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+}
+
+} // namespace
+
+QWidget* GrownWindow::windowFor(QWidget* container) {
+    for (QWidget* view = container; view && !view->isWindow(); view = view->parentWidget())
+        if (qobject_cast<QMdiSubWindow*>(view))
+            return view;
+    return container->window();
+}
 
 GrownWindow::GrownWindow(QWidget* window)
     : window_(window), ownSize_(window->size()), lastSize_(ownSize_),
       frame_(observeFrame(window, [this] { noteFrame(); })) {}
 
-// Qt grows a window just as far as its new minimum size asks; any other new size is someone else's.
+// Qt grows a window just as far as its new minimum size asks, and `fit` as far as its content asks; any other new size
+// is someone else's.
 void GrownWindow::noteFrame() {
     if (!window_ || window_->size() == std::exchange(lastSize_, window_->size()))
         return;
-    const QSize fitted = ownSize_.expandedTo(window_->minimumSize()).boundedTo(window_->maximumSize());
+    const QSize fitted =
+        ownSize_.expandedTo(window_->minimumSize()).expandedTo(grownTo_).boundedTo(window_->maximumSize());
     if (window_->size() != fitted)
         isResizedElsewhere_ = true;
 }
 
+// The layouts learn of a change one level at a time, by posted requests. Only the requests of the view's own ancestors
+// are worked through here.
+void GrownWindow::layOutAncestors(QWidget* view) {
+    for (; view; view = view->isWindow() ? nullptr : view->parentWidget())
+        QCoreApplication::sendPostedEvents(view, QEvent::LayoutRequest);
+}
+
+void GrownWindow::fit(QWidget* container) {
+    if (!window_ || !container || isResizedElsewhere_ || isMaximised(window_))
+        return;
+    layOutAncestors(container);
+    const QSize needed = window_->size()
+                             .expandedTo(window_->minimumSizeHint())
+                             .expandedTo(window_->minimumSize())
+                             .boundedTo(window_->maximumSize());
+    if (needed == window_->size())
+        return;
+    grownTo_ = grownTo_.expandedTo(needed);
+    window_->resize(needed);
+}
+
 void GrownWindow::restore(QWidget* formerContainer) {
     frame_.cancel();
-    if (!window_ || isResizedElsewhere_ || window_->size() == ownSize_ ||
-        window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+    if (!window_ || isResizedElsewhere_ || window_->size() == ownSize_ || isMaximised(window_))
         return;
-    // The layouts learn of the card's going one level at a time, by posted requests. Only the requests of the card's
-    // own ancestors are worked through here.
-    for (QWidget* view = formerContainer; view; view = view->isWindow() ? nullptr : view->parentWidget())
-        QCoreApplication::sendPostedEvents(view, QEvent::LayoutRequest);
+    layOutAncestors(formerContainer);
     window_->resize(ownSize_);
 }
 

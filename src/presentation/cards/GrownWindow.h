@@ -12,19 +12,30 @@ namespace kestrelon {
 // by itself.
 class GrownWindow {
 public:
+    // The window that grows for a card in `container`: its top-level window, or the subwindow of a multiple-document
+    // area that holds it, which nothing else would grow.
+    static QWidget* windowFor(QWidget* container);
+
     explicit GrownWindow(QWidget* window);
 
     QWidget* window() const { return window_; }
+
+    // Grows the window as far as its content needs, now that the card is in `container`. Qt does that by itself only
+    // for a top-level window whose minimum size is its layout's, not for one whose host has set a minimum size of its
+    // own, nor for a subwindow. Not inside a layout's own event: it lays out the container's ancestors first.
+    void fit(QWidget* container);
 
     // After the card has left `formerContainer`, which lies in the window.
     void restore(QWidget* formerContainer);
 
 private:
     void noteFrame();
+    static void layOutAncestors(QWidget* view);
 
     QPointer<QWidget> window_;
     QSize ownSize_;
     QSize lastSize_;
+    QSize grownTo_;
     bool isResizedElsewhere_ = false;
     Subscription frame_;
 };

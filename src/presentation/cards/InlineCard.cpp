@@ -8,6 +8,7 @@
 #include "platform/host/Views.h"
 #include "presentation/cards/CardWrapperView.h"
 #include "presentation/cards/GrownWindow.h"
+#include "presentation/cards/KeptShares.h"
 #include "presentation/cards/ScrolledIntoView.h"
 
 #include <QBoxLayout>
@@ -53,9 +54,14 @@ QRect overlayFrame(QRect card, const QRect& target, CardPosition position, const
 // The innermost of the target's ancestors that shows the whole card, so that the card moves with the target and no
 // parent clips it. A splitter would take the card for a pane of its own.
 QWidget* overlayContainer(QWidget* parent, const QRect& frameInWindow) {
+    const auto showsWhole = [&frameInWindow](const QWidget* container) {
+        for (const QWidget* view = container; superview(view); view = superview(view))
+            if (!kestrelon::frameInWindow(view).contains(frameInWindow))
+                return false;
+        return true;
+    };
     QWidget* container = parent;
-    while (superview(container) &&
-           (qobject_cast<QSplitter*>(container) || !frameInWindow.contains(kestrelon::frameInWindow(container))))
+    while (superview(container) && (qobject_cast<QSplitter*>(container) || !showsWhole(container)))
         container = superview(container);
     return container;
 }
@@ -83,6 +89,13 @@ void InlineCard::place(QWidget* target, QSizeF contentSize) {
         replaceTargetWithCard();
     else
         insertCardBesideTarget();
+    // A window that Qt does not grow for the card grows here, so that the card pushes the host's widgets rather than
+    // lies over them.
+    if (stack_ && grownWindow_)
+        fit_ = MainQueue::after(0s, [this] {
+            if (stack_ && grownWindow_)
+                grownWindow_->fit(stack_->parentWidget());
+        });
     // Once the host has laid the card out, which it does by posted requests.
     if (!scrolled_.isDone() && superview(view_))
         reveal_ = MainQueue::after(0s, [this] { scrolled_.reveal(wrapper_ ? wrapper_.get() : view_.get()); });
@@ -119,8 +132,30 @@ void InlineCard::insertCardBesideTarget() {
         insertCardIntoStack(slot->column, slot->neighbour);
     else if (QBoxLayout* stack = enclosingStack())
         insertCardIntoStack(stack, target_);
+    else if (const auto slot = columnAroundPlacedByHand())
+        insertCardIntoStack(slot->column, slot->neighbour);
     else
         overlayCard();
+}
+
+// A card laid over the host beside a target at the edge of its window would have to lie on the target's other side.
+// Where a column arranges one of the target's ancestors, the card goes before or after that one instead, and so stays
+// on its own side without covering anything of the host's.
+// Once there, the card stays: the target now has room on the card's side, which it did not have without the card.
+std::optional<ColumnSlot> InlineCard::columnAroundPlacedByHand() const {
+    std::optional<ColumnSlot> nearest;
+    for (const QWidget* view = superview(target_); view && !view->isWindow(); view = view->parentWidget()) {
+        const auto slot = columnAround(view);
+        if (slot && stack_ && slot->column == stack_)
+            return slot;
+        if (slot && !nearest)
+            nearest = slot;
+    }
+    const QRect target = frameInWindow(target_);
+    const QRect frame = overlayFrameInWindow();
+    const bool fitsOnItsSide =
+        position_ == CardPosition::before ? frame.bottom() < target.top() : frame.top() > target.bottom();
+    return fitsOnItsSide ? std::nullopt : nearest;
 }
 
 void InlineCard::replaceTargetWithCard() {
@@ -156,7 +191,7 @@ QBoxLayout* InlineCard::enclosingStack() {
     if (!isArranged(target_))
         return nullptr;
     removeCardContainer();
-    noteWindow(target_->window());
+    noteWindow(target_);
     box_ = StandInBox::enclose(target_);
     return box_ ? box_->column() : nullptr;
 }
@@ -200,7 +235,7 @@ bool InlineCard::claim(QBoxLayout* stack) {
         other->removeCardContainer();
     }
     stack_ = stack;
-    noteWindow(stack->parentWidget()->window());
+    noteWindow(stack->parentWidget());
     return true;
 }
 
@@ -217,19 +252,26 @@ QWidget* InlineCard::stackItem() {
     return wrapper_;
 }
 
-void InlineCard::noteWindow(QWidget* window) {
-    if (!grownWindow_ || grownWindow_->window() != window)
-        grownWindow_ = std::make_unique<GrownWindow>(window);
+void InlineCard::noteWindow(QWidget* container) {
+    QWidget* window = GrownWindow::windowFor(container);
+    if (grownWindow_ && grownWindow_->window() == window)
+        return;
+    grownWindow_ = std::make_unique<GrownWindow>(window);
+    keptShares_ = std::make_unique<KeptShares>(container);
 }
 
 // Placed by hand
 
-void InlineCard::overlayCard() {
-    QWidget* window = overlayCardWindow(target_);
-    QWidget* parent = superview(target_);
+QRect InlineCard::overlayFrameInWindow() const {
+    const QWidget* parent = superview(target_);
     const QRect parentFrame = frameInWindow(parent);
     const QRect card = layout_.frameIn(parent->width()).translated(parentFrame.x(), 0);
-    const QRect frame = overlayFrame(card, frameInWindow(target_), position_, window->size());
+    return overlayFrame(card, frameInWindow(target_), position_, overlayCardWindow(target_)->size());
+}
+
+void InlineCard::overlayCard() {
+    QWidget* parent = superview(target_);
+    const QRect frame = overlayFrameInWindow();
     QWidget* container = overlayContainer(parent, frame);
     enter(container);
     view_->setGeometry(frame.translated(-frameInWindow(container).topLeft()));
@@ -250,6 +292,7 @@ void InlineCard::removeCardContainer() {
     containerFrame_.cancel();
     nextPlacement_.cancel();
     reveal_.cancel();
+    fit_.cancel();
     scrolled_.restore();
     const QPointer<QWidget> former = stack_ ? stack_->parentWidget() : container_.get();
     stack_.clear();
@@ -271,6 +314,8 @@ void InlineCard::removeCardContainer() {
     }
     if (const auto grown = std::exchange(grownWindow_, nullptr); grown && outer)
         grown->restore(outer);
+    if (const auto shares = std::exchange(keptShares_, nullptr))
+        shares->restore();
 }
 
 } // namespace kestrelon

@@ -2,6 +2,7 @@
 
 #include "model/FormFactor.h"
 #include "platform/Subscription.h"
+#include "platform/host/Containers.h"
 #include "presentation/cards/CardLayout.h"
 #include "presentation/cards/HiddenHostViews.h"
 #include "presentation/cards/ScrolledIntoView.h"
@@ -12,6 +13,7 @@ namespace kestrelon {
 
 class CardWrapperView;
 class GrownWindow;
+class KeptShares;
 class StandInBox;
 
 // A card's place among the host's own widgets. Destroying it detaches the card's view, which it does not own, and
@@ -51,8 +53,11 @@ private:
     bool claim(QBoxLayout* stack);
     QBoxLayout* boxColumn() const;
     QWidget* stackItem();
+    // Before the card enters the container: what the card may change around it, to be given back when it goes.
     void noteWindow(QWidget* container);
 
+    std::optional<ColumnSlot> columnAroundPlacedByHand() const;
+    QRect overlayFrameInWindow() const;
     void overlayCard();
     void enter(QWidget* container);
 
@@ -71,6 +76,7 @@ private:
     QPointer<CardWrapperView> wrapper_;
     HiddenHostViews hiddenViews_;
     std::unique_ptr<GrownWindow> grownWindow_;
+    std::unique_ptr<KeptShares> keptShares_;
     bool wasDisplaced_ = false;
 
     ScrolledIntoView scrolled_;
@@ -78,6 +84,7 @@ private:
     Subscription containerFrame_;
     Subscription nextPlacement_;
     Subscription reveal_;
+    Subscription fit_;
 };
 
 } // namespace kestrelon
