@@ -205,7 +205,7 @@ bool HostingView::focusNextPrevChild(bool next) {
     if (tree_->focus().step(next))
         return true;
     if (keyBarrier_) {
-        tree_->focus().enter(next);
+        tree_->focus().wrap(next);
         return true;
     }
     // Qt goes on from the widget that has the focus, which for an editor would lead back here.
