@@ -39,10 +39,11 @@ struct FocusProtocol {
             afterDelay(&FocusProtocol::endEditingIfUnfocused);
     }
 
-    // Alone with "Done" in the editing layout, the input would keep Tab going round the two of them. Going round
-    // either end leaves editing instead, and the focus goes on from the input's place among the step's controls.
-    void handleTab(bool hasFocus, bool isForward, bool wraps) const {
-        if (!wraps || hasFocus == isForward || isInCard || endsEditingOnFocusLoss || !isEdited())
+    // Alone with "Done" in the editing layout, the input would keep Tab between the two of them, or let it leave the
+    // nudge. Going past either end leaves editing instead, and the focus goes on from the input's place among the
+    // step's controls.
+    void handleTab(bool hasFocus, bool isForward, bool passesEnd) const {
+        if (!passesEnd || hasFocus == isForward || isInCard || endsEditingOnFocusLoss || !isEdited())
             return;
         continueFocus(textInputIdentifier(blockId), isForward, false);
         state->leaveEditingMode();
@@ -113,7 +114,7 @@ View TextInput::body(const Environment& env) const {
         .padding = control.padding,
         .isFocused = isFocused,
         .onTabFocusChange = [focus](bool hasFocus, bool isForward,
-                                    bool wraps) { focus.handleTab(hasFocus, isForward, wraps); },
+                                    bool passesEnd) { focus.handleTab(hasFocus, isForward, passesEnd); },
         .onSubmit = [isFocused] { isFocused.set(false); },
     };
     const QColor border = borderColor(env, *isFocused ? theme.accentColor : control.borderColor);

@@ -209,8 +209,8 @@ bool HostingView::focusNextPrevChild(bool next) {
         return true;
     }
     // Qt goes on from the widget that has the focus, which for an editor would lead back here.
-    setFocus(Qt::OtherFocusReason);
-    tree_->focus().clear();
+    if (tree_->focus().leave(next))
+        return true;
     const bool hasMoved = QWidget::focusNextPrevChild(next);
     return (hasMoved && window()->focusWidget() != this) || tree_->focus().enter(next);
 }

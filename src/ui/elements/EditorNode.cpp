@@ -38,7 +38,7 @@ public:
         const auto onTab = node_.props_ ? node_.options().onTabFocusChange : nullptr;
         node_.focusDidChange(hasFocus);
         if (move && onTab)
-            onTab(hasFocus, move->isForward, move->wraps);
+            onTab(hasFocus, move->isForward, move->passesEnd);
         return false;
     }
 

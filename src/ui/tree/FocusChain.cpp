@@ -55,7 +55,15 @@ bool FocusChain::enter(bool isForward) {
 }
 
 bool FocusChain::wrap(bool isForward) {
-    return moveTo(stops(isForward), 0, {.isForward = isForward, .wraps = true});
+    return moveTo(stops(isForward), 0, {.isForward = isForward, .passesEnd = true});
+}
+
+bool FocusChain::leave(bool isForward) {
+    const auto previous = std::exchange(move_, FocusMove{.isForward = isForward, .passesEnd = true});
+    tree_.host()->setFocus(Qt::OtherFocusReason);
+    move_ = previous;
+    clear();
+    return continuation_.has_value();
 }
 
 bool FocusChain::moveTo(const std::vector<Stop>& stops, size_t index, FocusMove move) {
@@ -82,7 +90,7 @@ void FocusChain::applyContinuation() {
         return;
     const size_t next = size_t(from - nodes.begin()) + 1;
     if (!moveTo(nodes, next, {.isForward = continuation->isForward}))
-        moveTo(nodes, 0, {.isForward = continuation->isForward, .wraps = true});
+        moveTo(nodes, 0, {.isForward = continuation->isForward, .passesEnd = true});
 }
 
 void FocusChain::updateRing() {

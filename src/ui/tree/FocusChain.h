@@ -7,8 +7,8 @@ namespace kestrelon::ui {
 // A move of the keyboard focus by Tab or Shift+Tab.
 struct FocusMove {
     bool isForward = true;
-    // From the last control round to the first, or from the first to the last.
-    bool wraps = false;
+    // Past the last control or before the first: round to the other end, or out of the view.
+    bool passesEnd = false;
 };
 
 // The keyboard focus among the controls of one tree, in reading order: rows from top to bottom, each from left to
@@ -28,6 +28,9 @@ public:
     bool enter(bool isForward);
     // Goes round from one end to the other, as inside a modal.
     bool wrap(bool isForward);
+    // Takes the focus from the control that has it, to let Tab go on outside the view. Returns true if a continuation
+    // was asked for meanwhile: the view keeps the focus then, and Tab should stop here.
+    bool leave(bool isForward);
     // While a Tab or Shift+Tab moves the focus: how. Editors read it when they gain or lose the focus.
     const std::optional<FocusMove>& currentMove() const { return move_; }
 
