@@ -145,5 +145,28 @@ TEST_F(FocusOrder, TheEndsOfATextAnswersEditingLayoutLeadOnToTheRestOfTheStep) {
     EXPECT_EQ(focusedControl(), std::nullopt);
 }
 
+TEST_F(FocusOrder, TheRingStandsApartAroundAFocusedButtonInEitherScheme) {
+    for (const QString mode : {"lightMode", "darkMode"}) {
+        SCOPED_TRACE(mode.toStdString());
+        const QColor background(mode == "darkMode" ? "#1C1C1E" : "#FFFFFF");
+        theme = themeJson(mode, {{"--background-primary", background.name()}});
+        const Nudge nudge = makeNudge(1, {stepJson(modalJson(), {markdownJson("Tell us"), buttonJson("Send"),
+                                                                 buttonJson("Later", "step_back")})});
+        render(nudge);
+        const QRectF send = screen.frame("Send");
+        const double x = send.center().x();
+        const QColor fill = screen.pixel({x, send.top() + 1});
+        for (int presses = 0; presses < 5 && screen.find("Send").node != hostingOf(1)->tree().focus().focused();
+             ++presses)
+            screen.pressKey(Qt::Key_Tab);
+        screen.savePng("focus-ring-" + mode);
+        // From the inside out: the button, untouched; a gap; the ring.
+        EXPECT_EQ(screen.pixel({x, send.top() + 1}), fill);
+        EXPECT_EQ(screen.pixel({x, send.top() - 1}), background);
+        EXPECT_EQ(screen.pixel({x, send.top() - 3}), QColor(0, 122, 255));
+        closeStep(nudge);
+    }
+}
+
 } // namespace
 } // namespace kestrelon::test

@@ -6,6 +6,7 @@
 #include "ui/tree/ViewTree.h"
 
 #include <QPainter>
+#include <QPainterPathStroker>
 
 #include <algorithm>
 
@@ -13,11 +14,22 @@ namespace kestrelon::ui {
 
 namespace {
 
+// The ring lies outside the control, apart from it, so that it hides nothing of it and stands out against whatever
+// fills the control.
+constexpr double ringGap = 2;
 constexpr double ringWidth = 2;
+constexpr double ringReach = ringGap + ringWidth + 1; // With a pixel for the antialiasing.
 constexpr double ringCornerRadius = 4;
 
 QRectF ringBounds(const ViewNode& node) {
-    return node.frame().adjusted(-ringWidth, -ringWidth, ringWidth, ringWidth);
+    return node.frame().adjusted(-ringReach, -ringReach, ringReach, ringReach);
+}
+
+QPainterPath grown(const QPainterPath& outline, double distance) {
+    QPainterPathStroker stroker;
+    stroker.setWidth(2 * distance);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    return stroker.createStroke(outline).united(outline);
 }
 
 } // namespace
@@ -112,9 +124,8 @@ void FocusChain::paintRing(QPainter& painter) const {
     painter.save();
     painter.setClipRect(ringArea_, Qt::IntersectClip);
     painter.translate(focused_->mapToHost(frame).topLeft() - frame.topLeft());
-    // The white line keeps the ring visible around a control that is filled with the tint.
-    painter.strokePath(outline, QPen(focused_->environment().get<TintKey>(), 2 * ringWidth));
-    painter.strokePath(outline, QPen(Qt::white, 1));
+    painter.fillPath(grown(outline, ringGap + ringWidth).subtracted(grown(outline, ringGap)),
+                     focused_->environment().get<TintKey>());
     painter.restore();
 }
 
