@@ -338,6 +338,7 @@ TEST_F(DebugPreview, TheButtonMovesOffTheControlsOfAModalAndOfACarouselInASmallW
         SCOPED_TRACE(variantId);
         openPreviewLink(variantId);
         ASSERT_EQ(sdk.shownStep(variantId), 0);
+        screen.savePng(QString("debug-button-clear-of-%1").arg(variantId));
         const QRectF button = screen.frame(debugButton).adjusted(-6, -6, 6, 6);
         EXPECT_TRUE(QRectF(host.rect()).contains(button));
         for (const AccessibilityElement& control : screen.elements(AccessibilityRole::button)) {
