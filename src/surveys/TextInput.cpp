@@ -24,6 +24,7 @@ struct FocusProtocol {
     bool endsEditingOnFocusLoss;
     // The view's one delayed step, which ends with the view.
     std::weak_ptr<Subscription> pending;
+    FocusContinuationKey::Value continueFocus;
 
     void handleFocusChange(bool hasFocus) const {
         // A card lies in the host's own layout and has no editing layout.
@@ -36,6 +37,16 @@ struct FocusProtocol {
             state->focusedBlockId.set(blockId);
         else
             afterDelay(&FocusProtocol::endEditingIfUnfocused);
+    }
+
+    // Alone with "Done" in the editing layout, the input would keep Tab between the two of them, or let it leave the
+    // nudge. Going past either end leaves editing instead, and the focus goes on from the input's place among the
+    // step's controls.
+    void handleTab(bool hasFocus, bool isForward, bool passesEnd) const {
+        if (!passesEnd || hasFocus == isForward || isInCard || endsEditingOnFocusLoss || !isEdited())
+            return;
+        continueFocus(textInputIdentifier(blockId), isForward, false);
+        state->leaveEditingMode();
     }
 
     void handleAppearance() const {
@@ -94,6 +105,7 @@ View TextInput::body(const Environment& env) const {
         .isInCard = env.get<NudgeStepKey>().formFactor.is<CardFormFactor>(),
         .endsEditingOnFocusLoss = env.get<EndsEditingOnFocusLossKey>(),
         .pending = env.stateObject([] { return std::make_shared<Subscription>(); }),
+        .continueFocus = env.get<FocusContinuationKey>(),
     };
     const EditorOptions options{
         .text = text,
@@ -101,6 +113,8 @@ View TextInput::body(const Environment& env) const {
         .promptColor = control.placeholderColor.value_or(Qt::gray),
         .padding = control.padding,
         .isFocused = isFocused,
+        .onTabFocusChange = [focus](bool hasFocus, bool isForward,
+                                    bool passesEnd) { focus.handleTab(hasFocus, isForward, passesEnd); },
         .onSubmit = [isFocused] { isFocused.set(false); },
     };
     const QColor border = borderColor(env, *isFocused ? theme.accentColor : control.borderColor);
@@ -113,7 +127,12 @@ View TextInput::body(const Environment& env) const {
         .animation(Animation::easeInOut(0.2), *isFocused)
         .onChange(*isFocused, [focus](bool hasFocus) { focus.handleFocusChange(hasFocus); })
         .onChange(focus.state->focusRestoreTrigger.get(), [focus](int) { focus.restoreFocusIfNeeded(); })
-        .onAppear([focus] { focus.handleAppearance(); });
+        .onAppear([focus] { focus.handleAppearance(); })
+        .accessibilityIdentifier(textInputIdentifier(blockId));
+}
+
+QString textInputIdentifier(const QString& blockId) {
+    return "surveyInput_" + blockId;
 }
 
 } // namespace kestrelon

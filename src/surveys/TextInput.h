@@ -15,4 +15,7 @@ struct TextInput {
     View body(const Environment& env) const;
 };
 
+// The accessibility identifier of the input of a question.
+QString textInputIdentifier(const QString& blockId);
+
 } // namespace kestrelon

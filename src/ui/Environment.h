@@ -133,6 +133,15 @@ struct LineLimitKey {
     static Value defaultValue() { return {}; }
 };
 
+// Moves the keyboard focus, once the pending changes are applied, to the control after (or before) the one with this
+// accessibility identifier. With `onlyFromKeyboard` only if a painted control of the view has the focus now.
+struct FocusContinuationKey {
+    using Value = std::function<void(const QString& identifier, bool isForward, bool onlyFromKeyboard)>;
+    static Value defaultValue() {
+        return [](const QString&, bool, bool) {};
+    }
+};
+
 struct LineSpacingKey {
     using Value = double;
     static Value defaultValue() { return 0; }

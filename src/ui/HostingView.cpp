@@ -205,12 +205,12 @@ bool HostingView::focusNextPrevChild(bool next) {
     if (tree_->focus().step(next))
         return true;
     if (keyBarrier_) {
-        tree_->focus().enter(next);
+        tree_->focus().wrap(next);
         return true;
     }
     // Qt goes on from the widget that has the focus, which for an editor would lead back here.
-    setFocus(Qt::OtherFocusReason);
-    tree_->focus().clear();
+    if (tree_->focus().leave(next))
+        return true;
     const bool hasMoved = QWidget::focusNextPrevChild(next);
     return (hasMoved && window()->focusWidget() != this) || tree_->focus().enter(next);
 }

@@ -14,6 +14,9 @@ struct EditorOptions {
     double padding = 0;
     // Follows the keyboard focus, and moves it when written. An editor that leaves the tree does not write it.
     std::optional<Binding<bool>> isFocused = {};
+    // The focus came (`hasFocus`) or went by Tab (`isForward`) or Shift+Tab; `passesEnd` when that went past the last
+    // of the view's controls or before the first, round to the other end or out of the view.
+    std::function<void(bool hasFocus, bool isForward, bool passesEnd)> onTabFocusChange = {};
     // `TextField` only: Return was pressed.
     Callback onSubmit = {};
     // `TextEditor` only: the text from this UTF-16 offset on is marked with `highlightColor`.

@@ -324,6 +324,36 @@ TEST_F(DebugPreview, TheButtonComesBackWhenTheWindowShrinksFromUnderIt) {
     EXPECT_EQ(buttonCentre(), QPointF(50, 540));
 }
 
+TEST_F(DebugPreview, TheButtonMovesOffTheControlsOfAModalAndOfACarouselInASmallWindow) {
+    host.resize(320, 440);
+    const QJsonObject modal = stepJson(modalJson(), {markdownJson(QString("A long story. ").repeated(40)),
+                                                     buttonJson("Later", "step_back"), buttonJson("Next")});
+    const QJsonObject page = stepJson(modalJson(), {markdownJson("Swipe on"), buttonJson("Next")}, {{"title", "Page"}});
+    sdk.serve({nudgeJson({modal, modal}, {{"variantId", 1}}),
+               nudgeJson({page, page}, {{"variantId", 2}, {"isCarousel", true}})},
+              {{"isTestUser", true}});
+    sdk.boot();
+    ASSERT_TRUE(waitUntil([&] { return screen.has(debugButton); }));
+    for (const int variantId : {1, 2}) {
+        SCOPED_TRACE(variantId);
+        openPreviewLink(variantId);
+        ASSERT_EQ(sdk.shownStep(variantId), 0);
+        screen.savePng(QString("debug-button-clear-of-%1").arg(variantId));
+        const QRectF button = screen.frame(debugButton).adjusted(-6, -6, 6, 6);
+        EXPECT_TRUE(QRectF(host.rect()).contains(button));
+        for (const AccessibilityElement& control : screen.elements(AccessibilityRole::button)) {
+            EXPECT_TRUE(control.label == debugButton || !control.frame.intersects(button))
+                << control.label.toStdString();
+        }
+        screen.click(screen.frame("Next").center());
+        advanceClock(1s);
+        EXPECT_FALSE(screen.has("Details"));
+        EXPECT_EQ(sdk.shownStep(variantId), 1);
+        sdk.facade().contextManager().evaluate("globalThis.nudgeActions.stopDebugSession()");
+        advanceClock(1s);
+    }
+}
+
 TEST_F(DebugPreview, ReleasingTheSdkTakesDownASheetThatIsStillClosing) {
     sdk.boot();
     openPreviewLink(1);

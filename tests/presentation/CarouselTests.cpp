@@ -3,6 +3,10 @@
 #include "platform/host/Views.h"
 #include "presentation/carousel/CarouselNavigationController.h"
 
+#include <QAccessible>
+#include <QApplication>
+#include <QLineEdit>
+#include <QShortcut>
 #include <QTest>
 #include <QWindow>
 
@@ -32,6 +36,21 @@ protected:
     }
     QString sent() const { return engagement.engine->evaluateToString("sent.splice(0).join(' ')").value_or(""); }
     QRect frame() const { return frameInWindow(manager().activeNudgeViews().at(7).viewController->view()); }
+    // What a screen reader says has the keyboard focus.
+    static QString focused() {
+        QAccessibleInterface* widget = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+        QAccessibleInterface* child = widget ? widget->focusChild() : nullptr;
+        return child ? child->text(QAccessible::Name) : widget ? widget->text(QAccessible::Name) : QString();
+    }
+    QStringList tabs(int count) const {
+        QStringList visited;
+        for (int press = 0; press < count; ++press) {
+            screen.pressKey(Qt::Key_Tab);
+            advanceClock(0.4s);
+            visited << focused();
+        }
+        return visited;
+    }
 
     const Nudge tour = carousel({page("One"), page("Two", {{"titleAlignment", "end"}}), page("Three")});
 };
@@ -51,6 +70,39 @@ TEST_F(Carousel, ASwipeOfMoreThanFiftyPointsTurnsThePageAndTellsTheEngine) {
         EXPECT_TRUE(title == "Two" || screen.frame(title).x() == restingX);
         EXPECT_EQ(screen.frame("Close").x() < 100, title == "Two");
     }
+}
+
+TEST_F(Carousel, TheArrowAndPageKeysTurnThePagesAndTabReachesEveryControlOfAPage) {
+    int hostShortcuts = 0;
+    for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_PageUp, Qt::Key_PageDown})
+        QObject::connect(new QShortcut(key, host.get()), &QShortcut::activated, [&] { ++hostShortcuts; });
+    host->nameField->setFocus();
+    render(carousel({page("One", {}, {shortTextJson("name"), buttonJson("A"), buttonJson("B")}),
+                     page("Two", {}, {buttonJson("C")}), page("Three")}));
+    EXPECT_THAT(tabs(5), ElementsAre("Close", "Your answer", "A", "B", "Close"));
+
+    // In an answer the keys move the cursor.
+    EXPECT_THAT(tabs(1), ElementsAre("Your answer"));
+    screen.type("ab");
+    screen.pressKey(Qt::Key_Left);
+    screen.type("c");
+    EXPECT_EQ(screen.elements(AccessibilityRole::textField).at(0).value, "acb");
+    EXPECT_THAT(tabs(1), ElementsAre("A"));
+
+    const std::tuple<Qt::Key, QString, std::optional<int>> keys[]{
+        {Qt::Key_Left, "One", {}},    {Qt::Key_Right, "Two", 1},       {Qt::Key_PageDown, "Three", 2},
+        {Qt::Key_Right, "Three", {}}, {Qt::Key_PageDown, "Three", {}}, {Qt::Key_PageUp, "Two", 1},
+        {Qt::Key_Left, "One", 0},     {Qt::Key_PageDown, "Two", 1},
+    };
+    for (const auto& [key, title, step] : keys) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        screen.pressKey(key);
+        advanceClock(0.4s);
+        EXPECT_THAT(screen.labels().filter(QRegularExpression("^(One|Two|Three)$")), ElementsAre(title));
+        EXPECT_EQ(sent(), step ? QString(R"([7,{"type":"go_to_step","value":%1},null])").arg(*step) : "");
+    }
+    EXPECT_THAT(tabs(3), ElementsAre("Close", "C", "Close"));
+    EXPECT_EQ(hostShortcuts, 0);
 }
 
 TEST_F(Carousel, ThePagesFollowTheDragButNotPastTheEnd) {

@@ -28,6 +28,8 @@ private:
     void viewDidLayoutSubviews() override;
     void updateButtonForStatus();
     void keepButtonOnScreen();
+    void keepButtonOffNudgeControls();
+    QList<QRect> nudgeControls() const;
     void setRepositionsPins(bool isOn);
 
     void presentDebugMenu();
@@ -44,6 +46,7 @@ private:
     std::shared_ptr<DebugSheetPresentationDelegate> debugSheetPresentationDelegate_;
     Subscription pinRepositionTimer_;
     Subscription simulationReports_;
+    Subscription nudgeWatch_;
 };
 
 } // namespace kestrelon

@@ -61,6 +61,10 @@ View FloatingButton::ring(const QColor& color) {
     return Circle().stroke(color, ringWidth).padding(ringWidth / 2).frame({.width = ringSize, .height = ringSize});
 }
 
+QRect FloatingButton::frameAround(QPoint centre) {
+    return squareAround(centre, ringRoom);
+}
+
 void FloatingButton::moveTo(QPoint centre) {
     centre_ = centre;
     if (!button_ || !borderOverlay_)

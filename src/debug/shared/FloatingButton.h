@@ -28,6 +28,9 @@ public:
 
     QPoint centre() const { return centre_; }
     void moveTo(QPoint centre);
+    // The square that the button and its ring take around a centre.
+    static QRect frameAround(QPoint centre);
+    bool isDragged() const { return centreBeforeDrag_.has_value(); }
 
 private:
     QPointer<HostingView> button_;

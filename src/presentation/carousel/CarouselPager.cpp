@@ -49,6 +49,14 @@ bool CarouselPager::moveTo(int step) {
     return true;
 }
 
+bool CarouselPager::turn(int direction) {
+    const int step = currentStep.peek() + direction;
+    if (step == currentStep.peek() || !moveTo(step))
+        return false;
+    sendStepChange(step);
+    return true;
+}
+
 int CarouselPager::stepTowards(double translation) const {
     return currentStep.peek() + (translation > 0 ? -1 : 1);
 }

@@ -28,6 +28,9 @@ public:
     // Turns to a page without telling the engine. False, and no change, for a step that the nudge does not have.
     bool moveTo(int step);
 
+    // To the next page (1) or the previous one (-1), as a swipe would. False, and no change, at either end.
+    bool turn(int direction);
+
     // Both take the horizontal translation since the press.
     void dragChanged(double translation);
     void dragEnded(double translation);

@@ -10,6 +10,10 @@
 #include "presentation/carousel/CarouselPager.h"
 #include "targeting/TargetLookup.h"
 #include "ui/HostingView.h"
+#include "ui/tree/ViewTree.h"
+
+#include <QApplication>
+#include <QKeyEvent>
 
 namespace kestrelon {
 namespace {
@@ -23,17 +27,60 @@ QRect floatingFrame(const NudgeStage& stage, double height) {
     return stage.modalFrame({floatingWidth, std::clamp(height, 0.0, room)}).toRect();
 }
 
+// The page a key turns to: -1 for the previous one, 1 for the next one, 0 for a key that turns none.
+int pageDirection(const QKeyEvent& event) {
+    if (event.modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier))
+        return 0;
+    switch (event.key()) {
+    case Qt::Key_Left:
+    case Qt::Key_PageUp:
+        return -1;
+    case Qt::Key_Right:
+    case Qt::Key_PageDown:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
 } // namespace
+
+// Only while the carousel itself has the focus: in an answer's editor the keys move the cursor.
+class CarouselViewController::PageKeys final : public QObject {
+public:
+    PageKeys(HostingView& view, CarouselPager& pager) : view_(view), pager_(pager) { view.installEventFilter(this); }
+
+private:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const bool isKey = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+        if (watched != &view_ || !isKey || QApplication::focusWidget() != &view_)
+            return false;
+        const int direction = pageDirection(*static_cast<QKeyEvent*>(event));
+        if (direction == 0)
+            return false;
+        // Accepting keeps the host's shortcuts for these keys from taking them while the carousel has the focus.
+        event->accept();
+        if (event->type() == QEvent::KeyPress && pager_.turn(direction))
+            view_.tree().focus().clear();
+        return true;
+    }
+
+    HostingView& view_;
+    CarouselPager& pager_;
+};
 
 CarouselViewController::CarouselViewController(PresentationEngagement& engagement, const NudgeRenderRequest& request)
     : NudgeHostingController("CarouselViewController"), pager_(std::make_shared<CarouselPager>(engagement, request)) {
     navigationController_.navigateToStepHandler = [this](int step) { pager_->moveTo(step); };
     hostingView()->setRootView(CarouselNudgeView{pager_});
+    pageKeys_ = std::make_unique<PageKeys>(*hostingView(), *pager_);
     setTitle("KSN__EngagementCarouselNudge");
     screenChanges_ = hostEvents().screenDidChange.connect([this](QWidget*) { layoutCarousel(); });
     keyboardChanges_ = hostEvents().keyboardFrameDidChange.connect([this](QRect) { layoutCarousel(); });
     layoutCarousel();
 }
+
+CarouselViewController::~CarouselViewController() = default;
 
 NudgeRenderRequest CarouselViewController::currentRequest() const {
     const int step = pager_->currentStep.peek();

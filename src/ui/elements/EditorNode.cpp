@@ -1,5 +1,7 @@
 #include "ui/elements/EditorNode.h"
 
+#include "ui/tree/ViewTree.h"
+
 #include <QFocusEvent>
 #include <QRegularExpression>
 #include <QScopedValueRollback>
@@ -29,8 +31,14 @@ public:
 
     // Editing goes on while a context menu or another window has the keyboard.
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
-            node_.focusDidChange(static_cast<QWidget*>(watched)->window()->focusWidget() == watched);
+        if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)
+            return false;
+        const bool hasFocus = static_cast<QWidget*>(watched)->window()->focusWidget() == watched;
+        const std::optional<FocusMove> move = node_.tree().focus().currentMove();
+        const auto onTab = node_.props_ ? node_.options().onTabFocusChange : nullptr;
+        node_.focusDidChange(hasFocus);
+        if (move && onTab)
+            onTab(hasFocus, move->isForward, move->passesEnd);
         return false;
     }
 

@@ -6,6 +6,7 @@
 #include "ui/tree/ViewTree.h"
 
 #include <QPainter>
+#include <QPainterPathStroker>
 
 #include <algorithm>
 
@@ -13,11 +14,22 @@ namespace kestrelon::ui {
 
 namespace {
 
+// The ring lies outside the control, apart from it, so that it hides nothing of it and stands out against whatever
+// fills the control.
+constexpr double ringGap = 2;
 constexpr double ringWidth = 2;
+constexpr double ringReach = ringGap + ringWidth + 1; // With a pixel for the antialiasing.
 constexpr double ringCornerRadius = 4;
 
 QRectF ringBounds(const ViewNode& node) {
-    return node.frame().adjusted(-ringWidth, -ringWidth, ringWidth, ringWidth);
+    return node.frame().adjusted(-ringReach, -ringReach, ringReach, ringReach);
+}
+
+QPainterPath grown(const QPainterPath& outline, double distance) {
+    QPainterPathStroker stroker;
+    stroker.setWidth(2 * distance);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    return stroker.createStroke(outline).united(outline);
 }
 
 } // namespace
@@ -41,23 +53,56 @@ void FocusChain::clear() {
 }
 
 bool FocusChain::step(bool isForward) {
-    const std::vector<ViewNode*> nodes = stops(isForward);
+    const std::vector<Stop> nodes = stops(isForward);
     const QWidget* focusWidget = tree_.host()->window()->focusWidget();
-    const auto current = std::ranges::find_if(nodes, [&](const ViewNode* node) {
-        return node == focused_ || (node->widget() && node->widget()->isAncestorOf(focusWidget));
+    const auto current = std::ranges::find_if(nodes, [&](const Stop& stop) {
+        return stop.node == focused_ || (stop.node->widget() && stop.node->widget()->isAncestorOf(focusWidget));
     });
-    const auto next = current == nodes.end() ? nodes.begin() : current + 1;
-    if (next == nodes.end())
-        return false;
-    focus(**next);
-    return true;
+    const size_t next = current == nodes.end() ? 0 : size_t(current - nodes.begin()) + 1;
+    return moveTo(nodes, next, {.isForward = isForward});
 }
 
 bool FocusChain::enter(bool isForward) {
-    const std::vector<ViewNode*> nodes = stops(isForward);
-    if (!nodes.empty())
-        focus(*nodes.front());
-    return !nodes.empty();
+    return moveTo(stops(isForward), 0, {.isForward = isForward});
+}
+
+bool FocusChain::wrap(bool isForward) {
+    return moveTo(stops(isForward), 0, {.isForward = isForward, .passesEnd = true});
+}
+
+bool FocusChain::leave(bool isForward) {
+    const auto previous = std::exchange(move_, FocusMove{.isForward = isForward, .passesEnd = true});
+    tree_.host()->setFocus(Qt::OtherFocusReason);
+    move_ = previous;
+    clear();
+    return continuation_.has_value();
+}
+
+bool FocusChain::moveTo(const std::vector<Stop>& stops, size_t index, FocusMove move) {
+    if (index >= stops.size())
+        return false;
+    const auto previous = std::exchange(move_, move);
+    focus(*stops[index].node);
+    move_ = previous;
+    return true;
+}
+
+void FocusChain::continueFrom(const QString& identifier, bool isForward, bool onlyFromKeyboard) {
+    if (!onlyFromKeyboard || focused_)
+        continuation_ = Continuation{identifier, isForward};
+}
+
+void FocusChain::applyContinuation() {
+    const std::optional<Continuation> continuation = std::exchange(continuation_, std::nullopt);
+    if (!continuation || !tree_.host())
+        return;
+    const std::vector<Stop> nodes = stops(continuation->isForward);
+    const auto from = std::ranges::find(nodes, continuation->identifier, &Stop::identifier);
+    if (from == nodes.end())
+        return;
+    const size_t next = size_t(from - nodes.begin()) + 1;
+    if (!moveTo(nodes, next, {.isForward = continuation->isForward}))
+        moveTo(nodes, 0, {.isForward = continuation->isForward, .passesEnd = true});
 }
 
 void FocusChain::updateRing() {
@@ -79,9 +124,8 @@ void FocusChain::paintRing(QPainter& painter) const {
     painter.save();
     painter.setClipRect(ringArea_, Qt::IntersectClip);
     painter.translate(focused_->mapToHost(frame).topLeft() - frame.topLeft());
-    // The white line keeps the ring visible around a control that is filled with the tint.
-    painter.strokePath(outline, QPen(focused_->environment().get<TintKey>(), 2 * ringWidth));
-    painter.strokePath(outline, QPen(Qt::white, 1));
+    painter.fillPath(grown(outline, ringGap + ringWidth).subtracted(grown(outline, ringGap)),
+                     focused_->environment().get<TintKey>());
     painter.restore();
 }
 
@@ -90,16 +134,31 @@ void FocusChain::forget(const ViewNode& node) {
         clear();
 }
 
-std::vector<ViewNode*> FocusChain::stops(bool isForward) const {
-    std::vector<ViewNode*> nodes;
+std::vector<FocusChain::Stop> FocusChain::stops(bool isForward) const {
+    std::vector<Stop> stops;
     for (const AccessibilityElement& element : tree_.elements()) {
         ViewNode* node = element.node;
-        if (node && node->isFocusable() && node->receivesInput() && (nodes.empty() || nodes.back() != node))
-            nodes.push_back(node);
+        if (!node || !node->isFocusable() || !node->receivesInput())
+            continue;
+        if (!stops.empty() && stops.back().node == node) {
+            if (stops.back().identifier.isEmpty())
+                stops.back().identifier = element.identifier;
+            continue;
+        }
+        stops.push_back({node, element.frame, element.identifier});
+    }
+    // A control joins the row of the one before it when it starts above that one's middle.
+    std::ranges::stable_sort(stops, {}, [](const Stop& stop) { return stop.frame.top(); });
+    for (auto row = stops.begin(); row != stops.end();) {
+        const double middle = row->frame.center().y();
+        const auto end =
+            std::find_if(std::next(row), stops.end(), [&](const Stop& stop) { return stop.frame.top() >= middle; });
+        std::stable_sort(row, end, [](const Stop& a, const Stop& b) { return a.frame.left() < b.frame.left(); });
+        row = end;
     }
     if (!isForward)
-        std::ranges::reverse(nodes);
-    return nodes;
+        std::ranges::reverse(stops);
+    return stops;
 }
 
 } // namespace kestrelon::ui

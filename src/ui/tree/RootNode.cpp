@@ -1,5 +1,7 @@
 #include "ui/tree/RootNode.h"
 
+#include "ui/tree/ViewTree.h"
+
 namespace kestrelon::ui {
 
 void RootNode::setView(const View& view) {
@@ -17,11 +19,29 @@ void RootNode::setSafeAreaInsets(const QMarginsF& insets) {
         updateEnvironment();
 }
 
+void RootNode::rebuild() {
+    if (!hasEnvironment_)
+        makeEnvironment();
+    setChildren({view_}, environment_);
+}
+
 void RootNode::updateEnvironment() {
-    environment_ = Environment()
-                       .with(typeTag<ScreenTraitsKey>, std::make_shared<ScreenTraits>(traits_))
-                       .with(typeTag<SafeAreaInsetsKey>, std::make_shared<QMarginsF>(safeAreaInsets_));
+    makeEnvironment();
     setNeedsRebuild();
+}
+
+void RootNode::makeEnvironment() {
+    const FocusContinuationKey::Value continueFocus =
+        [tree = tree().weak_from_this()](const QString& identifier, bool isForward, bool onlyFromKeyboard) {
+            if (const auto alive = tree.lock())
+                alive->focus().continueFrom(identifier, isForward, onlyFromKeyboard);
+        };
+    environment_ =
+        Environment()
+            .with(typeTag<ScreenTraitsKey>, std::make_shared<ScreenTraits>(traits_))
+            .with(typeTag<SafeAreaInsetsKey>, std::make_shared<QMarginsF>(safeAreaInsets_))
+            .with(typeTag<FocusContinuationKey>, std::make_shared<FocusContinuationKey::Value>(continueFocus));
+    hasEnvironment_ = true;
 }
 
 } // namespace kestrelon::ui

@@ -17,13 +17,15 @@ public:
     void setSafeAreaInsets(const QMarginsF& insets);
 
 private:
-    void rebuild() override { setChildren({view_}, environment_); }
+    void rebuild() override;
     void updateEnvironment();
+    void makeEnvironment();
 
     View view_;
     ScreenTraits traits_;
     QMarginsF safeAreaInsets_;
     Environment environment_;
+    bool hasEnvironment_ = false;
 };
 
 } // namespace kestrelon::ui

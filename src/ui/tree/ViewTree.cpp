@@ -80,8 +80,10 @@ void ViewTree::flush() {
     }
     refresh();
     isFlushScheduled_ = false;
-    if (host_)
-        announceContentChange(*host_);
+    if (!host_)
+        return;
+    focus_.applyContinuation();
+    announceContentChange(*host_);
 }
 
 void ViewTree::rebuildPending() {

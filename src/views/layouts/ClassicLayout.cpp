@@ -2,6 +2,7 @@
 
 #include "surveys/NudgeKeyboardEditingState.h"
 #include "surveys/StepEnvironment.h"
+#include "surveys/TextInput.h"
 #include "theme/NudgeTheme.h"
 #include "theme/ThemeFonts.h"
 #include "ui/Controls.h"
@@ -30,10 +31,17 @@ struct Arrangement {
     const StepMetrics metrics{env};
 
     View editing() const {
-        const View done = Button([state = env.object<NudgeKeyboardEditingState>()] { state->endEditing(); },
-                                 LocalizedText("Done")
-                                     .font(resolveFont(theme.fontFamily, theme.fontWeightSemiBold, theme.fontSizeBase))
-                                     .foregroundColor(theme.accentColor));
+        // By keyboard, the focus goes on to what follows the input among the step's controls.
+        const auto finish = [state = env.object<NudgeKeyboardEditingState>(),
+                             continueFocus = env.get<FocusContinuationKey>()] {
+            if (const std::optional<QString> edited = state->focusedBlockId.peek())
+                continueFocus(textInputIdentifier(*edited), true, true);
+            state->endEditing();
+        };
+        const View done =
+            Button(finish, LocalizedText("Done")
+                               .font(resolveFont(theme.fontFamily, theme.fontWeightSemiBold, theme.fontSizeBase))
+                               .foregroundColor(theme.accentColor));
         const Frame filling{.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::top};
         return VStack({.alignment = Alignment::leading, .spacing = metrics.gaps},
                       {HStack({Spacer(), done}), HeaderView{engagement},
