@@ -46,7 +46,7 @@ struct ToastManager::Toast {
     // A small dialog of the host's holds only a line or two of the message, but all of its card.
     void fitMessage() {
         const QMargins insets = safeAreaInsets(layer.get());
-        const int room = layer->height() - insets.top() - insets.bottom() - 2 * padding;
+        const int room = layer->height() - insets.top() - insets.bottom() - padding;
         ToastView fitted = content;
         card->setRootView(fitted);
         for (int lines = 2; lines > 0 && height() > room; --lines) {
