@@ -213,7 +213,7 @@ void EngagementWindowManager::observeWindowNotifications() {
         updateAnchorWindows();
         updateAllNudgePositions();
         // The window in front may be one that holds a nudge that waits.
-        if (window_ && !isChangingWindow_ && !rendersAwaitingWindow_.isEmpty())
+        if (window_ && !isChangingWindow_ && !rendersAwaitingWindow_.isEmpty() && foregroundScene())
             flushDeferredRenders();
     }));
     observers_.push_back(hostEvents().tapped.connect([this](const Tap& tap) { handleWindowTap(tap); }));

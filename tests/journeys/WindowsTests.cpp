@@ -218,7 +218,7 @@ TEST_F(Windows, AMessageBoxInFrontTakesOnlyWhatFitsItWholeAndOurToolsFitIt) {
         EXPECT_EQ(windowOfVariant(1), nullptr);
 
         ASSERT_TRUE(inBox.has(camera));
-        EXPECT_TRUE(liesInside(inBox.frame(camera), box.size()));
+        ASSERT_TRUE(liesInside(inBox.frame(camera), box.size()));
         inBox.click(camera);
         advanceClock(3s);
         ASSERT_TRUE(waitUntil([&] { return inBox.has(uploaded); }));
@@ -233,7 +233,8 @@ TEST_F(Windows, AMessageBoxInFrontTakesOnlyWhatFitsItWholeAndOurToolsFitIt) {
     advanceClock(1s);
     screen.savePng("windows-modal-after-message-box");
     ASSERT_EQ(windowOfVariant(1), host.get());
-    EXPECT_TRUE(screen.has(body));
+    EXPECT_TRUE(
+        sdk.windowManager().nudgeViewController(1)->view()->geometry().contains(screen.frame(body).toAlignedRect()));
     EXPECT_GT(sdk.windowManager().nudgeViewController(1)->view()->width(), 245)
         << "Laid out for the window that shows it";
     tap("Got it");
