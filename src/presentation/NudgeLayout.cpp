@@ -3,6 +3,7 @@
 #include "presentation/NudgeViewController.h"
 
 #include "platform/host/Focus.h"
+#include "platform/host/Overlay.h"
 #include "platform/host/Views.h"
 #include "presentation/NudgeView.h"
 #include "presentation/cards/InlineCard.h"
@@ -56,6 +57,7 @@ bool NudgeViewController::fitsWhole(PresentationEngagement& engagement, const Nu
     theme.modalMaxHeight = theme.popoverMaxHeight = std::nullopt;
     const StepContext context(request);
     HostingView view;
+    markAsOverlay(&view);
     view.setRootView(context.wrap(NudgeView{engagement}, {request.nudge, request.stepIndex, theme, {}}));
     view.resize(qCeil(width), safe.height());
     view.layoutIfNeeded();
