@@ -186,7 +186,7 @@ TEST_F(Windows, AHostsQuestionOverAModalNudgeLiesAboveItTakesItsReturnAndTheNudg
     EXPECT_TRUE(showsAnswer(screen, "Slow")) << "No key meant for the question reached the nudge";
     EXPECT_TRUE(screen.has(debugButton));
     EXPECT_TRUE(screen.has("Saved"));
-    screen.click("Your answer");
+    // The nudge's editor has its focus back, as the host's window does.
     screen.type("er");
     if (screen.has("Done"))
         tap("Done");
