@@ -238,7 +238,7 @@ TEST_F(Windows, AMessageBoxInFrontTakesOnlyWhatFitsItWholeAndOurToolsFitIt) {
     ASSERT_EQ(windowOfVariant(1), host.get());
     EXPECT_TRUE(
         sdk.windowManager().nudgeViewController(1)->view()->geometry().contains(screen.frame(body).toAlignedRect()));
-    EXPECT_GT(sdk.windowManager().nudgeViewController(1)->view()->width(), 245)
+    EXPECT_GT(sdk.windowManager().nudgeViewController(1)->view()->width(), box.width())
         << "Laid out for the window that shows it";
     tap("Got it");
     ASSERT_TRUE(screen.has(pinText));
@@ -246,7 +246,7 @@ TEST_F(Windows, AMessageBoxInFrontTakesOnlyWhatFitsItWholeAndOurToolsFitIt) {
     saveScreenGrab(*host, "windows-pin-after-message-box");
     const NudgeViewController* pin = sdk.windowManager().nudgeViewController(2);
     ASSERT_TRUE(pin && pin->view());
-    EXPECT_GT(pin->view()->height(), 82);
+    EXPECT_GT(pin->view()->height(), box.height());
     EXPECT_TRUE(pin->view()->geometry().contains(screen.frame(pinText).toAlignedRect()));
 }
 
