@@ -36,10 +36,24 @@ struct ToastManager::Toast {
     // Goes before the layer, so that it hears only of a deletion by the host.
     QObject layerWatcher;
 
+    ToastView content;
+
     QWidget* window() const { return windowOf(card); }
     int width() const { return std::max(0, layer->width() - 2 * padding); }
     int height() const { return card->heightForWidth(width()); }
     bool isLeaving() const { return alpha.target() == 0; }
+
+    // A small dialog of the host's holds only a line or two of the message, but all of its card.
+    void fitMessage() {
+        const QMargins insets = safeAreaInsets(layer.get());
+        const int room = layer->height() - insets.top() - insets.bottom() - padding;
+        ToastView fitted = content;
+        card->setRootView(fitted);
+        for (int lines = 2; lines > 0 && height() > room; --lines) {
+            fitted.lineLimit = lines;
+            card->setRootView(fitted);
+        }
+    }
 
     // Returns whether the toast is still moving.
     bool advance() {
@@ -72,12 +86,16 @@ void ToastManager::presentToast(const QString& message, DebugStatus status, doub
         windowChanges_ = hostEvents().windowChanged.connect([this](WindowEvent, QWidget*) { followFrontWindow(); });
     Toast& toast = *activeToasts_.emplace_back(std::make_shared<Toast>());
     const auto dismiss = [this, &toast] { dismissToast(toast); };
-    toast.card->setRootView(ToastView{message, status, dismiss});
+    toast.content = ToastView{message, status, dismiss};
     setUserInteractionEnabled(toast.shadow, false);
     toast.layer->addSubview(toast.shadow);
     toast.layer->addSubview(toast.card);
     toast.layer->attachTo(window, OverlayLevel::toast);
-    toast.resizing = toast.layer->resized.connect([this] { restackToasts(); });
+    toast.fitMessage();
+    toast.resizing = toast.layer->resized.connect([this, &toast] {
+        toast.fitMessage();
+        restackToasts();
+    });
     QObject::connect(toast.layer.get(), &QObject::destroyed, &toast.layerWatcher, [this, &toast] {
         std::ignore = toast.layer.release();
         toast.card->setRootView({});

@@ -31,8 +31,9 @@ View ToastView::body(const Environment& env) const {
                                                    .foregroundColor(systemColors(env).secondGray)
                                                    .frame({.width = 20, .height = 20}))
                                  .accessibilityLabel(localized("Close"));
-    return HStack({.spacing = 12}, {Symbol(statusSymbol(status)).font(systemFont(16, QFont::Medium)),
-                                    Text(message).font(systemFont(14, QFont::Medium)), Spacer(), closeButton})
+    return HStack({.spacing = 12},
+                  {Symbol(statusSymbol(status)).font(systemFont(16, QFont::Medium)),
+                   Text(message).font(systemFont(14, QFont::Medium)).lineLimit(lineLimit), Spacer(), closeButton})
         .foregroundColor(statusColor(status))
         .padding(Edge::horizontal, 16)
         .padding(Edge::vertical, 12)

@@ -10,6 +10,8 @@ struct ToastView {
     QString message;
     DebugStatus status;
     Callback onDismiss;
+    // For a window too low for all of it.
+    std::optional<int> lineLimit = {};
 
     View body(const Environment& env) const;
 };

@@ -64,6 +64,8 @@ void EngagementWindowManager::route(const NudgeRenderRequest& request) {
         return pendingNudgeRenders_.append(request);
     if (!activeWindow())
         return deferRender(request);
+    if (mustWaitForRoom(request))
+        return waitForRoom(request);
     if (types)
         return renderInWindow(request, closeTypingGate(request.nudge.variantId));
     releaseTypingGate(request.nudge.variantId);
@@ -74,16 +76,24 @@ void EngagementWindowManager::routeCarousel(const NudgeRenderRequest& request) {
     if (ActiveNudgeView* entry = find(request.nudge.variantId); entry && entry->carouselNavigationController) {
         entry->renderRequest = request;
         entry->carouselNavigationController->navigate(request.stepIndex);
-    } else if (activeWindow()) {
+    } else if (!activeWindow()) {
+        deferRender(request);
+    } else if (mustWaitForRoom(request)) {
+        waitForRoom(request);
+    } else {
         releaseTypingGate(request.nudge.variantId);
         renderCarousel(request);
-    } else {
-        deferRender(request);
     }
 }
 
 void EngagementWindowManager::deferRender(const NudgeRenderRequest& request) {
     logger()->log(QString("No window available for nudge %1; deferring its render").arg(request.nudge.variantId));
+    removeVariant(rendersAwaitingWindow_, request.nudge.variantId);
+    rendersAwaitingWindow_.append(request);
+}
+
+void EngagementWindowManager::waitForRoom(const NudgeRenderRequest& request) {
+    logger()->log(QString("Nudge %1 waits for a window that can hold it").arg(request.nudge.variantId));
     removeVariant(rendersAwaitingWindow_, request.nudge.variantId);
     rendersAwaitingWindow_.append(request);
 }

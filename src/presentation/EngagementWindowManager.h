@@ -132,11 +132,20 @@ private:
     // Windows, scenes and tools
 
     void setWindow(std::unique_ptr<EngagementWindow> window);
-    // Takes the overlay into the front window when a modal dialog opens over it or its window closes.
+    // The nudges leave their window only when it closes: a modal dialog of the host's lies above them until it closes
+    // in turn. The tools go into the front window.
     void followFrontWindow();
+    // The tools' own layer, made in the scene's front window when a tool first needs it. Needs a window.
+    EngagementWindow& toolsLayer();
+    void presentTools();
+    void hostIsDeletingToolsWindow();
     void moveOverlay(QWidget* window);
-    // Where a new unanchored nudge or a tool appears.
+    // Where a new unanchored nudge appears.
     void bringOverlayToFrontWindow();
+    // A host's modal dialog in front takes a new unanchored nudge only where all of it fits, and only while no other
+    // nudge of ours lies behind the dialog. Otherwise the nudge waits for a window that holds it.
+    bool mustWaitForRoom(const NudgeRenderRequest& request);
+    void waitForRoom(const NudgeRenderRequest& request);
     // An anchored nudge lies in its target's window, and hides while a modal dialog blocks that window.
     void followTargetWindow(ActiveNudgeView& entry, QWidget* target);
     void updateAnchorWindows();
@@ -160,6 +169,10 @@ private:
     Subscription windowDeletion_;
     Subscription windowRecovery_;
     bool isChangingWindow_ = false;
+    // In front of the nudges, and in a window of their own when a host's modal dialog lies above the nudges.
+    std::unique_ptr<EngagementWindow> toolsWindow_;
+    Subscription toolsWindowDeletion_;
+    Subscription toolsRecovery_;
     std::unique_ptr<OverlayToolController> debugOverlayViewController_;
     std::unique_ptr<OverlayToolController> elementSelectorViewController_;
     ActiveNudgeViews activeNudgeViews_;

@@ -3,7 +3,9 @@
 #include "presentation/NudgeViewController.h"
 
 #include "platform/host/Focus.h"
+#include "platform/host/Overlay.h"
 #include "platform/host/Views.h"
+#include "presentation/NudgeView.h"
 #include "presentation/cards/InlineCard.h"
 #include "support/Logger.h"
 #include "theme/WidgetShadow.h"
@@ -36,6 +38,30 @@ void NudgeViewController::layoutNudge() {
     } else {
         positionAnchorableNudge();
     }
+}
+
+bool NudgeViewController::fitsWhole(PresentationEngagement& engagement, const NudgeRenderRequest& request,
+                                    const QWidget* window) {
+    const NudgeStage stage = NudgeStage::of(window);
+    NudgeTheme theme = stage.fitted(request.theme);
+    const QSize safe = stage.size.shrunkBy(stage.insets);
+    double width = stage.size.width();
+    double room = safe.height();
+    if (request.formFactor().is<ModalFormFactor>()) {
+        width = theme.modalMaxContentWidth;
+    } else if (request.formFactor().is<PopoverFormFactor>()) {
+        width = theme.popoverMaxContentWidth;
+        room = theme.popoverMaxHeight.value_or(room);
+    }
+    // Measured at its full height, which the window's height would otherwise cut.
+    theme.modalMaxHeight = theme.popoverMaxHeight = std::nullopt;
+    const StepContext context(request);
+    HostingView view;
+    markAsOverlay(&view);
+    view.setRootView(context.wrap(NudgeView{engagement}, {request.nudge, request.stepIndex, theme, {}}));
+    view.resize(qCeil(width), safe.height());
+    view.layoutIfNeeded();
+    return width > 0 && view.sizeThatFits({.width = qCeil(width)}).height() <= room;
 }
 
 void NudgeViewController::layoutModal() {

@@ -27,6 +27,9 @@ public:
     const StepContext& context() const { return context_; }
     NudgeRenderRequest currentRequest() const override;
 
+    // Whether all of a modal, popover or banner step, laid out for the window, lies inside it: none of its text cut.
+    static bool fitsWhole(PresentationEngagement& engagement, const NudgeRenderRequest& request, const QWidget* window);
+
     // Null until a tooltip or a pin that has one is positioned.
     MarkerView* markerView() const { return markerView_.get(); }
     PointerView* pointerView() const { return pointerView_.get(); }

@@ -28,6 +28,12 @@ QWidget* foregroundScene() {
     return inactive == scenes.end() ? nullptr : *inactive;
 }
 
+// What lies in the front window's overlay, rather than at a target or in the host's layout.
+bool isShownInFront(const EngagementWindowManager::ActiveNudgeView& entry) {
+    return entry.viewController && !entry.anchorWindow && entry.renderRequest &&
+           !entry.renderRequest->formFactor().is<CardFormFactor>();
+}
+
 } // namespace
 
 EngagementWindow* EngagementWindowManager::activeWindow() {
@@ -54,9 +60,33 @@ EngagementWindow* EngagementWindowManager::activeWindow() {
 void EngagementWindowManager::followFrontWindow() {
     if (!window_ || isChangingWindow_)
         return;
-    if (QWidget* front = frontWindowFor(window_->hostWindow(), window_->windowScene());
-        front && front != window_->hostWindow())
-        moveOverlay(front);
+    const QWidget* scene = window_->windowScene();
+    // A window that a host's dialog blocks still holds its nudges: the user comes back to them when the dialog closes.
+    if (QWidget* host = window_->hostWindow(); !host || !host->isWindow() || !host->isVisible())
+        if (QWidget* front = frontWindow(scene); front && front != host)
+            moveOverlay(front);
+    if (QWidget* tools = toolsWindow_ ? toolsWindow_->hostWindow() : nullptr; toolsWindow_)
+        if (QWidget* front = frontWindowFor(tools, scene); front && front != tools)
+            toolsWindow_->moveTo(front);
+}
+
+bool EngagementWindowManager::mustWaitForRoom(const NudgeRenderRequest& request) {
+    const FormFactor& formFactor = request.formFactor();
+    if (formFactor.is<PinFormFactor>() || formFactor.is<TooltipFormFactor>() || formFactor.is<CardFormFactor>())
+        return false;
+    const qint64 id = request.nudge.variantId;
+    // A nudge that only moves on to its next step, or is drawn again, stays where it is.
+    if (const ActiveNudgeView* entry = find(id); entry && isShownInFront(*entry))
+        return false;
+    QWidget* front = frontWindow(window_->windowScene());
+    if (!front || !front->isModal())
+        return false;
+    const bool othersLieBehind =
+        window_->hostWindow() != front && std::ranges::any_of(activeNudgeViews_, [&](const auto& item) {
+            return item.first != id && isShownInFront(item.second);
+        });
+    return othersLieBehind ||
+           (!request.nudge.isCarousel && !NudgeViewController::fitsWhole(engagement_, request, front));
 }
 
 void EngagementWindowManager::bringOverlayToFrontWindow() {
@@ -107,14 +137,9 @@ void EngagementWindowManager::setWindow(std::unique_ptr<EngagementWindow> window
     const QScopedValueRollback changing(isChangingWindow_, true);
     detachActiveNudgeViews();
     removeLingeringBackground();
-    for (OverlayToolController* tool : {debugOverlayViewController_.get(), elementSelectorViewController_.get()}) {
-        if (tool && window)
-            window->present(*tool);
-        else if (tool)
-            removeFromSuperview(tool->view());
-    }
     windowDeletion_ = window ? window->willBeDeleted.connect([this] { hostIsDeletingWindow(); }) : Subscription();
     window_ = std::move(window);
+    presentTools();
     if (window_)
         flushDeferredRenders();
     else
@@ -128,6 +153,8 @@ void EngagementWindowManager::hostIsDeletingWindow() {
     const bool hadToolbar = debugOverlayViewController_ != nullptr;
     debugOverlayViewController_.reset();
     elementSelectorViewController_.reset();
+    toolsWindowDeletion_.cancel();
+    discard(toolsWindow_.release());
     discard(lingeringBackgroundView_.release());
     lingeringLayerDeletion_.cancel();
     discard(lingeringBackgroundLayer_.release());
@@ -143,7 +170,7 @@ void EngagementWindowManager::hostIsDeletingWindow() {
     windowRecovery_ = MainQueue::after(0s, [this, hadToolbar] {
         if (hadToolbar)
             showDebugToolbar();
-        else if (needsWindow())
+        else if (needsWindow() && foregroundScene())
             activeWindow();
     });
 }
@@ -185,6 +212,9 @@ void EngagementWindowManager::observeWindowNotifications() {
         followFrontWindow();
         updateAnchorWindows();
         updateAllNudgePositions();
+        // The window in front may be one that holds a nudge that waits.
+        if (window_ && !isChangingWindow_ && !rendersAwaitingWindow_.isEmpty() && foregroundScene())
+            flushDeferredRenders();
     }));
     observers_.push_back(hostEvents().tapped.connect([this](const Tap& tap) { handleWindowTap(tap); }));
 }
@@ -198,7 +228,8 @@ void EngagementWindowManager::observeSceneNotifications() {
         if (!window_ || window_->windowScene() != scene)
             return;
         setWindow(nullptr);
-        if (needsWindow())
+        // When the app's last window closes, as it quits, the nudges wait quietly for one that comes back.
+        if (needsWindow() && foregroundScene())
             activeWindow();
     }));
 }

@@ -2,6 +2,9 @@
 
 #include "presentation/EngagementWindowManager.h"
 
+#include "platform/MainQueue.h"
+#include "platform/host/Scenes.h"
+#include "platform/host/Views.h"
 #include "presentation/EngagementWindow.h"
 #include "presentation/PresentationEngagement.h"
 #include "support/DebugLogs.h"
@@ -16,9 +19,8 @@ void EngagementWindowManager::showDebugToolbar() {
         hideElementSelector();
     if (debugOverlayViewController_)
         return logger()->debug("Debug toolbar already visible — skipping duplicate show");
-    bringOverlayToFrontWindow();
     debugOverlayViewController_ = tools_.makeDebugOverlay();
-    window_->present(*debugOverlayViewController_);
+    toolsLayer().present(*debugOverlayViewController_);
     setDebugLogsCapturing(true);
     debugOverlayViewController_->showButton();
     logger()->debug("Debug toolbar shown successfully");
@@ -32,9 +34,9 @@ void EngagementWindowManager::hideDebugToolbar() {
 }
 
 void EngagementWindowManager::bringDebugOverlayToFront() {
-    if (!debugOverlayViewController_ || !window_)
+    if (!debugOverlayViewController_ || !toolsWindow_)
         return logger()->log("Unable to bring debug overlay to front, debug overlay view controller is not active");
-    window_->rootView().bringSubviewToFront(debugOverlayViewController_->view());
+    toolsWindow_->rootView().bringSubviewToFront(debugOverlayViewController_->view());
     logger()->log("Debug overlay brought to front successfully");
 }
 
@@ -45,11 +47,47 @@ void EngagementWindowManager::showElementSelector(const QString& mobileScreensho
     if (debugOverlayViewController_)
         engagement_.stopDebugSession();
     logger()->log("Showing element selector");
-    bringOverlayToFrontWindow();
     elementSelectorViewController_ = tools_.makeElementSelector(mobileScreenshotUUID, origin);
-    window_->present(*elementSelectorViewController_);
+    toolsLayer().present(*elementSelectorViewController_);
     elementSelectorViewController_->showButton();
     logger()->log("Element selector shown successfully");
+}
+
+EngagementWindow& EngagementWindowManager::toolsLayer() {
+    if (!toolsWindow_) {
+        QWidget* scene = window_->windowScene();
+        toolsWindow_ = std::make_unique<EngagementWindow>(scene, frontWindow(scene), OverlayLevel::tools);
+        toolsWindowDeletion_ = toolsWindow_->willBeDeleted.connect([this] { hostIsDeletingToolsWindow(); });
+    }
+    return *toolsWindow_;
+}
+
+// Into the layer of the overlay's scene, or off the screen while there is no overlay. They keep their state.
+void EngagementWindowManager::presentTools() {
+    std::unique_ptr<EngagementWindow> earlier;
+    if (toolsWindow_ && (!window_ || toolsWindow_->windowScene() != window_->windowScene())) {
+        toolsWindowDeletion_.cancel();
+        earlier = std::move(toolsWindow_);
+    }
+    for (OverlayToolController* tool : {debugOverlayViewController_.get(), elementSelectorViewController_.get()}) {
+        if (tool && window_)
+            toolsLayer().present(*tool);
+        else if (tool)
+            removeFromSuperview(tool->view());
+    }
+}
+
+// As with the overlay: the host is deleting the children of the window that holds the tools, so they are let go of, and
+// the toolbar comes back on the next turn.
+void EngagementWindowManager::hostIsDeletingToolsWindow() {
+    const bool hadToolbar = debugOverlayViewController_ != nullptr;
+    debugOverlayViewController_.reset();
+    elementSelectorViewController_.reset();
+    std::ignore = toolsWindow_.release();
+    toolsRecovery_ = MainQueue::after(0s, [this, hadToolbar] {
+        if (hadToolbar)
+            showDebugToolbar();
+    });
 }
 
 void EngagementWindowManager::hideElementSelector() {

@@ -176,8 +176,19 @@ private:
     QJsonObject ownComponents_;
 };
 
+// A step that the engine asks for while a small dialog is in front may well show in the window behind it once the
+// dialog has closed. So the screen that a theme refers to is the larger of the window in front and its scene's own
+// window, and each window that shows the step keeps it to its own size.
+const QWidget* sceneWindowBehind() {
+    const QWidget* front = frontWindow();
+    const QWidget* scene = front ? sceneOf(front) : nullptr;
+    return scene != front ? scene : nullptr;
+}
+
 CssPercentBases screenBases() {
-    const QSizeF screen = mainScreenBounds().size();
+    QSizeF screen = mainScreenBounds().size();
+    if (const QWidget* scene = sceneWindowBehind())
+        screen = screen.expandedTo(scene->size());
     return {.viewportWidth = screen.width(), .viewportHeight = screen.height(), .containerWidth = screen.width()};
 }
 
@@ -274,7 +285,12 @@ double availableScreenHeight() {
     if (connectedScenes().isEmpty())
         return 0.95 * height;
     const QMargins insets = safeAreaInsets();
-    return height - insets.top() - insets.bottom();
+    double available = height - insets.top() - insets.bottom();
+    if (const QWidget* scene = sceneWindowBehind()) {
+        const QMargins sceneInsets = safeAreaInsets(scene);
+        available = std::max<double>(available, scene->height() - sceneInsets.top() - sceneInsets.bottom());
+    }
+    return available;
 }
 
 } // namespace kestrelon

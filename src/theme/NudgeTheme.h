@@ -120,7 +120,8 @@ struct NudgeThemeKey {
     static Value defaultValue() { return NudgeTheme::defaultLight(); }
 };
 
-// The height of the screen inside the host's safe area; 95 % of it while the host shows no window.
+// The height of the screen inside the host's safe area; 95 % of it while the host shows no window. While a dialog is
+// in front that is smaller than its scene's own window, that window's.
 double availableScreenHeight();
 
 } // namespace kestrelon

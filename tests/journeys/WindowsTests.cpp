@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
@@ -132,6 +133,146 @@ void execDialog(QDialog& dialog, const std::function<void()>& whileOpen) {
     settle();
 }
 
+// A nudge that the engine shows when it is asked to, one step known by its title.
+QJsonObject onDemand(int id, const QJsonObject& step) {
+    return nudgeJson(
+        {step}, {{"variantId", id}, {"flagKey", QString::number(id)}, {"triggerConfig", json(R"({"type": "none"})")}});
+}
+
+// The question that an app asks before it quits: application-modal, with Yes as its default button.
+void askToQuit(QMessageBox& box) {
+    box.setIcon(QMessageBox::Question);
+    box.setText("Quit?");
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setWindowModality(Qt::ApplicationModal);
+}
+
+bool liesInside(const QRectF& inner, QSize window) {
+    return QRectF(QPointF(), window).contains(inner);
+}
+
+// The host's own dialogs come first
+
+TEST_F(Windows, AHostsQuestionOverAModalNudgeLiesAboveItTakesItsReturnAndTheNudgeWaitsAsItWas) {
+    start({step("Tour", modalJson(), {markdownJson("Take the tour"), shortTextJson("why"), buttonJson("Next")}),
+           step("Thanks", bannerJson("bottom"), {markdownJson("Noted")})});
+    EXPECT_TRUE(sdk.engagement->handleUrl(QUrl("ksn-app://qv/preview/1")));
+    advanceClock(1s);
+    screen.click("Your answer");
+    screen.type("Slow");
+    ToastManager::shared().show("Saved", DebugStatus::success, 30);
+    settle();
+
+    bool quits = false;
+    QMessageBox box(host.get());
+    askToQuit(box);
+    QObject::connect(&box, &QMessageBox::accepted, [&] { quits = true; });
+    execDialog(box, [&] {
+        const ViewProbe inBox(box);
+        inBox.savePng("windows-question-over-modal");
+        saveScreenGrab(box, "windows-question-over-modal");
+        EXPECT_EQ(windowOfVariant(1), host.get()) << "The nudge stays in its window, behind the host's question";
+        EXPECT_FALSE(inBox.has("Tour"));
+        EXPECT_TRUE(inBox.has(debugButton)) << "Our tools follow the window in front";
+        EXPECT_TRUE(inBox.has("Saved"));
+        inBox.type("x");
+        inBox.pressKey(Qt::Key_Return);
+        EXPECT_FALSE(box.isVisible()) << "The host's question takes its Return";
+    });
+    EXPECT_TRUE(quits);
+    EXPECT_EQ(box.clickedButton(), box.button(QMessageBox::Yes));
+
+    screen.savePng("windows-modal-after-question");
+    EXPECT_TRUE(showsAnswer(screen, "Slow")) << "No key meant for the question reached the nudge";
+    EXPECT_TRUE(screen.has(debugButton));
+    EXPECT_TRUE(screen.has("Saved"));
+    // The nudge's editor has its focus back, as the host's window does.
+    screen.type("er");
+    if (screen.has("Done"))
+        tap("Done");
+    tap("Next");
+    EXPECT_THAT(story(), Contains("Answered why=Slower"));
+    EXPECT_TRUE(screen.has("Noted"));
+}
+
+TEST_F(Windows, AMessageBoxInFrontTakesOnlyWhatFitsItWholeAndOurToolsFitIt) {
+    constexpr char title[] = "Welcome to the new editor";
+    constexpr char body[] = "Everything you wrote is kept, and the toolbar has moved to the left.";
+    constexpr char pinText[] = "Press here to send the whole form. Nothing is sent before you press it, and you can "
+                               "still change every answer on the way.";
+    sdk.serve({onDemand(1, step(title, modalJson(), {markdownJson(body), buttonJson("Got it")})),
+               onDemand(2, step("Send", openPin("primaryButton"), {markdownJson(pinText)}))},
+              {{"theme", themeJson()}});
+    sdk.boot();
+    openSelector();
+
+    QMessageBox box(QMessageBox::Information, "Saved", "All your changes were saved.", QMessageBox::Ok, host.get());
+    box.setWindowModality(Qt::ApplicationModal);
+    execDialog(box, [&] {
+        const ViewProbe inBox(box);
+        // Too low for the modal, whatever the platform's style.
+        EXPECT_LT(box.height(), 100);
+        EXPECT_LT(box.width(), 260);
+        sdk.engagement->show("1");
+        sdk.engagement->show("2");
+        advanceClock(1s);
+        EXPECT_FALSE(inBox.has(title)) << "A modal that the box cannot hold whole waits";
+        EXPECT_EQ(windowOfVariant(1), nullptr);
+
+        ASSERT_TRUE(inBox.has(camera));
+        ASSERT_TRUE(liesInside(inBox.frame(camera), box.size()));
+        inBox.click(camera);
+        advanceClock(3s);
+        ASSERT_TRUE(waitUntil([&] { return inBox.has(uploaded); }));
+        advanceClock(1s);
+        inBox.savePng("windows-capture-toast-in-message-box");
+        saveScreenGrab(box, "windows-capture-toast-in-message-box");
+        EXPECT_TRUE(liesInside(inBox.frame(uploaded), box.size()));
+        EXPECT_TRUE(liesInside(inBox.frame("Close"), box.size()));
+        inBox.click("Close");
+        advanceClock(1s);
+        EXPECT_FALSE(inBox.has(uploaded));
+    });
+    advanceClock(1s);
+    screen.savePng("windows-modal-after-message-box");
+    ASSERT_EQ(windowOfVariant(1), host.get());
+    EXPECT_TRUE(
+        sdk.windowManager().nudgeViewController(1)->view()->geometry().contains(screen.frame(body).toAlignedRect()));
+    EXPECT_GT(sdk.windowManager().nudgeViewController(1)->view()->width(), box.width())
+        << "Laid out for the window that shows it";
+    tap("Got it");
+    ASSERT_TRUE(screen.has(pinText));
+    screen.savePng("windows-pin-after-message-box");
+    saveScreenGrab(*host, "windows-pin-after-message-box");
+    const NudgeViewController* pin = sdk.windowManager().nudgeViewController(2);
+    ASSERT_TRUE(pin && pin->view());
+    EXPECT_GT(pin->view()->height(), box.height());
+    EXPECT_TRUE(pin->view()->geometry().contains(screen.frame(pinText).toAlignedRect()));
+}
+
+TEST_F(Windows, QuittingWithNudgesUpLogsNothingOfOurs) {
+    sdk.serve({onDemand(1, step("Tour", modalJson(), {markdownJson("Take the tour")})),
+               onDemand(2, step("Pin", openPin("primaryButton"), {markdownJson("Here")})),
+               onDemand(3, step("News", bannerJson("top"), {markdownJson("New")}))},
+              {{"theme", themeJson()}});
+    sdk.boot();
+    for (const char* flag : {"1", "2", "3"})
+        sdk.engagement->show(flag);
+    advanceClock(1s);
+    ASSERT_TRUE(screen.has("Take the tour") && screen.has("Here") && screen.has("New"));
+
+    // As the app's last window closes, the application quits, and then the app lets go of us and of its window.
+    const qsizetype warnings = loggedMessages(KestrelonLogLevel::warn).size();
+    host->close();
+    settle();
+    advanceClock(1s);
+    sdk.engagement.reset();
+    host.reset();
+    settle();
+    EXPECT_THAT(loggedMessages(KestrelonLogLevel::warn).mid(warnings), testing::IsEmpty());
+}
+
 // Modal dialogs
 
 TEST_F(Windows, AnApplicationModalDialogOpenFromTheStartHoldsTheSurveyTheToolsAndTheCapture) {
@@ -169,41 +310,6 @@ TEST_F(Windows, AnApplicationModalDialogOpenFromTheStartHoldsTheSurveyTheToolsAn
     const QWidgetList views = viewsUploadedFrom(inDialog, dialog);
     EXPECT_THAT(views, Contains(dialog->findChild<QPushButton*>("dialogButton")));
     EXPECT_FALSE(views.contains(host->primaryButton));
-}
-
-TEST_F(Windows, NudgesAndToolsMoveIntoADialogThatExecRunsWithTheirStateAndBack) {
-    host->nameField->setFocus();
-    start({step("Why", modalJson(), {shortTextJson("why"), buttonJson("Send")}),
-           step("Thanks", bannerJson("bottom"), {markdownJson("Noted")})});
-    EXPECT_TRUE(sdk.engagement->handleUrl(QUrl("ksn-app://qv/preview/1")));
-    advanceClock(1s);
-    screen.click("Your answer");
-    screen.type("Half a th");
-    ToastManager::shared().show("Saved", DebugStatus::success, 30);
-    settle();
-
-    QDialog* dialog = makeDialog(host.get());
-    execDialog(*dialog, [&] {
-        const ViewProbe inDialog(*dialog);
-        EXPECT_EQ(windowOfVariant(1), dialog);
-        EXPECT_TRUE(inDialog.has(debugButton));
-        EXPECT_TRUE(inDialog.has("Saved"));
-        EXPECT_TRUE(showsAnswer(inDialog, "Half a th"));
-        // The nudge's own editor kept the focus, so the keys go on where they went.
-        inDialog.type("ought");
-        inDialog.savePng("windows-modal-in-exec-dialog");
-        EXPECT_LE(inDialog.frame("Why").width(), dialog->width());
-    });
-    EXPECT_EQ(windowOfVariant(1), host.get());
-    EXPECT_TRUE(screen.has(debugButton));
-    EXPECT_TRUE(screen.has("Saved"));
-    EXPECT_TRUE(showsAnswer(screen, "Half a thought"));
-    if (screen.has("Done"))
-        tap("Done");
-    tap("Send");
-    EXPECT_THAT(story(), Contains("Answered why=Half a thought"));
-    EXPECT_EQ(windowOfVariant(1), host.get());
-    EXPECT_TRUE(screen.has("Noted"));
 }
 
 TEST_F(Windows, TheSelectorKeepsItsCountdownIntoAWindowModalDialogAndCapturesIt) {
@@ -245,7 +351,7 @@ TEST_F(Windows, TheDebugSheetFollowsItsButtonIntoADialogThatDeletesItselfAndBack
     EXPECT_FALSE(screen.has(debugButton));
 }
 
-TEST_F(Windows, ACarouselKeepsItsPageAndAnswerInADialogAndBack) {
+TEST_F(Windows, ACarouselKeepsItsPageAndAnswerBehindADialog) {
     start({step("One", modalJson(), {markdownJson("First page")}),
            step("Two", modalJson(), {shortTextJson("name"), buttonJson("Finish")})},
           {{"isCarousel", true}});
@@ -263,10 +369,9 @@ TEST_F(Windows, ACarouselKeepsItsPageAndAnswerInADialogAndBack) {
     QDialog* dialog = makeDialog(host.get());
     dialog->resize(420, 700);
     execDialog(*dialog, [&] {
-        EXPECT_EQ(carouselWindow(), dialog);
-        const ViewProbe inDialog(*dialog);
-        EXPECT_TRUE(inDialog.has("Two"));
-        EXPECT_TRUE(showsAnswer(inDialog, "Ada"));
+        EXPECT_EQ(carouselWindow(), host.get());
+        EXPECT_FALSE(ViewProbe(*dialog).has("Two"));
+        ViewProbe(*dialog).type("Lovelace");
     });
     EXPECT_EQ(carouselWindow(), host.get());
     EXPECT_TRUE(showsAnswer(screen, "Ada"));

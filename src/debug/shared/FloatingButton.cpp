@@ -21,11 +21,14 @@ QRect squareAround(QPoint centre, int side) {
 
 } // namespace
 
-FloatingButton::FloatingButton(PassThroughView& layer) : button_(new HostingView), borderOverlay_(new HostingView) {
+FloatingButton::FloatingButton(PassThroughView& layer)
+    : layer_(&layer), button_(new HostingView), borderOverlay_(new HostingView) {
     setUserInteractionEnabled(borderOverlay_, false);
     moveTo({layer.width() / 2, layer.height() - safeAreaInsets(&layer).bottom() - distanceFromBottom});
     layer.addSubview(borderOverlay_);
     layer.addSubview(button_);
+    // The tools go into a small dialog of the host's, and out again.
+    layerResize_ = layer.resized.connect([this] { place(); });
 }
 
 FloatingButton::~FloatingButton() {
@@ -67,8 +70,16 @@ QRect FloatingButton::frameAround(QPoint centre) {
 
 void FloatingButton::moveTo(QPoint centre) {
     centre_ = centre;
-    if (!button_ || !borderOverlay_)
+    place();
+}
+
+void FloatingButton::place() {
+    if (!button_ || !borderOverlay_ || !layer_)
         return;
+    const auto inside = [](int position, int length) {
+        return length < ringRoom ? length / 2 : std::clamp(position, ringRoom / 2, length - ringRoom / 2);
+    };
+    const QPoint centre(inside(centre_.x(), layer_->width()), inside(centre_.y(), layer_->height()));
     button_->setGeometry(squareAround(centre, buttonSize));
     borderOverlay_->setGeometry(squareAround(centre, ringRoom));
 }

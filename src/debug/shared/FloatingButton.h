@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Subscription.h"
 #include "ui/View.h"
 
 #include <QPointer>
@@ -26,6 +27,7 @@ public:
     void setRing(const View& ring);
     static View ring(const QColor& color);
 
+    // Where the button is asked to be. It shows as close to there as the layer lets the whole of it lie inside.
     QPoint centre() const { return centre_; }
     void moveTo(QPoint centre);
     // The square that the button and its ring take around a centre.
@@ -33,6 +35,10 @@ public:
     bool isDragged() const { return centreBeforeDrag_.has_value(); }
 
 private:
+    void place();
+
+    QPointer<PassThroughView> layer_;
+    Subscription layerResize_;
     QPointer<HostingView> button_;
     QPointer<HostingView> borderOverlay_;
     QPoint centre_;

@@ -8,7 +8,7 @@
 namespace kestrelon {
 
 // Layers of a higher level lie above lower ones; equal ones lie in the order of their attachment.
-enum class OverlayLevel { toast, anchored, nudges, sheet };
+enum class OverlayLevel { toast, anchored, nudges, tools, sheet };
 
 // A layer of the overlay: it fills the host's window, draws nothing, and lets through every click that lands on none
 // of its subviews.
