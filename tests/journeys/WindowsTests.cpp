@@ -205,6 +205,29 @@ TEST_F(Windows, NudgesAndToolsMoveIntoADialogThatExecRunsWithTheirStateAndBack) 
     EXPECT_TRUE(screen.has("Noted"));
 }
 
+// The focus that a nudge had goes back to the host: to the widget that lent it, or when that has gone, to the next that
+// takes it in the window.
+TEST_F(Windows, AShutdownInADialogThatExecRunsGivesTheFocusThatASurveyHadBackToTheDialogAndTheWindow) {
+    host->nameField->setFocus();
+    start({step("Why", modalJson(), {shortTextJson("why"), buttonJson("Send")})});
+    screen.click("Your answer");
+    QDialog* dialog = makeDialog(host.get());
+    auto* field = dialog->findChild<QLineEdit*>("dialogField");
+    auto* button = dialog->findChild<QPushButton*>("dialogButton");
+    execDialog(*dialog, [&] {
+        const ViewProbe inDialog(*dialog);
+        ASSERT_EQ(windowOfVariant(1), dialog);
+        inDialog.type("Meh");
+        field->hide();
+        sdk.engagement->shutdown();
+        ASSERT_TRUE(waitUntil([&] { return !inDialog.has("Why"); }));
+        settle();
+        EXPECT_EQ(QApplication::focusWidget(), button);
+    });
+    // The window's own focus, which it takes up again when it is active.
+    EXPECT_EQ(host->focusWidget(), host->nameField);
+}
+
 TEST_F(Windows, TheSelectorKeepsItsCountdownIntoAWindowModalDialogAndCapturesIt) {
     sdk.boot();
     openSelector();
