@@ -40,6 +40,7 @@ public:
 
     // As a modal needs: takes the focus, keeps Tab going round inside the view, and keeps keys from the host.
     void trapFocus();
+    bool trapsFocus() const { return keyBarrier_ != nullptr; }
 
     // Told `sizeThatFits({.width = width()})` after the first layout and whenever it has changed.
     std::function<void(QSizeF)> onIdealSizeChange;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QTimer>
 
 namespace kestrelon::ui {
 
@@ -87,15 +88,27 @@ void giveFocusBack(const QWidget& view) {
     if (!view.isAncestorOf(last))
         return;
     history().removeIf([&](const QPointer<QWidget>& widget) { return widget && view.isAncestorOf(widget); });
-    if (QWidget* widget = lender(*window))
-        widget->setFocus(Qt::OtherFocusReason);
-    else
-        last->clearFocus();
+    if (QWidget* widget =
+            latest([&](const QWidget* widget) { return widget->window() == window && canFocus(*widget); }))
+        return widget->setFocus(Qt::OtherFocusReason);
+    last->clearFocus();
+    // The widget that lent the focus may be hidden only until the host has its place back, which takes it up again.
+    QTimer::singleShot(0, window, [window = QPointer(window)] {
+        if (window && !window->focusWidget())
+            if (QWidget* widget = lender(*window))
+                widget->setFocus(Qt::OtherFocusReason);
+    });
 }
 
-QWidget* lastHostFocus(const QWidget& window) {
-    return latest(
-        [&](const QWidget* widget) { return widget->window() == &window && !isOurs(widget) && canFocus(*widget); });
+bool giveFocusToHost(QWidget& window) {
+    record(window.focusWidget());
+    const auto isHostsIn = [&](const QWidget* widget) { return widget->window() == &window && !isOurs(widget); };
+    QWidget* widget = latest([&](const QWidget* widget) { return isHostsIn(widget) && canFocus(*widget); });
+    if (!widget)
+        widget = nextHostWidget(window, latest(isHostsIn));
+    if (widget)
+        widget->setFocus(Qt::OtherFocusReason);
+    return widget != nullptr;
 }
 
 } // namespace kestrelon::ui

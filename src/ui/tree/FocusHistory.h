@@ -13,7 +13,8 @@ void rememberFocus(const QWidget& window);
 // one is gone or hidden, to the next of the host's widgets in the window's Tab order that takes the focus.
 void giveFocusBack(const QWidget& view);
 
-// The last of the host's widgets in the window to have had the focus, if it can take it now.
-QWidget* lastHostFocus(const QWidget& window);
+// Gives the focus to the last of the host's widgets in the window to have had it, or, when that one is gone or hidden,
+// to the next that takes it. Returns whether there was one.
+bool giveFocusToHost(QWidget& window);
 
 } // namespace kestrelon::ui
