@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 #include <QUrlQuery>
@@ -226,6 +227,59 @@ TEST_F(Windows, AShutdownInADialogThatExecRunsGivesTheFocusThatASurveyHadBackToT
     });
     // The window's own focus, which it takes up again when it is active.
     EXPECT_EQ(host->focusWidget(), host->nameField);
+}
+
+// Each way by which a nudge that has the focus goes.
+enum class Going { closeButton, escape, engineClose, closeAll, shutdown, release };
+
+std::string nameOfWay(const testing::TestParamInfo<std::tuple<Going, bool>>& info) {
+    static const std::array<std::string, 6> names{"CloseButton", "Escape",   "EngineClose",
+                                                  "CloseAll",    "Shutdown", "Release"};
+    return names.at(static_cast<size_t>(std::get<0>(info.param))) +
+           (std::get<1>(info.param) ? "WithTheLenderHidden" : "");
+}
+
+struct FocusedNudgeGoes : Windows, testing::WithParamInterface<std::tuple<Going, bool>> {};
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, FocusedNudgeGoes,
+                         testing::Combine(testing::Values(Going::closeButton, Going::escape, Going::engineClose,
+                                                          Going::closeAll, Going::shutdown, Going::release),
+                                          testing::Bool()),
+                         nameOfWay);
+
+TEST_P(FocusedNudgeGoes, AndTheHostGetsTheFocusBack) {
+    const auto [going, isLenderHidden] = GetParam();
+    host->nameField->setFocus();
+    start({step("Hi", popoverJson("center"), {markdownJson("Hello"), buttonJson("Done", "complete")})});
+    ASSERT_TRUE(screen.has("Hello"));
+    screen.pressKey(Qt::Key_F6);
+    ASSERT_NE(QApplication::focusWidget(), host->nameField);
+    if (isLenderHidden)
+        host->nameField->hide();
+    switch (going) {
+    case Going::closeButton:
+        tap("Close");
+        break;
+    case Going::escape:
+        screen.pressKey(Qt::Key_Escape);
+        break;
+    case Going::engineClose:
+        tap("Done");
+        break;
+    case Going::closeAll:
+        sdk.engagement->closeAll();
+        break;
+    case Going::shutdown:
+        sdk.engagement->shutdown();
+        break;
+    case Going::release:
+        sdk.engagement.reset();
+        break;
+    }
+    ASSERT_TRUE(waitUntil([&] { return !screen.has("Hello"); }));
+    settle();
+    // The widget that lent the focus, else the next in the window's Tab order.
+    EXPECT_EQ(QApplication::focusWidget(), isLenderHidden ? static_cast<QWidget*>(host->scrollArea) : host->nameField);
 }
 
 TEST_F(Windows, TheSelectorKeepsItsCountdownIntoAWindowModalDialogAndCapturesIt) {
