@@ -43,6 +43,7 @@ public:
         CarouselNavigationController* carouselNavigationController = nullptr;
         // Counts up with each render: F6 reaches the newest first.
         quint64 appearance = 0;
+        Subscription announcement;
         std::unique_ptr<NudgeBackgroundView> backgroundView;
         QPointer<QWidget> trackedTarget;
     };
@@ -137,7 +138,8 @@ private:
     QWidgetList keyboardStops(const QWidget& window) const;
     // Returns false when the key is not ours.
     bool moveFocusAmongNudges(QWidget& window, bool forward);
-    void listenForEscape(ActiveNudgeView& entry);
+    // Escape for every nudge; the focus for a modal one, and for the others word to screen readers.
+    void makeReachable(ActiveNudgeView& entry);
     void escape(const Nudge& nudge);
 
     // Windows, scenes and tools

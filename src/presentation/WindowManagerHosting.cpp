@@ -101,7 +101,7 @@ void EngagementWindowManager::attachNudgeViewController(ActiveNudgeView& entry, 
 
 void EngagementWindowManager::finishHosting(ActiveNudgeView& entry) {
     bringDebugOverlayToFront();
-    listenForEscape(entry);
+    makeReachable(entry);
 }
 
 void EngagementWindowManager::dismissHostedNudge(const Nudge& nudge, bool fromCloseStep) {

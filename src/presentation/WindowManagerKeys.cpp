@@ -1,9 +1,11 @@
-// The window manager: reaching the nudges by keyboard. F6 and Shift+F6 go from the host's widget through the nudges of
-// its window and back; Escape closes or folds the nudge that has the focus. A nudge takes the focus only when it is
-// modal, so that the user's typing goes on where it went.
+// The window manager: reaching the nudges without a pointer. F6 and Shift+F6 go from the host's widget through the
+// nudges of its window and back; Escape closes or folds the nudge that has the focus. A nudge takes the focus only when
+// it is modal, so that the user's typing goes on where it went; screen readers hear of the others as notifications.
 
 #include "presentation/EngagementWindowManager.h"
 
+#include "platform/MainQueue.h"
+#include "platform/host/ScreenReader.h"
 #include "presentation/NudgeBackgroundView.h"
 #include "presentation/NudgeViewController.h"
 #include "presentation/PresentationEngagement.h"
@@ -61,6 +63,20 @@ bool contains(const QWidget* stop, const QWidget* widget) {
     return stop == widget || stop->isAncestorOf(widget);
 }
 
+// What a screen reader reads out: the nudge's text, or without any, all that it labels.
+QString summary(const AccessibilityElements& elements) {
+    QStringList texts;
+    QStringList labels;
+    for (const AccessibilityElement& element : elements) {
+        if (element.label.isEmpty())
+            continue;
+        labels << element.label;
+        if (element.role == AccessibilityRole::text)
+            texts << element.label;
+    }
+    return (texts.isEmpty() ? labels : texts).join(". ");
+}
+
 } // namespace
 
 Subscription EngagementWindowManager::observeKeys() {
@@ -102,12 +118,18 @@ bool EngagementWindowManager::moveFocusAmongNudges(QWidget& window, bool forward
     return true;
 }
 
-void EngagementWindowManager::listenForEscape(ActiveNudgeView& entry) {
+void EngagementWindowManager::makeReachable(ActiveNudgeView& entry) {
     HostingView* view = entry.viewController->hostingView();
     // Also where it closes nothing, Escape must not go on to the host's shortcuts or close its dialog.
     view->onEscape = [this, nudge = entry.renderRequest->nudge] { escape(nudge); };
     if (entry.backgroundView)
-        view->trapFocus();
+        return view->trapFocus();
+    view->accessibleRole = QAccessible::Notification;
+    // Once the step has been built and laid out, which its view waits for.
+    entry.announcement = MainQueue::after(0s, [view = QPointer(view)] {
+        if (view && view->isVisible())
+            postAppearance(view, summary(view->accessibilityElements()));
+    });
 }
 
 void EngagementWindowManager::escape(const Nudge& nudge) {

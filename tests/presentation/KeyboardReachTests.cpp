@@ -3,6 +3,7 @@
 
 #include "PresentationTest.h"
 
+#include "platform/host/ScreenReader.h"
 #include "presentation/markers/MarkerView.h"
 
 #include <QAction>
@@ -184,6 +185,35 @@ TEST_F(KeyboardReach, TheHostsOwnF6BindingWins) {
         manager().removeAllNudgeViews();
         advanceClock(1s);
     }
+}
+
+TEST_F(KeyboardReach, ScreenReadersHearOfANudgeThatComesUpBesideTheUsersWorkWithoutTheFocusMoving) {
+    struct Heard {
+        QAccessible::Event type;
+        QWidget* view;
+        QAccessible::Role role;
+        QString name;
+    };
+    QList<Heard> heard;
+    const Subscription listening = listenToScreenReaderEvents([&](QAccessible::Event type, QWidget* view) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(view);
+        heard << Heard{type, view, accessible ? accessible->role() : QAccessible::NoRole,
+                       accessible ? accessible->text(QAccessible::Name) : QString()};
+    });
+    showKind(1, popoverJson("center"));
+    EXPECT_EQ(QApplication::focusWidget(), host->nameField);
+    const auto announced = std::ranges::find_if(
+        heard, [&](const Heard& event) { return event.type == QAccessible::ObjectShow && event.view == viewOf(1); });
+    ASSERT_NE(announced, heard.end());
+    // What AT-SPI readers speak when it shows.
+    EXPECT_EQ(announced->role, QAccessible::Notification);
+    EXPECT_EQ(announced->name, "Title. Hello");
+
+    // A modal takes the focus, and the reader follows it there.
+    heard.clear();
+    showKind(2, modalJson());
+    EXPECT_TRUE(hasFocusIn(viewOf(2)));
+    EXPECT_TRUE(std::ranges::none_of(heard, [](const Heard& event) { return event.type == QAccessible::ObjectShow; }));
 }
 
 } // namespace
