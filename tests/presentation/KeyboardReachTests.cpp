@@ -8,7 +8,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -105,6 +107,7 @@ TEST_F(KeyboardReach, F6ReachesEveryKindEscapeClosesOrFoldsItAndTheFocusGoesBack
             manager().removeAllNudgeViews();
         } else {
             EXPECT_TRUE(hasFocusIn(view));
+            screen.savePng(QString::fromStdString("keys-focus-" + kind.name));
             screen.type("b");
             EXPECT_EQ(host->nameField->text(), kind.isModal ? "" : "a");
             screen.pressKey(Qt::Key_Escape);
@@ -130,6 +133,27 @@ TEST_F(KeyboardReach, EscapeInANudgeThatTheUserMayNotCloseGivesTheFocusBackAndCl
     EXPECT_TRUE(isShown(1));
     EXPECT_THAT(engagement.calls, ElementsAre());
     EXPECT_EQ(hostEscapes, 0);
+}
+
+TEST_F(KeyboardReach, EscapeInANudgeInTheHostsDialogClosesTheNudgeAndLeavesTheDialogOpen) {
+    auto* dialog = named<QDialog>("settings", host.get());
+    auto* button = named<QPushButton>("apply", "Apply");
+    (new QVBoxLayout(dialog))->addWidget(button);
+    dialog->setModal(true);
+    dialog->resize(390, 600);
+    showAndActivate(*dialog);
+    button->setFocus();
+    const ViewProbe inDialog(*dialog);
+    const Nudge nudge = showKind(1, bannerJson("top"));
+    ASSERT_EQ(viewOf(1)->window(), dialog);
+    inDialog.pressKey(Qt::Key_F6);
+    EXPECT_TRUE(hasFocusIn(viewOf(1)));
+    inDialog.pressKey(Qt::Key_Escape);
+    EXPECT_THAT(engagement.calls, ElementsAre("dismiss 1"));
+    EXPECT_TRUE(dialog->isVisible());
+    closeStep(nudge);
+    EXPECT_EQ(QApplication::focusWidget(), button);
+    delete dialog;
 }
 
 // A table view keeps Tab for itself, so F6 is the way in and out.
