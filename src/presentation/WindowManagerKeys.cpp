@@ -9,6 +9,7 @@
 #include "presentation/NudgeBackgroundView.h"
 #include "presentation/NudgeViewController.h"
 #include "presentation/PresentationEngagement.h"
+#include "presentation/cards/CardEmbedContentView.h"
 #include "presentation/markers/MarkerView.h"
 #include "presentation/markers/PointerView.h"
 #include "surveys/NudgeKeyboardEditingState.h"
@@ -87,9 +88,16 @@ Subscription EngagementWindowManager::observeKeys() {
 // The newest first.
 QWidgetList EngagementWindowManager::keyboardStops(const QWidget& window) const {
     std::vector<std::pair<quint64, QWidget*>> stops;
-    for (const auto& [id, entry] : activeNudgeViews_)
-        if (QWidget* stop = stopOf(entry); stop && stop->window() == &window)
+    const auto declaredCards = window.findChildren<CardEmbedContentView*>();
+    for (const auto& [id, entry] : activeNudgeViews_) {
+        QWidget* stop = stopOf(entry);
+        if (entry.frameCard)
+            for (CardEmbedContentView* card : declaredCards)
+                if (card->variantId() == id && card->isVisible())
+                    stop = card;
+        if (stop && stop->window() == &window)
             stops.emplace_back(entry.appearance, stop);
+    }
     std::ranges::sort(stops, std::greater{});
     QWidgetList widgets;
     for (const auto& [appearance, stop] : stops)
