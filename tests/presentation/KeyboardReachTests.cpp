@@ -5,6 +5,7 @@
 
 #include "platform/host/ScreenReader.h"
 #include "presentation/markers/MarkerView.h"
+#include "presentation/markers/PointerView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -120,6 +121,22 @@ TEST_F(KeyboardReach, F6ReachesEveryKindEscapeClosesOrFoldsItAndTheFocusGoesBack
         EXPECT_TRUE(host->nameField->text().endsWith("c"));
         advanceClock(1s);
     }
+}
+
+TEST_F(KeyboardReach, AFoldedPinIsReachedByItsBeaconWhichOpensIt) {
+    const Nudge nudge = showKind(1, pinJson("row1", {{"pointer", QJsonObject{{"type", "beacon"}}}}));
+    ASSERT_FALSE(viewOf(1)->isVisible());
+    ASSERT_TRUE(controller(1)->pointerView());
+    screen.pressKey(Qt::Key_F6);
+    EXPECT_TRUE(hasFocusIn(controller(1)->pointerView()->touchArea()));
+    screen.pressKey(Qt::Key_Space);
+    EXPECT_TRUE(isShown(1));
+    screen.pressKey(Qt::Key_F6);
+    EXPECT_TRUE(hasFocusIn(viewOf(1)));
+    screen.pressKey(Qt::Key_Escape);
+    EXPECT_THAT(engagement.calls, ElementsAre("dismiss 1"));
+    closeStep(nudge);
+    EXPECT_EQ(QApplication::focusWidget(), host->nameField);
 }
 
 TEST_F(KeyboardReach, EscapeInANudgeThatTheUserMayNotCloseGivesTheFocusBackAndClosesNothing) {
