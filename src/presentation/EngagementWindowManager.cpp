@@ -33,6 +33,7 @@ EngagementWindowManager::EngagementWindowManager(PresentationEngagement& engagem
     : engagement_(engagement), tools_(std::move(tools)) {
     observeWindowNotifications();
     observeSceneNotifications();
+    observers_.push_back(observeKeys());
     observers_.push_back(FrameViewRegistry::shared().onFrameRegistered.connect(
         [this](const QString& anchor) { rerouteUIKitCardToFrameAnchor(anchor); }));
 }

@@ -41,6 +41,9 @@ public:
 
         // Owned by the controller of a carousel.
         CarouselNavigationController* carouselNavigationController = nullptr;
+        // Counts up with each render: F6 reaches the newest first.
+        quint64 appearance = 0;
+        Subscription announcement;
         std::unique_ptr<NudgeBackgroundView> backgroundView;
         QPointer<QWidget> trackedTarget;
     };
@@ -127,7 +130,17 @@ private:
     void removeLingeringBackground();
     void updateDimming();
     void updateAccessibilityModality(bool isModal);
-    void takeKeyboard(ActiveNudgeView& entry);
+
+    // Keys
+
+    Subscription observeKeys();
+    // The widgets that F6 gives the focus to, in the window, newest first.
+    QWidgetList keyboardStops(const QWidget& window) const;
+    // Returns false when the key is not ours.
+    bool moveFocusAmongNudges(QWidget& window, bool forward);
+    // Escape for every nudge; the focus for a modal one, and for the others word to screen readers.
+    void makeReachable(ActiveNudgeView& entry);
+    void escape(const Nudge& nudge);
 
     // Windows, scenes and tools
 
@@ -176,6 +189,7 @@ private:
     std::unique_ptr<OverlayToolController> debugOverlayViewController_;
     std::unique_ptr<OverlayToolController> elementSelectorViewController_;
     ActiveNudgeViews activeNudgeViews_;
+    quint64 appearances_ = 0;
     TargetViewTracker targetViewTracker_{*this};
 
     // The typing gate: while it is closed, steps that type their text wait in line.

@@ -49,6 +49,7 @@ void EngagementWindowManager::publishFrameCard(const NudgeRenderRequest& request
         card = new FrameRoutedCard(engagement_, anchor);
         activeNudgeViews_[id].frameCard.reset(card);
     }
+    activeNudgeViews_[id].appearance = ++appearances_;
     card->show(request, onAnimationsComplete);
     // Its anchor may never come.
     if (!card->isPublished())

@@ -8,11 +8,9 @@
 #include "presentation/NudgeBackgroundView.h"
 #include "presentation/NudgeViewController.h"
 #include "presentation/PresentationEngagement.h"
-#include "surveys/NudgeKeyboardEditingState.h"
 #include "targeting/CutoutMask.h"
 #include "targeting/ElementSelectorService.h"
 #include "targeting/Visibility.h"
-#include "ui/HostingView.h"
 
 namespace kestrelon {
 namespace {
@@ -113,20 +111,6 @@ void EngagementWindowManager::updateAccessibilityModality(bool isModal) {
     if (isModal)
         hostAccessibilityElementsHidden_ = accessibilityElementsHidden(host);
     setAccessibilityElementsHidden(host, isHidden);
-}
-
-void EngagementWindowManager::takeKeyboard(ActiveNudgeView& entry) {
-    HostingView* view = entry.viewController->hostingView();
-    // Also where it closes nothing, Escape must not go on to close the host's dialog.
-    view->onEscape = [this, nudge = entry.renderRequest->nudge] {
-        const NudgeViewController* controller = nudgeViewController(nudge.variantId);
-        // The editing layout looks like a page of its own, so Escape leaves only that.
-        if (controller && controller->context().keyboardEditingState->isEditingMode.peek())
-            controller->context().keyboardEditingState->endEditing();
-        else if (nudge.isDismissible)
-            engagement_.dismissNudge(nudge);
-    };
-    view->trapFocus();
 }
 
 } // namespace kestrelon

@@ -69,6 +69,7 @@ EngagementWindowManager::ActiveNudgeView& EngagementWindowManager::activate(cons
     takeDown(request.nudge);
     ActiveNudgeView& entry = activeNudgeViews_[request.nudge.variantId];
     entry.renderRequest = request;
+    entry.appearance = ++appearances_;
     const FormFactor& formFactor = request.formFactor();
     if (formFactor.is<PinFormFactor>() || formFactor.is<TooltipFormFactor>()) {
         const QWidget* target = ElementSelectorService::viewForPath(formFactor.anchor().value_or(QString()));
@@ -100,8 +101,7 @@ void EngagementWindowManager::attachNudgeViewController(ActiveNudgeView& entry, 
 
 void EngagementWindowManager::finishHosting(ActiveNudgeView& entry) {
     bringDebugOverlayToFront();
-    if (entry.backgroundView)
-        takeKeyboard(entry);
+    makeReachable(entry);
 }
 
 void EngagementWindowManager::dismissHostedNudge(const Nudge& nudge, bool fromCloseStep) {

@@ -2,6 +2,7 @@
 
 #include "ui/Accessibility.h"
 
+#include <QAccessible>
 #include <QWidget>
 
 namespace kestrelon {
@@ -40,6 +41,11 @@ public:
 
     // As a modal needs: takes the focus, keeps Tab going round inside the view, and keeps keys from the host.
     void trapFocus();
+    bool trapsFocus() const { return keyBarrier_ != nullptr; }
+
+    // What screen readers take the view for: a pane, unless it is set to something else, such as a notification that
+    // they read out when it shows.
+    QAccessible::Role accessibleRole = QAccessible::Pane;
 
     // Told `sizeThatFits({.width = width()})` after the first layout and whenever it has changed.
     std::function<void(QSizeF)> onIdealSizeChange;

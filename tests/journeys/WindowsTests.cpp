@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -310,6 +311,84 @@ TEST_F(Windows, AnApplicationModalDialogOpenFromTheStartHoldsTheSurveyTheToolsAn
     const QWidgetList views = viewsUploadedFrom(inDialog, dialog);
     EXPECT_THAT(views, Contains(dialog->findChild<QPushButton*>("dialogButton")));
     EXPECT_FALSE(views.contains(host->primaryButton));
+}
+
+// The focus that a nudge had goes back to the host: to the widget that lent it, or when that has gone, to the next that
+// takes it in the window.
+TEST_F(Windows, AShutdownInADialogThatExecRunsGivesTheFocusThatASurveyHadBackToTheDialogAndTheWindow) {
+    host->nameField->setFocus();
+    QDialog* dialog = makeDialog(host.get());
+    auto* field = dialog->findChild<QLineEdit*>("dialogField");
+    auto* button = dialog->findChild<QPushButton*>("dialogButton");
+    execDialog(*dialog, [&] {
+        const ViewProbe inDialog(*dialog);
+        field->setFocus();
+        // A survey that comes while the dialog is up, and fits in it, shows there.
+        start({step("Why", modalJson(), {shortTextJson("why"), buttonJson("Send")})});
+        ASSERT_EQ(windowOfVariant(1), dialog);
+        inDialog.click("Your answer");
+        inDialog.type("Meh");
+        field->hide();
+        sdk.engagement->shutdown();
+        ASSERT_TRUE(waitUntil([&] { return !inDialog.has("Why"); }));
+        settle();
+        EXPECT_EQ(QApplication::focusWidget(), button);
+    });
+    // The window's own focus, which it takes up again when it is active.
+    EXPECT_EQ(host->focusWidget(), host->nameField);
+}
+
+// Each way by which a nudge that has the focus goes.
+enum class Going { closeButton, escape, engineClose, closeAll, shutdown, release };
+
+std::string nameOfWay(const testing::TestParamInfo<std::tuple<Going, bool>>& info) {
+    static const std::array<std::string, 6> names{"CloseButton", "Escape",   "EngineClose",
+                                                  "CloseAll",    "Shutdown", "Release"};
+    return names.at(static_cast<size_t>(std::get<0>(info.param))) +
+           (std::get<1>(info.param) ? "WithTheLenderHidden" : "");
+}
+
+struct FocusedNudgeGoes : Windows, testing::WithParamInterface<std::tuple<Going, bool>> {};
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, FocusedNudgeGoes,
+                         testing::Combine(testing::Values(Going::closeButton, Going::escape, Going::engineClose,
+                                                          Going::closeAll, Going::shutdown, Going::release),
+                                          testing::Bool()),
+                         nameOfWay);
+
+TEST_P(FocusedNudgeGoes, AndTheHostGetsTheFocusBack) {
+    const auto [going, isLenderHidden] = GetParam();
+    host->nameField->setFocus();
+    start({step("Hi", popoverJson("center"), {markdownJson("Hello"), buttonJson("Done", "complete")})});
+    ASSERT_TRUE(screen.has("Hello"));
+    screen.pressKey(Qt::Key_F6);
+    ASSERT_NE(QApplication::focusWidget(), host->nameField);
+    if (isLenderHidden)
+        host->nameField->hide();
+    switch (going) {
+    case Going::closeButton:
+        tap("Close");
+        break;
+    case Going::escape:
+        screen.pressKey(Qt::Key_Escape);
+        break;
+    case Going::engineClose:
+        tap("Done");
+        break;
+    case Going::closeAll:
+        sdk.engagement->closeAll();
+        break;
+    case Going::shutdown:
+        sdk.engagement->shutdown();
+        break;
+    case Going::release:
+        sdk.engagement.reset();
+        break;
+    }
+    ASSERT_TRUE(waitUntil([&] { return !screen.has("Hello"); }));
+    settle();
+    // The widget that lent the focus, else the next in the window's Tab order.
+    EXPECT_EQ(QApplication::focusWidget(), isLenderHidden ? static_cast<QWidget*>(host->scrollArea) : host->nameField);
 }
 
 TEST_F(Windows, TheSelectorKeepsItsCountdownIntoAWindowModalDialogAndCapturesIt) {

@@ -11,6 +11,7 @@
 
 #include <kestrelon/KestrelonAnchoredView.h>
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -114,6 +115,22 @@ TEST_F(DeclaredAnchors, ACardGoesBeforeAfterOrInPlaceOfTheContent) {
     EXPECT_THAT(engagement.calls, ElementsAre("dismiss 1"));
     EXPECT_TRUE(clickReachesHost());
     EXPECT_EQ(frameInWindow(host->nameField), field);
+}
+
+TEST_F(DeclaredAnchors, F6ReachesACardInAnAnchorAndEscapeClosesIt) {
+    declare(host->primaryButton);
+    host->nameField->setFocus();
+    show(1, cardJson("offer", "after"));
+    EXPECT_EQ(QApplication::focusWidget(), host->nameField);
+    screen.pressKey(Qt::Key_F6);
+    const QWidget* focused = QApplication::focusWidget();
+    ASSERT_TRUE(focused);
+    EXPECT_TRUE(cardFrame().contains(frameInWindow(focused).center()));
+    screen.pressKey(Qt::Key_Escape);
+    EXPECT_THAT(engagement.calls, ElementsAre("dismiss 1"));
+    settle();
+    EXPECT_FALSE(screen.has("nudgeView"));
+    EXPECT_EQ(QApplication::focusWidget(), host->nameField);
 }
 
 TEST_F(DeclaredAnchors, ACloseStepIsIgnoredForASecondAfterEachPublication) {

@@ -5,6 +5,8 @@
 
 #include <QAccessibleWidget>
 
+#include <list>
+
 namespace kestrelon {
 namespace {
 
@@ -43,7 +45,16 @@ QAccessibleInterface* makeAccessible(const QString&, QObject* object) {
     return object->property(isHiddenProperty).toBool() ? new OverlayOnlyWindow(static_cast<QWidget*>(object)) : nullptr;
 }
 
+using Listener = std::function<void(QAccessible::Event, QWidget*)>;
+
+std::list<Listener>& listeners() {
+    static auto& all = *new std::list<Listener>;
+    return all;
+}
+
 void post(QWidget* view, QAccessible::Event type) {
+    for (const Listener& listener : std::list(listeners()))
+        listener(type, view);
     QAccessibleEvent event(view, type);
     QAccessible::updateAccessibility(&event);
 }
@@ -53,6 +64,18 @@ void post(QWidget* view, QAccessible::Event type) {
 void postScreenChanged(QWidget* view) {
     if (view)
         post(view, QAccessible::Alert);
+}
+
+void postAppearance(QWidget* view, const QString& text) {
+    if (!view)
+        return;
+    view->setAccessibleName(text);
+    post(view, QAccessible::ObjectShow);
+}
+
+Subscription listenToScreenReaderEvents(std::function<void(QAccessible::Event, QWidget*)> listener) {
+    listeners().push_back(std::move(listener));
+    return Subscription([listener = std::prev(listeners().end())] { listeners().erase(listener); });
 }
 
 bool accessibilityElementsHidden(const QWidget* window) {

@@ -2,9 +2,12 @@
 
 #include "platform/host/Views.h"
 #include "presentation/NudgeView.h"
+#include "presentation/PresentationEngagement.h"
 #include "presentation/cards/CardEmbedKeyboardDismiss.h"
 #include "presentation/cards/CardLayout.h"
 #include "presentation/cards/CardNudgeContent.h"
+#include "surveys/NudgeKeyboardEditingState.h"
+#include "ui/tree/FocusHistory.h"
 
 namespace kestrelon {
 namespace {
@@ -34,12 +37,22 @@ void CardEmbedContentView::setContent(const CardNudgeContent& content) {
     setRootView(framed(step, CardLayout(content.card()))
                     .id(QString("%1/%2").arg(request.nudge.variantId).arg(request.stepIndex)));
     dismissGesture_ = CardEmbedKeyboardDismiss::installDismissGesture(this, content.context.keyboardEditingState);
+    variantId_ = request.nudge.variantId;
+    onEscape = [this, &engagement = content.engagement, nudge = request.nudge, context = content.context] {
+        if (context.keyboardEditingState->isEditingMode.peek())
+            context.keyboardEditingState->endEditing();
+        else if (nudge.isDismissible)
+            engagement.dismissNudge(nudge);
+        else
+            ui::giveFocusToHost(*window());
+    };
     fitHeight();
 }
 
 void CardEmbedContentView::retire() {
     dismissGesture_.cancel();
     onIdealSizeChange = nullptr;
+    onEscape = nullptr;
     setRootView({});
     removeFromSuperview(this);
     deleteLater();

@@ -16,10 +16,14 @@ public:
     // Leaves its parent at once and is deleted later, so the card's own button may be what calls this.
     void retire();
 
+    // Of the content shown; none before the first.
+    std::optional<qint64> variantId() const { return variantId_; }
+
 private:
     void fitHeight();
 
     Subscription dismissGesture_;
+    std::optional<qint64> variantId_;
 };
 
 } // namespace kestrelon

@@ -5,6 +5,7 @@
 #include "platform/host/Views.h"
 #include "ui/HostingView.h"
 #include "ui/Ui.h"
+#include "ui/tree/FocusHistory.h"
 
 namespace kestrelon {
 namespace {
@@ -16,7 +17,7 @@ int wholePoints(double value, double least) {
     return qRound(std::clamp(value, least, reach));
 }
 
-View touchArea(const Task& onTap) {
+View touchAreaView(const Task& onTap) {
     if (!onTap)
         return EmptyView();
     return Button(onTap, ColorView(Qt::transparent).contentShape()).accessibilityLabel(localized("More information"));
@@ -25,10 +26,16 @@ View touchArea(const Task& onTap) {
 } // namespace
 
 Ornament::Ornament(PassThroughView& container, const QWidget* sibling, const Task& onTap)
-    : picture_(new HostingView), touchArea_(new HostingView(touchArea(onTap))) {
+    : picture_(new HostingView), touchArea_(new HostingView(touchAreaView(onTap))) {
     setUserInteractionEnabled(picture_, false);
     picture_->setFocusPolicy(Qt::NoFocus);
     touchArea_->setFocusPolicy(onTap ? Qt::TabFocus : Qt::NoFocus);
+    // Escape leaves the sign, and goes no further: it is not the host's key while the sign has the focus.
+    if (onTap)
+        touchArea_->onEscape = [area = touchArea_] {
+            if (area)
+                ui::giveFocusToHost(*area->window());
+        };
     setTag(touchArea_, nudgeContainerTag);
     setFrame({});
     container.insertSubviewBelow(picture_, sibling);
@@ -43,6 +50,10 @@ Ornament::~Ornament() {
         view->setRootView({});
         discard(view);
     }
+}
+
+QWidget* Ornament::touchArea() const {
+    return touchArea_;
 }
 
 void Ornament::setHidden(bool isHidden) {

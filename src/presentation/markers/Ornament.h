@@ -20,6 +20,9 @@ public:
     // In the layer's coordinates.
     QRectF frame() const { return frame_; }
 
+    // What takes the clicks, and the focus by Tab or F6 when the sign can be tapped. Null once the host has deleted it.
+    QWidget* touchArea() const;
+
     // A hidden one takes no clicks and animates nothing.
     void setHidden(bool isHidden);
     bool isHidden() const;

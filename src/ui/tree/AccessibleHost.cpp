@@ -22,6 +22,8 @@ public:
             QAccessible::deleteAccessibleInterface(id);
     }
 
+    QAccessible::Role role() const override { return host() ? host()->accessibleRole : QAccessible::Pane; }
+
     int childCount() const override { return static_cast<int>(elements().size()); }
 
     QAccessibleInterface* child(int index) const override {

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QTimer>
 
 namespace kestrelon::ui {
 
@@ -45,6 +46,31 @@ QWidget* latest(const std::function<bool(const QWidget*)>& matches) {
     return found == history().rend() ? nullptr : found->data();
 }
 
+bool isOurs(const QWidget* widget) {
+    return hostingViewAround(const_cast<QWidget*>(widget)) != nullptr;
+}
+
+bool takesTabFocus(const QWidget& widget) {
+    return (widget.focusPolicy() & Qt::TabFocus) == Qt::TabFocus && canFocus(widget) && !isOurs(&widget);
+}
+
+// Where the host's Tab order goes on from `from`, or begins without it.
+QWidget* nextHostWidget(QWidget& window, QWidget* from) {
+    QWidget* start = from && from->window() == &window ? from : &window;
+    for (QWidget* widget = start->nextInFocusChain(); widget && widget != start; widget = widget->nextInFocusChain())
+        if (widget->window() == &window && takesTabFocus(*widget))
+            return widget;
+    return nullptr;
+}
+
+// The widget that lent the focus, if it can take it back; else the one after it.
+QWidget* lender(QWidget& window) {
+    if (QWidget* widget =
+            latest([&](const QWidget* widget) { return widget->window() == &window && canFocus(*widget); }))
+        return widget;
+    return nextHostWidget(window, latest([&](const QWidget* widget) { return widget->window() == &window; }));
+}
+
 } // namespace
 
 void rememberFocus(const QWidget& window) {
@@ -56,17 +82,33 @@ void rememberFocus(const QWidget& window) {
 }
 
 void giveFocusBack(const QWidget& view) {
-    const QWidget* window = view.window();
+    QWidget* window = view.window();
     record(window->focusWidget());
     QWidget* last = latest([&](const QWidget* widget) { return widget->window() == window; });
     if (!view.isAncestorOf(last))
         return;
-    history().removeIf([&](const QPointer<QWidget>& widget) { return view.isAncestorOf(widget); });
-    if (QWidget* lender =
+    history().removeIf([&](const QPointer<QWidget>& widget) { return widget && view.isAncestorOf(widget); });
+    if (QWidget* widget =
             latest([&](const QWidget* widget) { return widget->window() == window && canFocus(*widget); }))
-        lender->setFocus(Qt::OtherFocusReason);
-    else
-        last->clearFocus();
+        return widget->setFocus(Qt::OtherFocusReason);
+    last->clearFocus();
+    // The widget that lent the focus may be hidden only until the host has its place back, which takes it up again.
+    QTimer::singleShot(0, window, [window = QPointer(window)] {
+        if (window && !window->focusWidget())
+            if (QWidget* widget = lender(*window))
+                widget->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+bool giveFocusToHost(QWidget& window) {
+    record(window.focusWidget());
+    const auto isHostsIn = [&](const QWidget* widget) { return widget->window() == &window && !isOurs(widget); };
+    QWidget* widget = latest([&](const QWidget* widget) { return isHostsIn(widget) && canFocus(*widget); });
+    if (!widget)
+        widget = nextHostWidget(window, latest(isHostsIn));
+    if (widget)
+        widget->setFocus(Qt::OtherFocusReason);
+    return widget != nullptr;
 }
 
 } // namespace kestrelon::ui
