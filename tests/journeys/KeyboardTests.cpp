@@ -1,0 +1,136 @@
+// A user who has only a keyboard: a tour and a survey done to the end from a table, with no mouse at all.
+
+#include "Journey.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kestrelon::test {
+namespace {
+
+using testing::ElementsAre;
+
+bool isOurs(const QObject* object) {
+    for (; object; object = object->parent())
+        if (QByteArray(object->metaObject()->className()).startsWith("kestrelon::"))
+            return true;
+    return false;
+}
+
+// Counts the keys that reach a widget of the host while the focus is in a nudge.
+class HostKeys : public QObject {
+public:
+    HostKeys() { qApp->installEventFilter(this); }
+    ~HostKeys() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if ((event->type() == QEvent::KeyPress || event->type() == QEvent::Shortcut) && receiver->isWidgetType() &&
+            !isOurs(receiver) && isOurs(QApplication::focusWidget()))
+            ++count;
+        return false;
+    }
+
+    int count = 0;
+};
+
+class Keyboard : public Journey {
+protected:
+    Keyboard() {
+        table->setRowCount(3);
+        table->setColumnCount(2);
+        host->homeLayout->insertWidget(0, table);
+        searchButton()->setObjectName("searchButton");
+        showAndActivate(*host);
+        table->setFocus();
+        table->setCurrentCell(1, 1);
+    }
+
+    QWidget* searchButton() const { return host->toolBar->widgetForAction(host->toolBar->actions().at(0)); }
+
+    // What a screen reader would announce as focused.
+    static QString focusedName() {
+        const QAccessibleInterface* widget = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+        const QAccessibleInterface* element = widget ? widget->focusChild() : nullptr;
+        return element ? element->text(QAccessible::Name) : QString();
+    }
+
+    // Tabs forward to the control of that name, within the nudge.
+    void tabTo(const QString& name) const {
+        for (int count = 0; count < 20 && focusedName() != name; ++count) {
+            ASSERT_TRUE(isOurs(QApplication::focusWidget())) << "Tab left the nudge before " << name.toStdString();
+            screen.pressKey(Qt::Key_Tab);
+        }
+        ASSERT_EQ(focusedName(), name);
+    }
+
+    void pressWithKeys(const QString& name, Qt::Key key = Qt::Key_Space) const {
+        tabTo(name);
+        screen.pressKey(key);
+        advanceClock(1s);
+    }
+
+    // F6 from the host into the nudge that shows `text`.
+    void reachWithF6(const QString& text) const {
+        ASSERT_EQ(QApplication::focusWidget(), table);
+        ASSERT_TRUE(screen.has(text));
+        screen.pressKey(Qt::Key_F6);
+        ASSERT_TRUE(isOurs(QApplication::focusWidget()));
+    }
+
+    QTableWidget* table = named<QTableWidget>("table");
+    HostKeys hostKeys;
+};
+
+TEST_F(Keyboard, ATourAndASurveyAreDoneToTheEndFromATableAndTheFocusComesBackToIt) {
+    const QJsonObject tour =
+        nudgeJson({step("Welcome", modalJson(), {markdownJson("A short tour"), buttonJson("Start")}),
+                   step("Here", popoverJson("bottom-right"), {markdownJson("Your rows"), buttonJson("Next")}),
+                   step("Search", openPin("searchButton"), {markdownJson("Find any row"), buttonJson("Finish")})});
+    const QJsonObject survey = nudgeJson(
+        {step("Rate", modalJson(), {ratingJson("score", "numbers", 5), buttonJson("Next")}),
+         step("Pick", modalJson(), {listJson("tool", {"Mail", "Chat"}), buttonJson("Next")}),
+         step("Why", modalJson(), {shortTextJson("why"), buttonJson("Send")})},
+        {{"variantId", 2}, {"flagKey", "survey"}, {"type", "survey"}, {"triggerConfig", json(R"({"type": "none"})")}});
+    sdk.serve({tour, survey}, {{"theme", themeJson()}});
+    sdk.boot();
+    advanceClock(1s);
+
+    // A modal takes the focus as it appears.
+    ASSERT_TRUE(screen.has("Welcome"));
+    ASSERT_TRUE(isOurs(QApplication::focusWidget()));
+    pressWithKeys("Start");
+    // The others take none: the table has it back, and F6 leads into them.
+    reachWithF6("Your rows");
+    pressWithKeys("Next");
+    reachWithF6("Find any row");
+    pressWithKeys("Finish", Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), table);
+
+    sdk.engagement->show("survey");
+    advanceClock(1s);
+    ASSERT_TRUE(screen.has("Rate"));
+    ASSERT_TRUE(isOurs(QApplication::focusWidget()));
+    pressWithKeys("4");
+    pressWithKeys("Next");
+    pressWithKeys("Chat");
+    pressWithKeys("Next");
+    tabTo("Your answer");
+    screen.type("Fast");
+    pressWithKeys("Send");
+    advanceClock(2s);
+
+    EXPECT_THAT(story(), ElementsAre("Viewed 0", "Viewed 1", "Viewed 2", "Completed 2", "Viewed 0", "Answered score=4",
+                                     "Viewed 1", "Answered tool=1", "Viewed 2", "Answered why=Fast", "Completed 2"));
+    EXPECT_EQ(QApplication::focusWidget(), table);
+    EXPECT_EQ(table->currentRow(), 1);
+    EXPECT_EQ(table->currentColumn(), 1);
+    EXPECT_EQ(hostKeys.count, 0);
+    EXPECT_EQ(table->item(1, 1), nullptr) << "typing reached the table";
+}
+
+} // namespace
+} // namespace kestrelon::test
