@@ -32,6 +32,12 @@ struct Table {
         return next;
     }
 
+    // A child that came while nobody listened is numbered when it is first asked for.
+    Place placeOf(const QObject* child) {
+        const auto entry = entries.constFind(child);
+        return entry != entries.cend() && entry->parent == child->parent() ? entry->place : add(child->parent(), child);
+    }
+
     void sweep() {
         const QWidgetList live = QApplication::allWidgets();
         const QSet<const QObject*> alive(live.begin(), live.end());
@@ -86,10 +92,7 @@ void followStack(const QWidget* parent) {
 Place placeOf(const QWidget* child) {
     // The order is known from the moment that the filter listens.
     HostHooks::shared();
-    Table& order = table();
-    const auto entry = order.entries.constFind(child);
-    return entry != order.entries.cend() && entry->parent == child->parent() ? entry->place
-                                                                             : order.add(child->parent(), child);
+    return table().placeOf(child);
 }
 
 void setPlace(const QWidget* child, Place place) {
@@ -100,10 +103,12 @@ void sort(QWidgetList& children) {
     if (children.size() < 2)
         return;
     // Places first, in the present order, so that children unknown so far keep theirs among themselves.
+    HostHooks::shared();
+    Table& order = table();
     QList<std::pair<Place, QWidget*>> placed;
     placed.reserve(children.size());
     for (QWidget* child : children)
-        placed.append({placeOf(child), child});
+        placed.append({order.placeOf(child), child});
     std::ranges::stable_sort(placed, {}, &std::pair<Place, QWidget*>::first);
     for (qsizetype index = 0; index < children.size(); ++index)
         children[index] = placed[index].second;
