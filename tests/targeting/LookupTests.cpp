@@ -196,6 +196,22 @@ TEST(ViewPaths, KeepTheirPositionsWhileTheHostRestacksAndThousandsOfWidgetsComeA
                                                      "QWidget > QLabel[2]", "QWidget > QLabel[3]"}));
 }
 
+// Qt restacks while a window is built, as a main window raises its centre when docks are tabbed. Paths follow that,
+// as they always have, but no restacking once the window has shown, even one before any path was asked for.
+TEST(ViewPaths, FollowTheStackingThatTheWindowWasBuiltWithAndNoLaterOne) {
+    hostEvents();
+    QWidget window;
+    window.resize(200, 200);
+    auto* first = new QLabel("first", &window);
+    auto* second = new QLabel("second", &window);
+    second->setGeometry(0, 50, 100, 30);
+    first->raise();
+    showAndActivate(window);
+    second->raise();
+    EXPECT_EQ(pathOf(second), "QWidget > QLabel[0]");
+    EXPECT_EQ(viewForPath("QWidget > QLabel[1]"), first);
+}
+
 struct FlutterTest : testing::Test {
     ~FlutterTest() override {
         store.deactivate();

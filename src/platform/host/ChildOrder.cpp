@@ -24,6 +24,10 @@ struct Table {
     QHash<const QObject*, Entry> entries;
     Place next = 0;
     qsizetype sweepAt = 4096;
+    // Parents restacked in a window that has not shown yet. They take their stacking order when the window first
+    // shows, or when they are asked for before: once for each, since a host may raise thousands of widgets as it
+    // builds.
+    QHash<const QObject*, QPointer<const QWidget>> restacked;
 
     Place add(const QObject* parent, const QObject* child) {
         if (entries.size() >= sweepAt)
@@ -36,6 +40,23 @@ struct Table {
     Place placeOf(const QObject* child) {
         const auto entry = entries.constFind(child);
         return entry != entries.cend() && entry->parent == child->parent() ? entry->place : add(child->parent(), child);
+    }
+
+    void numberInStackingOrder(const QObject* parent) {
+        for (const QObject* child : parent->children())
+            if (child->isWidgetType())
+                add(parent, child);
+    }
+
+    void settle(const QObject* parent) {
+        if (restacked.isEmpty())
+            return;
+        const auto found = restacked.constFind(parent);
+        if (found == restacked.cend())
+            return;
+        if (*found)
+            numberInStackingOrder(parent);
+        restacked.erase(found);
     }
 
     void sweep() {
@@ -67,6 +88,7 @@ void numberChildrenOf(const QWidget* parent, Table& into) {
 void start() {
     Table& order = table();
     order.entries.clear();
+    order.restacked.clear();
     for (const QWidget* window : QApplication::topLevelWidgets())
         numberChildrenOf(window, order);
 }
@@ -82,17 +104,29 @@ void noteRemoved(const QObject* parent, const QObject* child) {
         order.entries.erase(entry);
 }
 
-void followStack(const QWidget* parent) {
+void noteRestacked(const QWidget* parent) {
+    QPointer<const QWidget>& entry = table().restacked[parent];
+    // A parent deleted since leaves its address to whichever widget has it now.
+    if (!entry)
+        entry = parent;
+}
+
+void noteFirstShown(const QWidget* window) {
     Table& order = table();
-    for (const QObject* child : parent->children())
-        if (child->isWidgetType())
-            order.add(parent, child);
+    QList<const QObject*> inWindow;
+    for (const auto& [address, parent] : order.restacked.asKeyValueRange())
+        if (!parent || parent->window() == window)
+            inWindow.append(address);
+    for (const QObject* parent : inWindow)
+        order.settle(parent);
 }
 
 Place placeOf(const QWidget* child) {
     // The order is known from the moment that the filter listens.
     HostHooks::shared();
-    return table().placeOf(child);
+    Table& order = table();
+    order.settle(child->parent());
+    return order.placeOf(child);
 }
 
 void setPlace(const QWidget* child, Place place) {
@@ -102,9 +136,10 @@ void setPlace(const QWidget* child, Place place) {
 void sort(QWidgetList& children) {
     if (children.size() < 2)
         return;
-    // Places first, in the present order, so that children unknown so far keep theirs among themselves.
     HostHooks::shared();
     Table& order = table();
+    order.settle(children.front()->parent());
+    // Places first, in the present order, so that children unknown so far keep theirs among themselves.
     QList<std::pair<Place, QWidget*>> placed;
     placed.reserve(children.size());
     for (QWidget* child : children)

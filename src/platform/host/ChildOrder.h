@@ -13,12 +13,13 @@ namespace kestrelon {
 namespace ChildOrder {
 
 // Numbers the children of every widget there is in their present order, which is all that can be known of them. The
-// application's event filter calls it once, and then tells of each child that comes or goes, and of the restacking in
-// windows that have not shown yet.
+// application's event filter calls it once, and then tells of each child that comes or goes, of the restacking in
+// windows that have not shown yet, and of each window's first showing.
 void start();
 void noteAdded(const QObject* parent, const QObject* child);
 void noteRemoved(const QObject* parent, const QObject* child);
-void followStack(const QWidget* parent);
+void noteRestacked(const QWidget* parent);
+void noteFirstShown(const QWidget* window);
 
 // Children of one parent, put into the order. A child that came while nobody listened goes after those known.
 void sort(QWidgetList& children);

@@ -91,8 +91,10 @@ void HostHooks::handleEvent(QObject* watched, QEvent& event) {
 }
 
 void HostHooks::handleWindowEvent(QWidget* window, const QEvent& event) {
-    if (event.type() == QEvent::Show)
+    if (event.type() == QEvent::Show && !windows.contains(window)) {
+        ChildOrder::noteFirstShown(window);
         windows.noteShown(window);
+    }
     if (!windows.contains(window))
         return;
     if (event.type() == QEvent::WindowActivate)
@@ -106,7 +108,7 @@ void HostHooks::handleSubviewEvent(QWidget* view, const QEvent& event) {
     if (isMarkedAsOverlay(view))
         return;
     if (event.type() == QEvent::ZOrderChange && !windows.contains(view->window()))
-        ChildOrder::followStack(view->parentWidget());
+        ChildOrder::noteRestacked(view->parentWidget());
     const bool mayCoverOverlay = event.type() == QEvent::Show || event.type() == QEvent::ZOrderChange;
     if (mayCoverOverlay && view->parentWidget()->isWindow())
         PassThroughView::raiseAll(view->parentWidget());
