@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QHash>
+#include <QPointer>
 #include <QSet>
 
 #include <algorithm>
