@@ -6,6 +6,7 @@
 #include "StrangerHost.h"
 #include "harness/NudgeFixtures.h"
 #include "harness/ViewHarness.h"
+#include "platform/host/Overlay.h"
 #include "platform/host/Views.h"
 #include "targeting/ElementSelectorService.h"
 
@@ -79,6 +80,30 @@ protected:
 TEST_F(StrangerWindows, SelectorUploadsPathsThatResolve) {
     capture = sdk->capture();
     expectACaptureOf(window);
+}
+
+// The host restacks its widgets, as a dock's tab switch does: each path uploaded before names the same widget, and a
+// capture afterwards uploads the same paths.
+TEST_F(StrangerWindows, SelectorPathsOutlastRestacking) {
+    capture = sdk->capture();
+    QList<QPointer<QWidget>> named;
+    for (const InjectedSdk::Element& element : capture)
+        named << ElementSelectorService::viewForPath(element.path);
+    for (QWidget* widget : window->findChildren<QWidget*>())
+        if (!widget->isWindow() && !isInOverlay(widget))
+            widget->lower();
+    QCoreApplication::processEvents();
+
+    int lost = 0;
+    for (qsizetype index = 0; index < capture.size(); ++index)
+        lost += ElementSelectorService::viewForPath(capture[index].path) != named[index];
+    EXPECT_EQ(lost, 0) << lost << " of " << capture.size() << " uploaded paths stop resolving after a restacking";
+    QStringList before, after;
+    for (const InjectedSdk::Element& element : capture)
+        before << element.path;
+    for (const InjectedSdk::Element& element : sdk->capture())
+        after << element.path;
+    EXPECT_EQ(after, before);
 }
 
 TEST_F(StrangerWindows, PinOnANamedButtonShowsAndIsDismissed) {

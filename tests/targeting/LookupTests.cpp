@@ -1,5 +1,6 @@
 #include "harness/Harness.h"
 #include "harness/HostApp.h"
+#include "platform/host/HostEvents.h"
 #include "platform/host/PassThroughView.h"
 #include "platform/host/ViewController.h"
 #include "platform/host/Views.h"
@@ -151,6 +152,64 @@ TEST(ViewPaths, ThroughANavigationBarNeedNoIndexes) {
     EXPECT_FALSE(wasLogged(invalidPathLine));
     EXPECT_EQ(viewForPath("QWidget > UIKitNavigationBar > QFrame"), nullptr);
     EXPECT_TRUE(wasLogged("Navigation element - checking similar path: false"));
+}
+
+// Positions follow the order in which the children came, whatever the host restacks once the window shows and however
+// many widgets come and go meanwhile; one that comes later goes last.
+TEST(ViewPaths, KeepTheirPositionsWhileTheHostRestacksAndThousandsOfWidgetsComeAndGo) {
+    hostEvents();
+    QWidget window;
+    window.resize(200, 200);
+    QWidgetList labels;
+    for (int index = 0; index < 4; ++index)
+        (labels << new QLabel(QString::number(index), &window)).last()->setGeometry(0, 40 * index, 100, 30);
+    showAndActivate(window);
+    const auto pathsOf = [](const QWidgetList& views) {
+        QStringList paths;
+        for (const QWidget* view : views)
+            paths << pathOf(view);
+        return paths;
+    };
+    const QStringList paths = pathsOf(labels);
+    EXPECT_EQ(paths.last(), "QWidget > QLabel[3]");
+
+    labels[0]->raise();
+    labels[3]->lower();
+    for (int round = 0; round < 4; ++round) {
+        auto* crowd = new QWidget(&window);
+        for (int index = 0; index < 3000; ++index)
+            new QWidget(crowd);
+        labels[round]->raise();
+        delete crowd;
+    }
+    labels[1]->stackUnder(labels[0]);
+    EXPECT_EQ(pathsOf(labels), paths);
+    for (qsizetype index = 0; index < labels.size(); ++index)
+        EXPECT_EQ(viewForPath(paths[index]), labels[index]) << paths[index].toStdString();
+
+    delete labels.takeAt(1);
+    auto* later = new QLabel("later", &window);
+    later->setGeometry(100, 0, 100, 30);
+    later->lower();
+    later->show();
+    EXPECT_EQ(pathsOf(labels << later), QStringList({"QWidget > QLabel[0]", "QWidget > QLabel[1]",
+                                                     "QWidget > QLabel[2]", "QWidget > QLabel[3]"}));
+}
+
+// Qt restacks while a window is built, as a main window raises its centre when docks are tabbed. Paths follow that,
+// as they always have, but no restacking once the window has shown, even one before any path was asked for.
+TEST(ViewPaths, FollowTheStackingThatTheWindowWasBuiltWithAndNoLaterOne) {
+    hostEvents();
+    QWidget window;
+    window.resize(200, 200);
+    auto* first = new QLabel("first", &window);
+    auto* second = new QLabel("second", &window);
+    second->setGeometry(0, 50, 100, 30);
+    first->raise();
+    showAndActivate(window);
+    second->raise();
+    EXPECT_EQ(pathOf(second), "QWidget > QLabel[0]");
+    EXPECT_EQ(viewForPath("QWidget > QLabel[1]"), first);
 }
 
 struct FlutterTest : testing::Test {

@@ -1,5 +1,6 @@
 #include "platform/host/HostHooks.h"
 
+#include "platform/host/ChildOrder.h"
 #include "platform/host/Overlay.h"
 #include "platform/host/PassThroughView.h"
 
@@ -23,6 +24,7 @@ void HostHooks::install() {
     if (!application_)
         return;
     application_->installEventFilter(this);
+    ChildOrder::start();
     for (const auto signal : {&QInputMethod::keyboardRectangleChanged, &QInputMethod::visibleChanged})
         connect(QGuiApplication::inputMethod(), signal, this, [this] { scenes.scheduleCheck(); });
     windows.adoptVisibleWindows();
@@ -40,22 +42,26 @@ struct EventKinds {
     static bool has(QEvent::Type type) { return type < 64 ? ((lowBits >> type) & 1) != 0 : hasHigh(type); }
 };
 
-// What makes a tap; what matters of windows only; what matters of windows and of the views in them.
+// What makes a tap; what matters of windows only; what matters of windows and of the views in them; what changes the
+// order of a widget's children.
 using TapKinds =
     EventKinds<QEvent::MouseButtonPress, QEvent::MouseButtonDblClick, QEvent::MouseMove, QEvent::MouseButtonRelease>;
 using WindowKinds = EventKinds<QEvent::Resize, QEvent::WindowActivate, QEvent::WindowStateChange, QEvent::PaletteChange,
                                QEvent::ContentsRectChange>;
 using ViewKinds = EventKinds<QEvent::Show, QEvent::Hide, QEvent::ShowToParent, QEvent::HideToParent,
                              QEvent::ZOrderChange, QEvent::LayoutRequest>;
+using ChildKinds = EventKinds<QEvent::ChildAdded, QEvent::ChildRemoved>;
 
 // Every event of the application passes through the filter, thousands of them whenever the host lays out and paints,
 // between which the host's own work pushes the filter out of the processor's caches. The test for the kinds that it
 // leaves alone is kept to a few instructions, with no table to read.
 bool isWatched(QEvent::Type type) {
-    constexpr std::uint64_t lowBits = TapKinds::lowBits | WindowKinds::lowBits | ViewKinds::lowBits;
+    constexpr std::uint64_t lowBits =
+        TapKinds::lowBits | WindowKinds::lowBits | ViewKinds::lowBits | ChildKinds::lowBits;
     if (type < 64)
         return ((lowBits >> type) & 1) != 0;
-    return TapKinds::hasHigh(type) || WindowKinds::hasHigh(type) || ViewKinds::hasHigh(type);
+    return TapKinds::hasHigh(type) || WindowKinds::hasHigh(type) || ViewKinds::hasHigh(type) ||
+           ChildKinds::hasHigh(type);
 }
 
 } // namespace
@@ -71,6 +77,11 @@ void HostHooks::handleEvent(QObject* watched, QEvent& event) {
         return;
     auto* widget = static_cast<QWidget*>(watched);
     const QEvent::Type type = event.type();
+    if (ChildKinds::has(type)) {
+        const QObject* child = static_cast<const QChildEvent&>(event).child();
+        return type == QEvent::ChildAdded ? ChildOrder::noteAdded(widget, child)
+                                          : ChildOrder::noteRemoved(widget, child);
+    }
     if (TapKinds::has(type))
         taps.handle(widget, static_cast<QMouseEvent&>(event));
     else if (widget->isWindow())
@@ -80,8 +91,10 @@ void HostHooks::handleEvent(QObject* watched, QEvent& event) {
 }
 
 void HostHooks::handleWindowEvent(QWidget* window, const QEvent& event) {
-    if (event.type() == QEvent::Show)
+    if (event.type() == QEvent::Show && !windows.contains(window)) {
+        ChildOrder::noteFirstShown(window);
         windows.noteShown(window);
+    }
     if (!windows.contains(window))
         return;
     if (event.type() == QEvent::WindowActivate)
@@ -94,6 +107,8 @@ void HostHooks::handleWindowEvent(QWidget* window, const QEvent& event) {
 void HostHooks::handleSubviewEvent(QWidget* view, const QEvent& event) {
     if (isMarkedAsOverlay(view))
         return;
+    if (event.type() == QEvent::ZOrderChange && !windows.contains(view->window()))
+        ChildOrder::noteRestacked(view->parentWidget());
     const bool mayCoverOverlay = event.type() == QEvent::Show || event.type() == QEvent::ZOrderChange;
     if (mayCoverOverlay && view->parentWidget()->isWindow())
         PassThroughView::raiseAll(view->parentWidget());

@@ -104,7 +104,7 @@ QImage snapshot(QWidget* window) {
                QWidget::DrawWindowBackground | QWidget::DrawChildren);
     if (overlay.isEmpty())
         return image;
-    for (QWidget* view : subviews(window))
+    for (QWidget* view : stackedSubviews(window))
         if (!view->isHidden())
             renderPart(view, image, view->pos(), overlay.translated(-view->pos()) & view->rect(),
                        QWidget::DrawChildren);

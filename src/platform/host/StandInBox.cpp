@@ -1,5 +1,6 @@
 #include "platform/host/StandInBox.h"
 
+#include "platform/host/ChildOrder.h"
 #include "platform/host/ReplaceWidget.h"
 #include "platform/host/Views.h"
 
@@ -11,11 +12,14 @@ StandInBox* StandInBox::enclose(QWidget* view) {
     if (!view || !isArranged(view))
         return nullptr;
     auto* box = new StandInBox(view);
+    // A view's place among its siblings is a part of its path, so the box takes it while it holds the view.
+    const ChildOrder::Place place = ChildOrder::placeOf(view);
     if (!encloseWidget(view, box, box->column())) {
         removeFromSuperview(box);
         delete box;
         return nullptr;
     }
+    ChildOrder::setPlace(box, place);
     box->held_ = view;
     return box;
 }
@@ -34,10 +38,14 @@ StandInBox::StandInBox(QWidget* view) : QWidget(view->parentWidget()) {
 StandInBox::~StandInBox() = default;
 
 void StandInBox::release() {
-    if (QWidget* view = std::exchange(held_, nullptr); view && view->parentWidget() == this)
-        releaseWidget(this, view);
-    else
-        removeFromSuperview(this);
+    QWidget* view = std::exchange(held_, nullptr);
+    if (!view || view->parentWidget() != this)
+        return removeFromSuperview(this);
+    const QWidget* place = parentWidget();
+    const ChildOrder::Place placeInOrder = ChildOrder::placeOf(this);
+    releaseWidget(this, view);
+    if (place && view->parentWidget() == place)
+        ChildOrder::setPlace(view, placeInOrder);
 }
 
 QBoxLayout* StandInBox::column() const {

@@ -1,6 +1,7 @@
 #include "platform/host/Views.h"
 
 #include "platform/MainQueue.h"
+#include "platform/host/ChildOrder.h"
 #include "platform/host/Overlay.h"
 #include "platform/host/OwedEvents.h"
 #include "platform/host/PassThroughView.h"
@@ -106,6 +107,12 @@ bool isSubview(const QObject* child) {
 }
 
 QWidgetList subviews(const QWidget* view) {
+    QWidgetList result = stackedSubviews(view);
+    ChildOrder::sort(result);
+    return result;
+}
+
+QWidgetList stackedSubviews(const QWidget* view) {
     QWidgetList result;
     for (QObject* child : view->children())
         if (isSubview(child))

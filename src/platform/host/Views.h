@@ -20,8 +20,11 @@ std::optional<QString> accessibilityIdentifier(const QWidget* view);
 // Whether a child object counts as a subview: a widget that is neither a window nor part of the overlay.
 bool isSubview(const QObject* child);
 
-// Back to front. The overlay is never among them; PassThroughView lists its own.
+// In the order in which they came to the view, which restacking leaves alone (see ChildOrder). The overlay is never
+// among them; PassThroughView lists its own.
 QWidgetList subviews(const QWidget* view);
+// The same, back to front, for what paints or takes clicks.
+QWidgetList stackedSubviews(const QWidget* view);
 
 // The parent widget. Null for a window and for a detached view; the PassThroughView for a view added to one.
 QWidget* superview(const QWidget* view);
