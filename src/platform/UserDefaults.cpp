@@ -27,6 +27,7 @@ struct UserDefaults::State : std::enable_shared_from_this<State> {
     void reloadIfChanged();
     void change(const QString& key, const std::optional<QJsonValue>& value);
     void scheduleWrite();
+    const QStringList& keysByCodePoint();
 
     void write();
 
@@ -46,7 +47,21 @@ struct UserDefaults::State : std::enable_shared_from_this<State> {
     DefaultsChanges inFlight;
     bool isWriteScheduled = false;
     bool isWaitingForLock = false;
+    // The keys of `values` by code point, while `areKeysOrdered`: sorted again only when another writer changed them.
+    QStringList orderedKeys;
+    bool areKeysOrdered = false;
 };
+
+bool precedesByCodePoint(QStringView a, QStringView b) {
+    const auto rank = [](QChar character) {
+        const char16_t unit = character.unicode();
+        return unit < 0xd800 ? unit : char16_t(unit >= 0xe000 ? unit - 0x800 : unit + 0x2000);
+    };
+    const auto [inA, inB] = std::ranges::mismatch(a, b);
+    if (inB == b.end())
+        return false;
+    return inA == a.end() || rank(*inA) < rank(*inB);
+}
 
 // Another process of the application may have written the file.
 void UserDefaults::State::reloadIfChanged() {
@@ -56,6 +71,7 @@ void UserDefaults::State::reloadIfChanged() {
     values = file.read();
     applyChanges(inFlight, values);
     applyChanges(pending, values);
+    areKeysOrdered = false;
 }
 
 void UserDefaults::State::change(const QString& key, const std::optional<QJsonValue>& value) {
@@ -64,10 +80,18 @@ void UserDefaults::State::change(const QString& key, const std::optional<QJsonVa
     const auto current = values.constFind(key);
     if (value ? current != values.cend() && *current == *value : current == values.cend())
         return;
+    const bool isNew = current == values.cend();
     if (value)
         values.insert(key, *value);
     else
         values.remove(key);
+    if (areKeysOrdered && isNew == value.has_value()) {
+        const auto place = std::ranges::lower_bound(orderedKeys, key, precedesByCodePoint);
+        if (value)
+            orderedKeys.insert(place, key);
+        else if (place != orderedKeys.end() && *place == key)
+            orderedKeys.erase(place);
+    }
     pending.insert(key, value);
     scheduleWrite();
 }
@@ -87,6 +111,15 @@ void UserDefaults::State::scheduleWrite() {
                    }
                })
         .detach();
+}
+
+const QStringList& UserDefaults::State::keysByCodePoint() {
+    reloadIfChanged();
+    if (!std::exchange(areKeysOrdered, true)) {
+        orderedKeys = values.keys();
+        std::ranges::sort(orderedKeys, precedesByCodePoint);
+    }
+    return orderedKeys;
 }
 
 void UserDefaults::State::write() {
@@ -109,6 +142,7 @@ void UserDefaults::State::write() {
         if (written->merged) {
             values = *written->merged;
             applyChanges(pending, values);
+            areKeysOrdered = false;
         }
     } else {
         // They go with the next write, behind anything changed since.
@@ -166,6 +200,12 @@ QStringList UserDefaults::keys() {
     const std::lock_guard lock(state_->mutex);
     state_->reloadIfChanged();
     return state_->values.keys();
+}
+
+std::optional<QString> UserDefaults::key(qsizetype index) {
+    const std::lock_guard lock(state_->mutex);
+    const QStringList& keys = state_->keysByCodePoint();
+    return index >= 0 && index < keys.size() ? std::optional(keys[index]) : std::nullopt;
 }
 
 void UserDefaults::setString(const QString& key, const QString& value) {

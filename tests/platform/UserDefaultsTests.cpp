@@ -121,6 +121,36 @@ TEST(UserDefaults, MergesWithWhatAnotherWriterWroteMeanwhile) {
     EXPECT_EQ(second.string("a"), "first's");
 }
 
+// The order is kept between calls, and follows every change, this writer's own and those of another.
+TEST(UserDefaults, ListsKeysByCodePointAfterEachChange) {
+    const QTemporaryDir directory;
+    const QString path = directory.filePath("suite.json");
+    UserDefaults defaults(path);
+    UserDefaults other(path);
+    for (const QString key : {"b", "😀", "ｚ", "a"})
+        defaults.setString(key, key);
+    const auto listed = [&] {
+        QStringList keys;
+        for (qsizetype index = 0; const auto key = defaults.key(index); ++index)
+            keys << *key;
+        return keys;
+    };
+    EXPECT_EQ(listed(), (QStringList{"a", "b", "ｚ", "😀"}));
+    EXPECT_EQ(defaults.key(-1), std::nullopt);
+
+    defaults.remove("b");
+    defaults.setString("c", "c");
+    defaults.setString("a", "again");
+    EXPECT_EQ(listed(), (QStringList{"a", "c", "ｚ", "😀"}));
+
+    defaults.flush();
+    const QString last(QChar(0xffff));
+    other.setString(last, "");
+    other.remove("a");
+    other.flush();
+    EXPECT_EQ(listed(), (QStringList{"c", "ｚ", last, "😀"}));
+}
+
 // As a writer of another process holds it that was stopped while it wrote: flock() locks belong to an open file.
 class HeldLock {
 public:
