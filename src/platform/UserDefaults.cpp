@@ -18,6 +18,11 @@ RunLoop& writingQueue() {
     return instance;
 }
 
+QString refusal(const QString& path) {
+    return "Warning: " + path +
+           " or its lock is a symbolic link, which is not followed; values are kept in memory until the app quits";
+}
+
 } // namespace
 
 struct UserDefaults::State : std::enable_shared_from_this<State> {
@@ -41,12 +46,17 @@ struct UserDefaults::State : std::enable_shared_from_this<State> {
     std::mutex mutex;
     // The file as last read, with every change since.
     DefaultsValues values;
-    FileStamp readStamp;
+    // None before the first read, which also takes in what is set aside beside a file that is not there yet.
+    std::optional<FileStamp> readStamp;
     // Changes not yet handed to the file, and those that are being written.
     DefaultsChanges pending;
     DefaultsChanges inFlight;
     bool isWriteScheduled = false;
     bool isWaitingForLock = false;
+    // Changes were set aside beside the file, and are to be written into it once the lock is free.
+    bool hasSetAside = false;
+    // The file or its lock is a symbolic link: the values live in memory only.
+    bool isRefused = false;
     // The keys of `values` by code point, while `areKeysOrdered`: sorted again only when another writer changed them.
     QStringList orderedKeys;
     bool areKeysOrdered = false;
@@ -65,6 +75,8 @@ bool precedesByCodePoint(QStringView a, QStringView b) {
 
 // Another process of the application may have written the file.
 void UserDefaults::State::reloadIfChanged() {
+    if (isRefused)
+        return;
     const FileStamp stamp = file.stamp();
     if (std::exchange(readStamp, stamp) == stamp)
         return;
@@ -125,7 +137,9 @@ const QStringList& UserDefaults::State::keysByCodePoint() {
 void UserDefaults::State::write() {
     const std::lock_guard turn(writing);
     std::unique_lock lock(mutex);
-    if (pending.isEmpty())
+    if (isRefused)
+        pending.clear();
+    if (pending.isEmpty() && !hasSetAside)
         return;
     inFlight = std::exchange(pending, {});
     const DefaultsChanges changes = inFlight;
@@ -134,8 +148,16 @@ void UserDefaults::State::write() {
 
     const DefaultsFile::Attempt attempt = file.write(changes, current, known);
     const auto& written = attempt.written;
+    // Kept beside the file, the changes are read by every process, and written into the file by whichever writer
+    // next holds the lock: none is lost to a writer that keeps it, even when this process quits now.
+    const bool isSetAside = attempt.isLockBusy && !changes.isEmpty() && file.setAside(changes);
 
     lock.lock();
+    if (isSetAside)
+        hasSetAside = true;
+    if (written)
+        hasSetAside = false;
+    const bool isFirstRefusal = attempt.isRefused && !std::exchange(isRefused, true);
     if (written) {
         known = written->version;
         readStamp = written->version.stamp;
@@ -144,7 +166,7 @@ void UserDefaults::State::write() {
             applyChanges(pending, values);
             areKeysOrdered = false;
         }
-    } else {
+    } else if (!isSetAside && !isRefused) {
         // They go with the next write, behind anything changed since.
         for (auto change = inFlight.begin(); change != inFlight.end(); ++change)
             pending.insert(change.key(), pending.value(change.key(), *change));
@@ -157,10 +179,13 @@ void UserDefaults::State::write() {
     else
         isWaitingForLock = false;
     lock.unlock();
+    if (isFirstRefusal)
+        writeSystemLog(QtWarningMsg, refusal(file.path()));
     if (isFirstWait)
         writeSystemLog(QtWarningMsg, "Warning: Another process of the app has kept " + file.path() +
-                                         " locked for longer than a write takes; changes are written once it lets go");
-    else if (!written && !attempt.isLockBusy)
+                                         " locked for longer than a write takes; changes are written once it lets go" +
+                                         (isSetAside ? ", and kept beside it until then" : ""));
+    else if (!written && !attempt.isLockBusy && !attempt.isRefused)
         writeSystemLog(QtCriticalMsg, "Error: Could not write " + file.path() + "; changes last until the app quits");
 }
 
@@ -175,7 +200,12 @@ UserDefaults& UserDefaults::shared() {
 }
 
 UserDefaults::UserDefaults(QString path) : state_(std::make_shared<State>(std::move(path))) {
-    state_->file.removeLeftDrafts();
+    if (state_->file.isLinked()) {
+        state_->isRefused = true;
+        writeSystemLog(QtWarningMsg, refusal(state_->file.path()));
+    } else {
+        state_->file.removeLeftDrafts();
+    }
 }
 
 UserDefaults::~UserDefaults() {
