@@ -73,7 +73,8 @@ std::optional<QString> fetchMinimumSDKVersion(const QString& apiKey, const Kestr
                                              .headers = {{"Authorization", "Api-Key " + apiKey.toUtf8()},
                                                          {"Accept", "application/json"},
                                                          {"Content-Type", "application/json"}},
-                                             .timeout = timeout}));
+                                             .timeout = timeout,
+                                             .deadline = timeout}));
 }
 
 } // namespace
