@@ -34,7 +34,8 @@ struct UserDefaults::State : std::enable_shared_from_this<State> {
     void scheduleWrite();
     const QStringList& keysByCodePoint();
 
-    void write();
+    // With `takesInSetAside`, also when nothing changed but some changes are set aside, to write them into the file.
+    void write(bool takesInSetAside = true);
 
     const DefaultsFile file;
 
@@ -134,12 +135,12 @@ const QStringList& UserDefaults::State::keysByCodePoint() {
     return orderedKeys;
 }
 
-void UserDefaults::State::write() {
+void UserDefaults::State::write(bool takesInSetAside) {
     const std::lock_guard turn(writing);
     std::unique_lock lock(mutex);
     if (isRefused)
         pending.clear();
-    if (pending.isEmpty() && !hasSetAside)
+    if (pending.isEmpty() && !(hasSetAside && takesInSetAside))
         return;
     inFlight = std::exchange(pending, {});
     const DefaultsChanges changes = inFlight;
@@ -265,7 +266,9 @@ const QString& UserDefaults::path() const {
 }
 
 void UserDefaults::flush() {
-    state_->write();
+    // What is set aside is safe already: the next writer of any process takes it in, so a quitting process need not
+    // wait for the lock again.
+    state_->write(false);
 }
 
 void UserDefaults::flushSoon() {

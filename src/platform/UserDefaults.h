@@ -47,7 +47,8 @@ public:
 
     const QString& path() const;
 
-    // Writes the changes now, and returns once they are written.
+    // Writes the changes now, and returns once they are written, or set aside beside the file while another process
+    // keeps it locked.
     void flush();
     // Starts writing them now, on a thread of its own.
     void flushSoon();

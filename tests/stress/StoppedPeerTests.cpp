@@ -1,4 +1,6 @@
+#include "engine/ContextManager.h"
 #include "harness/Harness.h"
+#include "harness/ScopedBundle.h"
 #include "platform/UserDefaults.h"
 
 #include <QDir>
@@ -105,10 +107,18 @@ TEST(StoppedPeer, NoValueStoredWhileItHoldsTheLockIsLost) {
     EXPECT_EQ(UserDefaults(path).keys().size(), rounds * valuesPerRound + 1);
 }
 
+// As the engine stores, and goes with its host.
 TEST(StoppedPeer, DISABLED_StoresAndQuits) {
+    const ScopedBundle bundle("globalThis.window = globalThis; window.engagement = { init() {} };");
+    ContextManager engine;
+    engine.start({{"api-key"}}, {});
     const QString round = qEnvironmentVariable("KESTRELON_TEST_ROUND");
-    for (int value = 0; value < valuesPerRound; ++value)
-        UserDefaults::shared().setString(QString("round %1 value %2").arg(round).arg(value), QString::number(value));
+    EXPECT_EQ(
+        engine.evaluateToString(QString("for (let i = 0; i < %1; ++i) localStorage.setItem('round %2 value ' + i, "
+                                        "String(i))")
+                                    .arg(valuesPerRound)
+                                    .arg(round)),
+        "undefined");
     QFile mark(qEnvironmentVariable("KESTRELON_TEST_MARK"));
     ASSERT_TRUE(mark.open(QIODevice::WriteOnly | QIODevice::Truncate));
     mark.write(QByteArray::number(steadyNanoseconds()));
