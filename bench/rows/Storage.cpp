@@ -63,11 +63,12 @@ QString describeLargeStorage() {
             QString("localStorage.setItem('changed ' + Math.random(), ''); localStorage.key(%1); undefined")
                 .arg(index));
     });
+    const double tenThousand = engine.run("for (let i = 0; i < 10000; ++i) localStorage.key(i * 10); undefined");
     engine.run("localStorage.clear()");
     UserDefaults::shared().flush();
-    return QString::asprintf("100,000 keys of 1 KiB set in %.2f s; then localStorage.key(i) in %.3f ms, and %.3f ms "
-                             "right after a new key",
-                             filling / 1e6, key / 1e3, afterChange / 1e3);
+    return QString::asprintf("100,000 keys of 1 KiB set in %.2f s; then localStorage.key(i) in %.3f ms, %.3f ms "
+                             "right after a new key, and 10,000 calls in a row in %.1f ms",
+                             filling / 1e6, key / 1e3, afterChange / 1e3, tenThousand / 1e3);
 }
 
 } // namespace kestrelon::bench

@@ -53,6 +53,8 @@ struct UserDefaults::State : std::enable_shared_from_this<State> {
     DefaultsChanges pending;
     DefaultsChanges inFlight;
     bool isWriteScheduled = false;
+    // While this process writes, the file that it replaces is not read again: what the write puts there is known.
+    bool isWriting = false;
     bool isWaitingForLock = false;
     // Changes were set aside beside the file, and are to be written into it once the lock is free.
     bool hasSetAside = false;
@@ -76,7 +78,7 @@ bool precedesByCodePoint(QStringView a, QStringView b) {
 
 // Another process of the application may have written the file.
 void UserDefaults::State::reloadIfChanged() {
-    if (isRefused)
+    if (isRefused || isWriting)
         return;
     const FileStamp stamp = file.stamp();
     if (std::exchange(readStamp, stamp) == stamp)
@@ -145,6 +147,7 @@ void UserDefaults::State::write(bool takesInSetAside) {
     inFlight = std::exchange(pending, {});
     const DefaultsChanges changes = inFlight;
     const DefaultsValues current = values;
+    isWriting = true;
     lock.unlock();
 
     const DefaultsFile::Attempt attempt = file.write(changes, current, known);
@@ -154,6 +157,7 @@ void UserDefaults::State::write(bool takesInSetAside) {
     const bool isSetAside = attempt.isLockBusy && !changes.isEmpty() && file.setAside(changes);
 
     lock.lock();
+    isWriting = false;
     if (isSetAside)
         hasSetAside = true;
     if (written)
