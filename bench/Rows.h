@@ -43,6 +43,8 @@ QString describeGrowth();
 QString describeFlood();
 QString describeLooping();
 QString describeStorage();
+// localStorage.key(i) in a store of 100,000 keys and 100 MiB.
+QString describeLargeStorage();
 // A nudge file of each kind that may stall a host: its longest stall of the main thread and its peak memory.
 QStringList hostileCases();
 QString describeHostileFile(const QString& name);

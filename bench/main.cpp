@@ -17,11 +17,9 @@ std::vector<Row> rows() {
 }
 
 std::map<QString, std::function<QString()>> checks() {
-    std::map<QString, std::function<QString()>> checks{{"idle", describeIdling},
-                                                       {"growth", describeGrowth},
-                                                       {"flood", describeFlood},
-                                                       {"looping", describeLooping},
-                                                       {"storage", describeStorage}};
+    std::map<QString, std::function<QString()>> checks{
+        {"idle", describeIdling},     {"growth", describeGrowth},   {"flood", describeFlood},
+        {"looping", describeLooping}, {"storage", describeStorage}, {"storage/100k keys", describeLargeStorage}};
     for (const QString& name : hostileCases())
         checks["hostile/" + name] = [name] { return describeHostileFile(name); };
     return checks;

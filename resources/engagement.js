@@ -1146,10 +1146,11 @@ function present(run) {
 
 /**
  * The native side shows no more than the first 10,000 UTF-16 units of a step's title, of a Markdown text and of a
- * button's label, and cuts the rest as it decodes. One unit more is all that it needs to cut alike, so that a text of
- * megabytes never crosses whole.
+ * button's label, cut between two graphemes. Whether the 10,000th unit ends one depends only on what comes before it
+ * and on the next character, so two characters more are all that it needs to cut alike, and a text of megabytes never
+ * crosses whole.
  */
-const longestTextSent = 10_001;
+const longestTextSent = 10_004;
 
 function sentText(text) {
     return typeof text === "string" && text.length > longestTextSent ? text.slice(0, longestTextSent) : text;

@@ -39,8 +39,12 @@ QJsonObject SurveyListOther::encode() const {
 }
 
 MarkdownMeta MarkdownMeta::decode(const JsonReader& in) {
-    // No more is ever shown, and the main thread so never copies or compares the rest.
-    return {.value = shownText(in.required<QString>("value"))};
+    return {.value = in.required<QString>("value")};
+}
+
+// What is shown of it tells blocks apart well enough, and keeps the key short.
+QString MarkdownMeta::contentKey() const {
+    return shownText(value);
 }
 
 QJsonObject MarkdownMeta::encode() const {
@@ -91,12 +95,12 @@ QString ButtonMeta::debugDescription() const {
 }
 
 QString ButtonMeta::contentKey() const {
-    return (buttonType ? rawValue(*buttonType) : QString()) + label.value_or(QString());
+    return (buttonType ? rawValue(*buttonType) : QString()) + shownText(label.value_or(QString()));
 }
 
 ButtonMeta ButtonMeta::decode(const JsonReader& in) {
     return {
-        .label = shownText(in.optional<QString>("label")),
+        .label = in.optional<QString>("label"),
         .action = in.lenient<Action>("action"),
         .actions = in.lenient<Action>("actions"),
         .buttonType = in.optional<ButtonType>("buttonType"),

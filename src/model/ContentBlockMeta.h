@@ -52,7 +52,7 @@ struct SurveyListOther {
 struct MarkdownMeta {
     QString value;
 
-    QString contentKey() const { return value; }
+    QString contentKey() const;
 
     static MarkdownMeta decode(const JsonReader& in);
     QJsonObject encode() const;

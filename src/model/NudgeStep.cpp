@@ -3,7 +3,6 @@
 #include "model/SurveyResponseStore.h"
 #include "support/JsonReader.h"
 #include "support/JsonWriter.h"
-#include "support/ShownText.h"
 
 #include <algorithm>
 
@@ -61,7 +60,7 @@ std::optional<QString> NudgeStep::validationMessage(const SurveyResponseStore& s
 NudgeStep NudgeStep::decode(const JsonReader& in) {
     return {
         .id = in.required<qint64>("id"),
-        .title = shownText(in.required<QString>("title")),
+        .title = in.required<QString>("title"),
         .content = in.required<QList<ContentBlock>>("content"),
         .formFactor = in.required<FormFactor>("formFactor"),
         .goal = in.optional<AnyGoal>("goal"),

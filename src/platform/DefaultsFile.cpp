@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -23,13 +24,53 @@ qint64 nanoseconds(const timespec& time) {
     return qint64(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
 }
 
+bool isSymbolicLink(const QString& path) {
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+// The whole file, unless there is none or it is a symbolic link.
+std::optional<QByteArray> readWhole(const QString& path) {
+    const int descriptor = ::open(QFile::encodeName(path), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    QFile file;
+    if (descriptor < 0 || !file.open(descriptor, QIODevice::ReadOnly, QFile::AutoCloseHandle)) {
+        if (descriptor >= 0)
+            ::close(descriptor);
+        return std::nullopt;
+    }
+    return file.readAll();
+}
+
+// Makes a file that is not there yet, not even as a symbolic link, with only its owner allowed in.
+bool writeNew(const QString& path, const QByteArray& bytes) {
+    const int descriptor = ::open(QFile::encodeName(path), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (descriptor < 0)
+        return false;
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(descriptor, bytes.constData() + done, size_t(bytes.size() - done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            break;
+        done += written;
+    }
+    return ::close(descriptor) == 0 && done == bytes.size();
+}
+
+// Qt's reader drops a byte order mark at the start of a text, unless it is escaped.
+QByteArray compactJson(const QJsonDocument& document) {
+    return document.toJson(QJsonDocument::Compact).replace("\xEF\xBB\xBF", "\\ufeff");
+}
+
 // The lock that writers of the file take in turn, whatever their process. It also counts the writes, since two files
 // written in the same tick of the file system's clock may look alike. A writer holds it only while it writes, so one
 // that holds it for longer than `patience` has been stopped or hangs: then it is not taken at all.
 class WritersLock {
 public:
     WritersLock(const QString& filePath, std::chrono::milliseconds patience)
-        : descriptor_(::open(QFile::encodeName(filePath + ".lock"), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+        : descriptor_(::open(QFile::encodeName(filePath + ".lock"), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600)) {
+        isRefused_ = descriptor_ < 0 && errno == ELOOP;
         const auto deadline = std::chrono::steady_clock::now() + patience;
         auto pause = std::chrono::milliseconds(1);
         while (descriptor_ >= 0 && ::flock(descriptor_, LOCK_EX | LOCK_NB) != 0) {
@@ -54,6 +95,8 @@ public:
     WritersLock& operator=(const WritersLock&) = delete;
 
     bool isBusy() const { return isBusy_; }
+    // The lock is a symbolic link, which is never followed: it might lead to any file of the user.
+    bool isRefused() const { return isRefused_; }
     bool isHeld() const { return descriptor_ >= 0; }
 
     quint64 generation() const {
@@ -69,6 +112,7 @@ public:
 private:
     int descriptor_;
     bool isBusy_ = false;
+    bool isRefused_ = false;
 };
 
 bool isRunning(qint64 processId) {
@@ -98,15 +142,80 @@ FileStamp DefaultsFile::stamp() const {
             .changed = nanoseconds(status.st_ctim)};
 }
 
+bool DefaultsFile::isLinked() const {
+    return isSymbolicLink(path_) || isSymbolicLink(path_ + ".lock");
+}
+
 DefaultsValues DefaultsFile::read() const {
-    QFile file(path_);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
+    DefaultsValues values = readFile();
+    for (const SetAside& aside : setAsideChanges())
+        applyChanges(aside.changes, values);
+    return values;
+}
+
+DefaultsValues DefaultsFile::readFile() const {
+    const QJsonObject object = QJsonDocument::fromJson(readWhole(path_).value_or(QByteArray())).object();
     DefaultsValues values;
     for (auto entry = object.begin(); entry != object.end(); ++entry)
         values.insert(entry.key(), entry.value());
     return values;
+}
+
+// Each set of changes is a file of its own, named after the moment it was made and its process, which no other
+// writer replaces: one that was read into the file can so be removed without taking a later one with it. Its lines
+// are [key, value] for a value and [key] for a key removed.
+bool DefaultsFile::setAside(const DefaultsChanges& changes) const {
+    QJsonArray lines;
+    for (auto change = changes.begin(); change != changes.end(); ++change)
+        lines.append(change->has_value() ? QJsonArray{change.key(), **change} : QJsonArray{change.key()});
+    const QByteArray json = compactJson(QJsonDocument(lines));
+    const QString process = QString::number(QCoreApplication::applicationPid());
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    for (qint64 moment = nanoseconds(now), last = moment + 100; moment < last; ++moment) {
+        const QString draft = path_ + ".draft." + QString::number(moment) + "." + process;
+        const QByteArray kept = QFile::encodeName(path_ + ".waiting." + QString::number(moment) + "." + process);
+        ::unlink(QFile::encodeName(draft));
+        if (!writeNew(draft, json))
+            return false;
+        // Unlike a rename, a link never replaces what is there.
+        const bool isKept = ::link(QFile::encodeName(draft), kept) == 0;
+        const int error = errno;
+        ::unlink(QFile::encodeName(draft));
+        if (isKept)
+            return true;
+        if (error != EEXIST)
+            return false;
+    }
+    return false;
+}
+
+QList<DefaultsFile::SetAside> DefaultsFile::setAsideChanges() const {
+    const QFileInfo file(path_);
+    const QRegularExpression keptName('^' + QRegularExpression::escape(file.fileName()) +
+                                      R"(\.waiting\.(\d{1,19})\.(\d{1,10})$)");
+    QList<std::tuple<qint64, qint64, QString>> names;
+    for (const QString& name : file.dir().entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (const auto match = keptName.match(name); match.hasMatch())
+            names.append({match.captured(1).toLongLong(), match.captured(2).toLongLong(), file.dir().filePath(name)});
+    }
+    std::ranges::sort(names);
+    QList<SetAside> asides;
+    for (const auto& [moment, process, path] : names) {
+        SetAside aside{.path = path};
+        const auto bytes = readWhole(path);
+        if (!bytes)
+            continue;
+        for (const QJsonValue line : QJsonDocument::fromJson(*bytes).array()) {
+            const QJsonArray entry = line.toArray();
+            if (entry.size() == 1 && entry[0].isString())
+                aside.changes.insert(entry[0].toString(), std::nullopt);
+            else if (entry.size() == 2 && entry[0].isString())
+                aside.changes.insert(entry[0].toString(), entry[1]);
+        }
+        asides.append(aside);
+    }
+    return asides;
 }
 
 DefaultsFile::Attempt DefaultsFile::write(const DefaultsChanges& changes, const DefaultsValues& values,
@@ -114,14 +223,22 @@ DefaultsFile::Attempt DefaultsFile::write(const DefaultsChanges& changes, const 
     QDir().mkpath(QFileInfo(path_).path());
     const WritersLock lock(path_, lockPatience);
     if (!lock.isHeld())
-        return {.isLockBusy = lock.isBusy()};
+        return {.isLockBusy = lock.isBusy(), .isRefused = lock.isRefused()};
+    if (isSymbolicLink(path_))
+        return {.isRefused = true};
+    // What others set aside while the lock was kept from them goes in first, behind the changes of this writer.
+    const QList<SetAside> asides = setAsideChanges();
     Written written{.version = {.generation = lock.generation(), .stamp = stamp()}};
-    if (written.version != known) {
-        written.merged = read();
+    if (written.version != known || !asides.isEmpty()) {
+        written.merged = readFile();
+        for (const SetAside& aside : asides)
+            applyChanges(aside.changes, *written.merged);
         applyChanges(changes, *written.merged);
     }
     if (!replaceWith(written.merged ? *written.merged : values))
         return {};
+    for (const SetAside& aside : asides)
+        ::unlink(QFile::encodeName(aside.path));
     lock.setGeneration(++written.version.generation);
     written.version.stamp = stamp();
     return {.written = written};
@@ -135,7 +252,8 @@ void DefaultsFile::removeLeftDrafts() const {
     const WritersLock lock(path_, std::chrono::milliseconds(0));
     if (!lock.isHeld())
         return;
-    const QRegularExpression draftName('^' + QRegularExpression::escape(file.fileName()) + R"(\.(\d{1,10})$)");
+    const QRegularExpression draftName('^' + QRegularExpression::escape(file.fileName()) +
+                                       R"(\.(?:draft\.\d{1,19}\.)?(\d{1,10})$)");
     for (const QString& name : file.dir().entryList(QDir::Files | QDir::Hidden)) {
         const auto match = draftName.match(name);
         const qint64 writer = match.hasMatch() ? match.captured(1).toLongLong() : 0;
@@ -153,15 +271,13 @@ bool DefaultsFile::replaceWith(const DefaultsValues& values) const {
     QJsonObject object;
     for (auto entry = values.begin(); entry != values.end(); ++entry)
         object.insert(entry.key(), entry.value());
-    // Qt's reader drops a byte order mark at the start of a text, unless it is escaped.
-    const QByteArray json = QJsonDocument(object).toJson(QJsonDocument::Compact).replace("\xEF\xBB\xBF", "\\ufeff");
-    QFile draft(draftPath());
-    const bool isWritten = draft.open(QIODevice::WriteOnly, QFile::ReadOwner | QFile::WriteOwner) &&
-                           draft.write(json) == json.size() && draft.flush();
-    draft.close();
-    if (isWritten && std::rename(QFile::encodeName(draft.fileName()), QFile::encodeName(path_)) == 0)
+    const QByteArray json = compactJson(QJsonDocument(object));
+    const QByteArray draft = QFile::encodeName(draftPath());
+    // A draft of this process is its own, so whatever is there is left over, even a symbolic link.
+    ::unlink(draft);
+    if (writeNew(draftPath(), json) && std::rename(draft, QFile::encodeName(path_)) == 0)
         return true;
-    draft.remove();
+    ::unlink(draft);
     return false;
 }
 

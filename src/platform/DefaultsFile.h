@@ -44,21 +44,26 @@ public:
         std::optional<DefaultsValues> merged;
     };
 
-    // Nothing is written, and none of it is lost, when either is false: the caller tries again later.
+    // Nothing is written, and none of it is lost, when `written` is empty: the caller tries again later.
     struct Attempt {
         std::optional<Written> written;
         // Another writer held the lock for longer than any write takes.
         bool isLockBusy = false;
+        // The file or its lock is a symbolic link, which is never followed.
+        bool isRefused = false;
     };
 
-    // How long a writer waits for another one before it gives up for now.
-    static constexpr auto lockPatience = std::chrono::milliseconds(1000);
+    // How long a writer waits for another one before it sets its changes aside. Short enough that the last write as
+    // the application quits is done well within a second, even when it has to wait for a write of its own first.
+    static constexpr auto lockPatience = std::chrono::milliseconds(250);
 
     explicit DefaultsFile(QString path);
 
     const QString& path() const { return path_; }
     FileStamp stamp() const;
-    // Empty when there is no file or it cannot be read.
+    // True when the file or its lock is a symbolic link. Neither is opened through one.
+    bool isLinked() const;
+    // Empty when there is no file or it cannot be read. Includes the changes set aside beside it.
     DefaultsValues read() const;
 
     // Puts the changes on top of the file as it now is and writes the result. `known` is what the file held when
@@ -67,13 +72,27 @@ public:
     Attempt write(const DefaultsChanges& changes, const DefaultsValues& values,
                   const std::optional<Version>& known) const;
 
+    // Keeps changes beside the file when its lock is held by a writer that does not let go, such as one of a process
+    // that was stopped. Any process reads them with the file, and the next writer that holds the lock writes them into
+    // it. Needs no lock, and never replaces what another writer has set aside. False when they could not be kept.
+    bool setAside(const DefaultsChanges& changes) const;
+
     // A writer that is killed leaves its draft behind. Each draft names its process, and this process writes its own
     // only while it holds the lock, so one that is there while it holds the lock is left over if its process is this
     // one or has gone.
     void removeLeftDrafts() const;
 
 private:
+    struct SetAside {
+        QString path;
+        DefaultsChanges changes;
+    };
+
     QString draftPath() const;
+    // The file alone, without what is set aside beside it.
+    DefaultsValues readFile() const;
+    // Oldest first.
+    QList<SetAside> setAsideChanges() const;
     bool replaceWith(const DefaultsValues& values) const;
 
     const QString path_;

@@ -7,6 +7,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QTimer>
 
 #include <future>
 
@@ -76,8 +77,12 @@ class Transfer : public std::enable_shared_from_this<Transfer> {
 public:
     Transfer(HttpRequest request, HttpCompletion completion)
         : request_(std::move(request)), completion_(std::move(completion)) {}
+    ~Transfer() { stopDeadline(); }
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
 
     void start() {
+        startDeadline();
         body_.clear();
         if (const QString error = refusal(request_); !error.isEmpty())
             return complete({.error = error});
@@ -95,15 +100,50 @@ public:
 
     void cancel() {
         completion_ = nullptr;
+        stopDeadline();
         dropReply();
     }
 
     void complete(HttpResult result) {
+        stopDeadline();
         if (const auto completion = std::exchange(completion_, nullptr))
             runLoggingExceptions([&] { completion(std::move(result)); });
     }
 
 private:
+    // Once, as the first request starts: its redirects count against the same deadline.
+    void startDeadline() {
+        if (deadline_ || !completion_)
+            return;
+        deadline_ = new QTimer;
+        deadline_->setSingleShot(true);
+        deadline_->setTimerType(Qt::PreciseTimer);
+        QObject::connect(deadline_, &QTimer::timeout, deadline_, [weakTransfer = weak_from_this()] {
+            if (const auto transfer = weakTransfer.lock())
+                transfer->passDeadline();
+        });
+        deadline_->start(boundedTimeout(request_.deadline));
+    }
+
+    // Any thread: the timer is deleted on the network thread.
+    void stopDeadline() {
+        if (deadline_)
+            std::exchange(deadline_, nullptr)->deleteLater();
+    }
+
+    void passDeadline() {
+        if (!completion_)
+            return;
+        // Without its user information and query, which may hold secrets.
+        const QString address = request_.url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment)
+                                    .toString(QUrl::FullyEncoded);
+        writeSystemLog(QtWarningMsg, "Warning: Gave up a request to " + address +
+                                         " that took longer than its deadline of " +
+                                         QString::number(request_.deadline.count()) + " s");
+        dropReply();
+        complete(timeoutResult());
+    }
+
     // Deleting a reply ends its transfer. abort() would make Qt complain whenever the reply also has an error.
     QNetworkReply* dropReply() {
         QNetworkReply* reply = std::exchange(reply_, nullptr);
@@ -169,6 +209,7 @@ private:
     QPointer<QNetworkReply> reply_;
     QByteArray body_;
     int redirectCount_ = 0;
+    QTimer* deadline_ = nullptr;
 };
 
 // Returns what cancels the transfer.
@@ -223,7 +264,7 @@ Subscription sendForMain(HttpRequest request, HttpCompletion completion) {
 }
 
 HttpResult sendAndWait(HttpRequest request) {
-    const auto timeout = boundedTimeout(request.timeout);
+    const auto timeout = boundedTimeout(std::min(request.timeout, request.deadline));
     const auto promise = std::make_shared<std::promise<HttpResult>>();
     auto future = promise->get_future();
     const auto transfer =

@@ -18,6 +18,9 @@ struct HttpRequest {
     QByteArray body;
     // How long the server may stay silent, in real time.
     Seconds timeout = 60s;
+    // How long the whole exchange may take, redirects included, in real time: a server that sends a byte now and then
+    // is given up too. Its passing is logged.
+    Seconds deadline = 300s;
     // An answer is held in the host's memory, so one that is longer, or never ends, fails the request.
     qint64 maximumAnswerSize = qint64{64} << 20;
     // Asked on the network thread about the request that a redirect leads to. A refused redirect is the response.
@@ -54,7 +57,7 @@ Subscription send(HttpRequest request, HttpCompletion completion);
 // Completes on the main thread. Cancelling there guarantees that the completion is not called.
 Subscription sendForMain(HttpRequest request, HttpCompletion completion);
 
-// Blocks for the request's timeout at the most, however slowly the server answers.
+// Blocks for the request's timeout or deadline at the most, however slowly the server answers.
 HttpResult sendAndWait(HttpRequest request);
 
 } // namespace Http

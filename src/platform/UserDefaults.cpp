@@ -18,6 +18,11 @@ RunLoop& writingQueue() {
     return instance;
 }
 
+QString refusal(const QString& path) {
+    return "Warning: " + path +
+           " or its lock is a symbolic link, which is not followed; values are kept in memory until the app quits";
+}
+
 } // namespace
 
 struct UserDefaults::State : std::enable_shared_from_this<State> {
@@ -27,8 +32,10 @@ struct UserDefaults::State : std::enable_shared_from_this<State> {
     void reloadIfChanged();
     void change(const QString& key, const std::optional<QJsonValue>& value);
     void scheduleWrite();
+    const QStringList& keysByCodePoint();
 
-    void write();
+    // With `takesInSetAside`, also when nothing changed but some changes are set aside, to write them into the file.
+    void write(bool takesInSetAside = true);
 
     const DefaultsFile file;
 
@@ -40,22 +47,46 @@ struct UserDefaults::State : std::enable_shared_from_this<State> {
     std::mutex mutex;
     // The file as last read, with every change since.
     DefaultsValues values;
-    FileStamp readStamp;
+    // None before the first read, which also takes in what is set aside beside a file that is not there yet.
+    std::optional<FileStamp> readStamp;
     // Changes not yet handed to the file, and those that are being written.
     DefaultsChanges pending;
     DefaultsChanges inFlight;
     bool isWriteScheduled = false;
+    // While this process writes, the file that it replaces is not read again: what the write puts there is known.
+    bool isWriting = false;
     bool isWaitingForLock = false;
+    // Changes were set aside beside the file, and are to be written into it once the lock is free.
+    bool hasSetAside = false;
+    // The file or its lock is a symbolic link: the values live in memory only.
+    bool isRefused = false;
+    // The keys of `values` by code point, while `areKeysOrdered`: sorted again only when another writer changed them.
+    QStringList orderedKeys;
+    bool areKeysOrdered = false;
 };
+
+bool precedesByCodePoint(QStringView a, QStringView b) {
+    const auto rank = [](QChar character) {
+        const char16_t unit = character.unicode();
+        return unit < 0xd800 ? unit : char16_t(unit >= 0xe000 ? unit - 0x800 : unit + 0x2000);
+    };
+    const auto [inA, inB] = std::ranges::mismatch(a, b);
+    if (inB == b.end())
+        return false;
+    return inA == a.end() || rank(*inA) < rank(*inB);
+}
 
 // Another process of the application may have written the file.
 void UserDefaults::State::reloadIfChanged() {
+    if (isRefused || isWriting)
+        return;
     const FileStamp stamp = file.stamp();
     if (std::exchange(readStamp, stamp) == stamp)
         return;
     values = file.read();
     applyChanges(inFlight, values);
     applyChanges(pending, values);
+    areKeysOrdered = false;
 }
 
 void UserDefaults::State::change(const QString& key, const std::optional<QJsonValue>& value) {
@@ -64,10 +95,18 @@ void UserDefaults::State::change(const QString& key, const std::optional<QJsonVa
     const auto current = values.constFind(key);
     if (value ? current != values.cend() && *current == *value : current == values.cend())
         return;
+    const bool isNew = current == values.cend();
     if (value)
         values.insert(key, *value);
     else
         values.remove(key);
+    if (areKeysOrdered && isNew == value.has_value()) {
+        const auto place = std::ranges::lower_bound(orderedKeys, key, precedesByCodePoint);
+        if (value)
+            orderedKeys.insert(place, key);
+        else if (place != orderedKeys.end() && *place == key)
+            orderedKeys.erase(place);
+    }
     pending.insert(key, value);
     scheduleWrite();
 }
@@ -89,28 +128,50 @@ void UserDefaults::State::scheduleWrite() {
         .detach();
 }
 
-void UserDefaults::State::write() {
+const QStringList& UserDefaults::State::keysByCodePoint() {
+    reloadIfChanged();
+    if (!std::exchange(areKeysOrdered, true)) {
+        orderedKeys = values.keys();
+        std::ranges::sort(orderedKeys, precedesByCodePoint);
+    }
+    return orderedKeys;
+}
+
+void UserDefaults::State::write(bool takesInSetAside) {
     const std::lock_guard turn(writing);
     std::unique_lock lock(mutex);
-    if (pending.isEmpty())
+    if (isRefused)
+        pending.clear();
+    if (pending.isEmpty() && !(hasSetAside && takesInSetAside))
         return;
     inFlight = std::exchange(pending, {});
     const DefaultsChanges changes = inFlight;
     const DefaultsValues current = values;
+    isWriting = true;
     lock.unlock();
 
     const DefaultsFile::Attempt attempt = file.write(changes, current, known);
     const auto& written = attempt.written;
+    // Kept beside the file, the changes are read by every process, and written into the file by whichever writer
+    // next holds the lock: none is lost to a writer that keeps it, even when this process quits now.
+    const bool isSetAside = attempt.isLockBusy && !changes.isEmpty() && file.setAside(changes);
 
     lock.lock();
+    isWriting = false;
+    if (isSetAside)
+        hasSetAside = true;
+    if (written)
+        hasSetAside = false;
+    const bool isFirstRefusal = attempt.isRefused && !std::exchange(isRefused, true);
     if (written) {
         known = written->version;
         readStamp = written->version.stamp;
         if (written->merged) {
             values = *written->merged;
             applyChanges(pending, values);
+            areKeysOrdered = false;
         }
-    } else {
+    } else if (!isSetAside && !isRefused) {
         // They go with the next write, behind anything changed since.
         for (auto change = inFlight.begin(); change != inFlight.end(); ++change)
             pending.insert(change.key(), pending.value(change.key(), *change));
@@ -123,10 +184,13 @@ void UserDefaults::State::write() {
     else
         isWaitingForLock = false;
     lock.unlock();
+    if (isFirstRefusal)
+        writeSystemLog(QtWarningMsg, refusal(file.path()));
     if (isFirstWait)
         writeSystemLog(QtWarningMsg, "Warning: Another process of the app has kept " + file.path() +
-                                         " locked for longer than a write takes; changes are written once it lets go");
-    else if (!written && !attempt.isLockBusy)
+                                         " locked for longer than a write takes; changes are written once it lets go" +
+                                         (isSetAside ? ", and kept beside it until then" : ""));
+    else if (!written && !attempt.isLockBusy && !attempt.isRefused)
         writeSystemLog(QtCriticalMsg, "Error: Could not write " + file.path() + "; changes last until the app quits");
 }
 
@@ -141,7 +205,12 @@ UserDefaults& UserDefaults::shared() {
 }
 
 UserDefaults::UserDefaults(QString path) : state_(std::make_shared<State>(std::move(path))) {
-    state_->file.removeLeftDrafts();
+    if (state_->file.isLinked()) {
+        state_->isRefused = true;
+        writeSystemLog(QtWarningMsg, refusal(state_->file.path()));
+    } else {
+        state_->file.removeLeftDrafts();
+    }
 }
 
 UserDefaults::~UserDefaults() {
@@ -166,6 +235,12 @@ QStringList UserDefaults::keys() {
     const std::lock_guard lock(state_->mutex);
     state_->reloadIfChanged();
     return state_->values.keys();
+}
+
+std::optional<QString> UserDefaults::key(qsizetype index) {
+    const std::lock_guard lock(state_->mutex);
+    const QStringList& keys = state_->keysByCodePoint();
+    return index >= 0 && index < keys.size() ? std::optional(keys[index]) : std::nullopt;
 }
 
 void UserDefaults::setString(const QString& key, const QString& value) {
@@ -195,7 +270,9 @@ const QString& UserDefaults::path() const {
 }
 
 void UserDefaults::flush() {
-    state_->write();
+    // What is set aside is safe already: the next writer of any process takes it in, so a quitting process need not
+    // wait for the lock again.
+    state_->write(false);
 }
 
 void UserDefaults::flushSoon() {

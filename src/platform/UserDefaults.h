@@ -9,6 +9,10 @@
 
 namespace kestrelon {
 
+// Whether `a` comes before `b` in the order of their code points, which is that of UTF-16 units but for the units from
+// U+E000 on, which come before any pair of surrogates.
+bool precedesByCodePoint(QStringView a, QStringView b);
+
 // Keys and values that survive a restart, in one file per application that all its processes share. Changes are
 // gathered and written a moment later, all at once, on top of whatever another process has written meanwhile; a
 // process that dies before that loses only those last changes, and one that dies while writing leaves the earlier file.
@@ -32,6 +36,8 @@ public:
     bool boolean(const QString& key);
     // In ascending order.
     QStringList keys();
+    // The key at that place in the order of code points, kept from one change to the next.
+    std::optional<QString> key(qsizetype index);
 
     void setString(const QString& key, const QString& value);
     void setBoolean(const QString& key, bool value);
@@ -41,7 +47,8 @@ public:
 
     const QString& path() const;
 
-    // Writes the changes now, and returns once they are written.
+    // Writes the changes now, and returns once they are written, or set aside beside the file while another process
+    // keeps it locked.
     void flush();
     // Starts writing them now, on a thread of its own.
     void flushSoon();

@@ -4,6 +4,7 @@
 #include "platform/Http.h"
 #include "sdk/CallTrace.h"
 #include "support/JsonReader.h"
+#include "support/LoggedUrl.h"
 #include "support/NumberParsing.h"
 
 #include <kestrelon/KestrelonEngagementError.h>
@@ -47,7 +48,7 @@ std::optional<QString> handleResponse(const HttpResult& result) {
     if (result.timedOut)
         return giveUp("SDK settings request timed out. Continuing with default behavior (SDK enabled)");
     if (!result.response)
-        return fail(result.error);
+        return fail(loggedUrl(result.error));
     if (result.response->status / 100 != 2)
         return failRequest("Unexpected status code: " + QString::number(result.response->status));
     if (result.response->body.isEmpty())
@@ -72,7 +73,8 @@ std::optional<QString> fetchMinimumSDKVersion(const QString& apiKey, const Kestr
                                              .headers = {{"Authorization", "Api-Key " + apiKey.toUtf8()},
                                                          {"Accept", "application/json"},
                                                          {"Content-Type", "application/json"}},
-                                             .timeout = timeout}));
+                                             .timeout = timeout,
+                                             .deadline = timeout}));
 }
 
 } // namespace

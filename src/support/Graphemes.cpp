@@ -31,6 +31,17 @@ QString truncatedPrefix(const QString& text, qsizetype count) {
     return text.left(finder.position());
 }
 
+qsizetype graphemeStartBefore(const QString& text, qsizetype position) {
+    if (position <= 0)
+        return 0;
+    if (position >= text.size())
+        return text.size();
+    // Whether a character begins a grapheme depends on those before it and on the one code point after.
+    QTextBoundaryFinder finder = graphemeFinder(text.left(position + 2));
+    finder.setPosition(position);
+    return finder.isAtBoundary() ? position : std::max<qsizetype>(finder.toPreviousBoundary(), 0);
+}
+
 QString truncatedSuffix(const QString& text, qsizetype count) {
     return text.mid(truncatedPrefix(text, graphemeCount(text) - count).size());
 }

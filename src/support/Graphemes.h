@@ -11,4 +11,8 @@ qsizetype graphemeCount(const QString& text);
 QString truncatedPrefix(const QString& text, qsizetype count);
 QString truncatedSuffix(const QString& text, qsizetype count);
 
+// The position of the last grapheme boundary at or before `position`, found from the text up to there and the
+// character after: the cost does not grow with the rest of the text.
+qsizetype graphemeStartBefore(const QString& text, qsizetype position);
+
 } // namespace kestrelon

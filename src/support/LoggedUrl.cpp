@@ -3,19 +3,27 @@
 #include <QRegularExpression>
 
 namespace kestrelon {
+namespace {
+
+// What would be the user information of an address anywhere in the text: all of an authority up to its last "@", as
+// written or percent-encoded, as it is in the query of another address.
+QString withoutUserInfo(QString text) {
+    static const QRegularExpression written("//[^/?#]*@");
+    static const QRegularExpression encoded("%2F%2F(?:(?!%2F|%3F|%23)[^/?#&])*%40",
+                                            QRegularExpression::CaseInsensitiveOption);
+    return text.replace(written, "//").replace(encoded, "%2F%2F");
+}
+
+} // namespace
 
 QString loggedUrl(const QUrl& url) {
-    return url.toString(QUrl::RemoveUserInfo | QUrl::FullyEncoded);
+    return withoutUserInfo(url.toString(QUrl::RemoveUserInfo | QUrl::FullyEncoded));
 }
 
 QString loggedUrl(const QString& text) {
-    const QUrl url(text);
-    if (!url.isValid()) {
-        // What would be its user information: all of its authority up to the last "@".
-        static const QRegularExpression userInfo("//[^/?#]*@");
-        return QString(text).replace(userInfo, "//");
-    }
-    return url.userInfo().isEmpty() ? text : loggedUrl(url);
+    const QString logged = withoutUserInfo(text);
+    const QUrl url(logged);
+    return url.isValid() && !url.userInfo().isEmpty() ? loggedUrl(url) : logged;
 }
 
 } // namespace kestrelon

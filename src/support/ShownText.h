@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/Graphemes.h"
+
 #include <QString>
 
 #include <optional>
@@ -10,14 +12,13 @@ namespace kestrelon {
 // which the platform's line breaking takes time that grows with the square of its length.
 inline constexpr qsizetype maxShownTextLength = 10'000;
 
-// The part of a text that is laid out and shown: all of it, or its start with an ellipsis. A pair of surrogates is
-// never split. Nudges are cut as they are decoded, on the engine's thread, so that the main thread never even copies
-// the rest; views cut whatever else they are given.
+// The part of a text that is laid out and shown: all of it, or its start with an ellipsis. The cut falls between two
+// graphemes, so no flag, joined emoji or letter with its marks is split. Only views cut: the records of a nudge keep
+// every text whole, since they go back to the engine.
 inline QString shownText(const QString& text) {
     if (text.size() <= maxShownTextLength)
         return text;
-    const qsizetype end = maxShownTextLength - (text.at(maxShownTextLength - 1).isHighSurrogate() ? 1 : 0);
-    return text.left(end) + QChar(0x2026);
+    return text.left(graphemeStartBefore(text, maxShownTextLength)) + QChar(0x2026);
 }
 
 inline std::optional<QString> shownText(const std::optional<QString>& text) {

@@ -271,7 +271,9 @@ TEST_F(NudgeServices, LogsALinkThatDoesNotOpenWithoutItsUserInformation) {
     link("file://user:secret@host/usr/bin/env");
     expectError("Failed to perform linkExecutable, malformed URL: https://a.test:port/page");
     expectError("Failed to perform linkExecutable, malformed URL: //[/page");
-    EXPECT_FALSE(link("https://user:secret@a.test:port/page") || link("//user:secret@[/page"));
+    expectError("Failed to perform linkExecutable, malformed URL: https://a.test:port/?to=https%3a%2F%2Fb.test");
+    EXPECT_FALSE(link("https://user:secret@a.test:port/page") || link("//user:secret@[/page") ||
+                 link("https://a.test:port/?to=https%3a%2F%2Fuser%3Asecret%40b.test"));
     advanceClock(1s);
     EXPECT_TRUE(wasLogged("Unable to open URL: file://host/usr/bin/env"));
     EXPECT_FALSE(wasLogged("user") || wasLogged("secret"));

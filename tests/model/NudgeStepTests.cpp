@@ -38,18 +38,16 @@ TEST(NudgeStep, TheValidationMessageIsThatOfTheFirstUnansweredQuestion) {
     }
 }
 
-// Only so much is ever shown; the rest never reaches the main thread. A cut never splits a pair of surrogates.
-TEST(NudgeStep, HugeTitlesTextsAndLabelsAreCutWithAnEllipsis) {
-    const QString ellipsis(QChar(0x2026));
-    const QString start(maxShownTextLength - 1, u'w');
-    const QString emojis = start + QString("😀").repeated(10);
-    const QString exact(maxShownTextLength, u'w');
-    const NudgeStep step = decoded<NudgeStep>(stepJson(
-        modalJson(), {markdownJson(emojis), buttonJson(exact + "w"), markdownJson(exact)}, {{"title", exact + "!"}}));
-    EXPECT_EQ(step.title, exact + ellipsis);
-    EXPECT_EQ(step.content[0].get<MarkdownBlock>()->meta.value, start + ellipsis);
-    EXPECT_EQ(step.content[1].get<ButtonBlock>()->meta.label, exact + ellipsis);
-    EXPECT_EQ(step.content[2].get<MarkdownBlock>()->meta.value, exact);
+// The record goes back to the engine as it came: only views cut what they lay out.
+TEST(NudgeStep, HugeTitlesTextsAndLabelsAreKeptWhole) {
+    const QString huge = QString(maxShownTextLength - 1, u'w') + "🇸🇪" + QString(maxShownTextLength, u'x');
+    const QJsonObject json = stepJson(modalJson(), {markdownJson(huge), buttonJson(huge)}, {{"title", huge}});
+    const NudgeStep step = decoded<NudgeStep>(json);
+    EXPECT_EQ(step.title, huge);
+    EXPECT_EQ(step.content[0].get<MarkdownBlock>()->meta.value, huge);
+    EXPECT_EQ(step.content[1].get<ButtonBlock>()->meta.label, huge);
+    EXPECT_EQ(step.encode(), decoded<NudgeStep>(json).encode());
+    EXPECT_EQ(step.encode()["title"], huge);
 }
 
 TEST(ContentBlock, AButtonsRoleFollowsItsNavigation) {

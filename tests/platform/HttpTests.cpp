@@ -5,6 +5,7 @@
 #include "platform/MainQueue.h"
 #include "platform/NetworkThread.h"
 
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -114,6 +115,39 @@ TEST_F(HttpMidAnswer, AnEndlessAnswerIsCutOff) {
         return false;
     }));
     EXPECT_TRUE(waitUntil([&] { return error == "The answer is too large."; }));
+}
+
+QStringList sdkLines;
+
+void collectSdkLines(QtMsgType, const QMessageLogContext& context, const QString& message) {
+    if (QByteArrayView(context.category).startsWith("KestrelonEngagement"))
+        sdkLines.append(message);
+}
+
+// A byte now and then keeps the server from ever being silent for long.
+TEST_F(HttpMidAnswer, ATricklingAnswerIsGivenUpAtTheDeadline) {
+    const QtMessageHandler previous = qInstallMessageHandler(collectSdkLines);
+    std::optional<HttpResult> result;
+    const auto transfer =
+        Http::sendForMain({.url = QUrl(url().toString() + "/slow?token=secret"), .timeout = 300ms, .deadline = 1s},
+                          [&](const HttpResult& answer) { result = answer; });
+    const auto socket = nextRequest();
+    socket->write("HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\n");
+    QElapsedTimer sinceByte;
+    sinceByte.start();
+    const bool isGivenUp = waitUntil([&] {
+        if (sinceByte.elapsed() >= 100) {
+            socket->write("x");
+            sinceByte.restart();
+        }
+        return result.has_value();
+    });
+    qInstallMessageHandler(previous);
+    ASSERT_TRUE(isGivenUp);
+    EXPECT_TRUE(result->timedOut);
+    EXPECT_EQ(result->response, std::nullopt);
+    EXPECT_EQ(sdkLines, QStringList{"Warning: Gave up a request to " + url().toString() +
+                                    "/slow that took longer than its deadline of 1 s"});
 }
 
 TEST_F(HttpMidAnswer, CancellingJustAsARequestFailsIsSilent) {

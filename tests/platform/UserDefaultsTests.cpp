@@ -121,6 +121,36 @@ TEST(UserDefaults, MergesWithWhatAnotherWriterWroteMeanwhile) {
     EXPECT_EQ(second.string("a"), "first's");
 }
 
+// The order is kept between calls, and follows every change, this writer's own and those of another.
+TEST(UserDefaults, ListsKeysByCodePointAfterEachChange) {
+    const QTemporaryDir directory;
+    const QString path = directory.filePath("suite.json");
+    UserDefaults defaults(path);
+    UserDefaults other(path);
+    for (const QString key : {"b", "😀", "ｚ", "a"})
+        defaults.setString(key, key);
+    const auto listed = [&] {
+        QStringList keys;
+        for (qsizetype index = 0; const auto key = defaults.key(index); ++index)
+            keys << *key;
+        return keys;
+    };
+    EXPECT_EQ(listed(), (QStringList{"a", "b", "ｚ", "😀"}));
+    EXPECT_EQ(defaults.key(-1), std::nullopt);
+
+    defaults.remove("b");
+    defaults.setString("c", "c");
+    defaults.setString("a", "again");
+    EXPECT_EQ(listed(), (QStringList{"a", "c", "ｚ", "😀"}));
+
+    defaults.flush();
+    const QString last(QChar(0xffff));
+    other.setString(last, "");
+    other.remove("a");
+    other.flush();
+    EXPECT_EQ(listed(), (QStringList{"c", "ｚ", last, "😀"}));
+}
+
 // As a writer of another process holds it that was stopped while it wrote: flock() locks belong to an open file.
 class HeldLock {
 public:
@@ -153,15 +183,73 @@ TEST(UserDefaults, AWriterThatKeepsTheLockHoldsUpNothingAndLosesNothing) {
         stopped.release();
     ASSERT_TRUE(isBack) << "flush() waits for the lock for good";
     EXPECT_EQ(defaults.string("key"), "value");
-    EXPECT_EQ(UserDefaults(path).string("key"), std::nullopt);
+    // Set aside beside the file, where any process finds it, though this one were to quit now.
+    {
+        UserDefaults reader(path);
+        EXPECT_EQ(reader.string("key"), "value");
+        reader.setString("later", "too");
+        reader.remove("key");
+        reader.flush();
+        EXPECT_EQ(UserDefaults(path).keys(), QStringList{"later"});
+    }
+    EXPECT_EQ(DefaultsFile(path).stamp(), FileStamp());
 
-    // The write is tried again a moment later, and goes through once the other writer lets go.
+    // The write is tried again a moment later, and goes through once the other writer lets go, after what was set
+    // aside before it.
+    defaults.setString("key", "again");
     advanceClock(UserDefaults::writeDelay);
     settle();
     stopped.release();
     advanceClock(UserDefaults::writeDelay);
     settle();
-    EXPECT_EQ(UserDefaults(path).string("key"), "value");
+    EXPECT_EQ(QDir(directory.path()).entryList(QDir::Files), (QStringList{"suite.json", "suite.json.lock"}));
+    EXPECT_EQ(UserDefaults(path).keys(), (QStringList{"key", "later"}));
+    EXPECT_EQ(UserDefaults(path).string("key"), "again");
+}
+
+// A link there might lead to any file of the user's, or make one where it points.
+TEST(UserDefaults, NeitherTheFileNorItsLockIsOpenedThroughALink) {
+    for (const QString linked : {"suite.json", "suite.json.lock"}) {
+        for (const bool isDangling : {false, true}) {
+            SCOPED_TRACE(qPrintable(linked + (isDangling ? " dangling" : "")));
+            const QTemporaryDir directory;
+            const QString path = directory.filePath("suite.json");
+            const QString target = directory.filePath("notes.txt");
+            if (!isDangling) {
+                QFile notes(target);
+                ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+                notes.write(R"({"planted": "p"})");
+            }
+            ASSERT_TRUE(QFile::link(target, directory.filePath(linked)));
+            const auto checkTarget = [&] {
+                QFile notes(target);
+                EXPECT_EQ(notes.open(QIODevice::ReadOnly) ? notes.readAll() : "none",
+                          isDangling ? "none" : R"({"planted": "p"})");
+            };
+
+            UserDefaults defaults(path);
+            EXPECT_EQ(defaults.string("planted"), std::nullopt);
+            defaults.setString("key", "value");
+            defaults.flush();
+            EXPECT_EQ(defaults.string("key"), "value");
+            checkTarget();
+            EXPECT_EQ(UserDefaults(path).string("key"), std::nullopt);
+            EXPECT_EQ(QDir(directory.path()).entryList(QDir::Files | QDir::System).size(), isDangling ? 1 : 2);
+        }
+    }
+
+    // A link that appears later is refused alike.
+    const QTemporaryDir directory;
+    const QString path = directory.filePath("suite.json");
+    UserDefaults defaults(path);
+    defaults.setString("first", "written");
+    defaults.flush();
+    ASSERT_TRUE(QFile::remove(path + ".lock") && QFile::link(directory.filePath("other"), path + ".lock"));
+    defaults.setString("second", "kept");
+    defaults.flush();
+    EXPECT_EQ(defaults.keys(), (QStringList{"first", "second"}));
+    EXPECT_FALSE(QFile::exists(directory.filePath("other")));
+    EXPECT_EQ(DefaultsFile(path).read().keys(), QStringList{"first"});
 }
 
 TEST(UserDefaults, RemovesTheDraftsOfWritersThatHaveGoneAtTheStart) {

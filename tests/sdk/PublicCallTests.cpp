@@ -183,6 +183,17 @@ TEST_F(PublicCalls, NoLogLineOfALinkGivesItsUserInformation) {
                            "Invalid Share Link URL, missing qv-key: ksn-demo://qv/share-link?qv-key="}));
     EXPECT_TRUE(loggedMessages().contains("KestrelonEngagement.sdk#handleUrl(url=ksn-demo://example/preview/1)"));
     EXPECT_FALSE(wasLogged("secret") || wasLogged("token"));
+
+    // Nor that of the address of a parameter, percent-encoded or not.
+    EXPECT_FALSE(sdk->handleUrl(QUrl("ksn-demo://qv/element-selector?origin=http%3A%2F%2Fuser%3Asecret%40a.test")));
+    EXPECT_FALSE(sdk->handleUrl(QUrl("ksn-demo://qv/element-selector?origin=https://token:x%40y@a.test/")));
+    EXPECT_THAT(loggedMessages(KestrelonLogLevel::warn).mid(2),
+                ElementsAre("Invalid Element Selector URL, missing uuid: "
+                            "ksn-demo://qv/element-selector?origin=http%3A%2F%2Fa.test",
+                            "Invalid Element Selector URL, missing uuid: "
+                            "ksn-demo://qv/element-selector?origin=https://a.test/"));
+    EXPECT_EQ(loggedMessages().filter("#handleUrl(url=ksn-demo://qv/element-selector?origin=http").size(), 2);
+    EXPECT_FALSE(wasLogged("secret") || wasLogged("token"));
 }
 
 TEST_F(PublicCalls, DeepLinksAreTakenOrRefused) {

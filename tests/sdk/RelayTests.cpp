@@ -6,6 +6,7 @@
 #include "presentation/EngagementWindowManager.h"
 #include "presentation/NudgeViewController.h"
 #include "presentation/markers/MarkerView.h"
+#include "support/ShownText.h"
 #include "theme/NudgeTheme.h"
 
 namespace kestrelon::test {
@@ -54,6 +55,16 @@ TEST_F(Relay, RecordsArriveAsTheirJson) {
     EXPECT_EQ(argumentsOf("nudgeActions.forceTriggerSingleNudge"), (QJsonArray{nudge.encode(), payload.encode()}));
     sdk->sendDirectedTrigger(nudge, payload);
     EXPECT_EQ(argumentsOf("nudgeActions.sendDirectedTrigger"), (QJsonArray{nudge.encode(), payload.encode()}));
+}
+
+// However much of it a view shows, the engine gets back the nudge that it sent.
+TEST_F(Relay, LongTextsGoBackWhole) {
+    const QString text = QString(maxShownTextLength - 1, u't') + "🇸🇪" + "end";
+    sdk->dismissNudge(
+        decoded<Nudge>(nudgeJson({stepJson(modalJson(), {markdownJson(text), buttonJson(text)}, {{"title", text}})})));
+    const QJsonObject step = argumentsOf("nudgeActions.dismissNudge")[0].toObject()["steps"][0].toObject();
+    EXPECT_EQ(step["title"], text);
+    EXPECT_EQ(QJsonDocument(step).toJson().count(text.toUtf8()), 3);
 }
 
 TEST_F(Relay, ALinkReachesTheEngineWholeAndTheLogWithoutItsUserInformation) {

@@ -6,6 +6,7 @@
 #include "presentation/EngagementWindow.h"
 #include "presentation/EngagementWindowManager.h"
 #include "sdk/KestrelonEngagementImpl.h"
+#include "support/ShownText.h"
 
 #include <QApplication>
 #include <QDir>
@@ -134,13 +135,13 @@ TEST(ShippedBundle, AListAskedForAgainFollowsEachNudgeThatChanged) {
     EXPECT_THAT(sdk.engagement->list(), ElementsAre(item(1, active, 0), item(2, active, 1)));
 }
 
-// The engine sends no more of a long text than is shown, and what is shown is cut as if the whole had been sent: a pair
-// of surrogates across the cut, a Markdown text and a label too.
+// The engine sends no more of a long text than is shown, and what is shown is cut as if the whole had been sent: a flag
+// across the cut, a joined emoji, a Markdown text and a label too.
 TEST(ShippedBundle, ALongTextShowsCutAsItWasWritten) {
-    const QString title = QString(9'999, u't') + QString::fromUtf8("😀") + QString(20'000, u'u');
+    const QString title = QString(9'998, u't') + "🇸🇪" + QString(20'000, u'u');
+    const QString markdown = QString(9'995, u'm') + "👨‍👩‍👧" + QString(30'000, u'm');
     const QJsonObject step = stepJson(
-        modalJson(),
-        {markdownJson(QString(30'000, u'm')), buttonJson(QString(10'001, u'b')), buttonJson(QString(10'000, u'c'))},
+        modalJson(), {markdownJson(markdown), buttonJson(QString(10'001, u'b')), buttonJson(QString(10'000, u'c'))},
         {{"title", title}});
     const QJsonObject nudge = merged(checkoutTour(), {{"steps", QJsonArray{step, step}}});
     HostApp host;
@@ -149,8 +150,16 @@ TEST(ShippedBundle, ALongTextShowsCutAsItWasWritten) {
     sdk.forwardEvent("Checkout");
     ASSERT_EQ(sdk.shownStep(1), 0);
     const Nudge& shown = sdk.windowManager().activeNudgeViews().at(1).renderRequest->nudge;
-    EXPECT_EQ(shown, decoded<Nudge>(nudge));
-    EXPECT_EQ(shown.steps[0].title, QString(9'999, u't') + QChar(0x2026));
+    const Nudge whole = decoded<Nudge>(nudge);
+    const auto texts = [](const NudgeStep& step) {
+        return QStringList{shownText(step.title), shownText(step.content[0].get<MarkdownBlock>()->meta.value),
+                           shownText(*step.content[1].get<ButtonBlock>()->meta.label),
+                           shownText(*step.content[2].get<ButtonBlock>()->meta.label)};
+    };
+    EXPECT_EQ(texts(shown.steps[1]), texts(whole.steps[1]));
+    EXPECT_EQ(texts(shown.steps[0]),
+              (QStringList{QString(9'998, u't') + QChar(0x2026), QString(9'995, u'm') + QChar(0x2026),
+                           QString(10'000, u'b') + QChar(0x2026), QString(10'000, u'c')}));
 }
 
 // A variant id belongs to the first entry that has it, even to one that cannot be used.

@@ -1,6 +1,7 @@
 #include "harness/Harness.h"
 
 #include "support/Graphemes.h"
+#include "support/ShownText.h"
 
 namespace kestrelon::test {
 namespace {
@@ -16,6 +17,26 @@ TEST(Graphemes, EachIsOneWhateverItFollows) {
             EXPECT_EQ(truncatedSuffix(text, 2), second + first);
         }
     }
+}
+
+// A long text is cut between two graphemes, however the last one before the cut is made up.
+TEST(Graphemes, ALongTextIsCutBetweenTwoOfThem) {
+    const QString ellipsis(QChar(0x2026));
+    const QStringList lasts = {"🇸🇪", "👨‍👩‍👧", "👍🏽", "e" + QString(3, u'\u0301'), "😀", "\r\n"};
+    for (const QString& last : lasts) {
+        for (qsizetype past = 0; past <= last.size(); ++past) {
+            // The cut falls `past` units into the last grapheme. A flag comes before it, so that regional indicators
+            // are paired from the start of their run.
+            const QString start = QString(maxShownTextLength - past - 4, u'a') + "🇯🇵";
+            const QString text = start + last + "🇸🇪" + QString(100, u'z');
+            EXPECT_EQ(shownText(text), (past == last.size() ? start + last : start) + ellipsis)
+                << qPrintable(last) << " cut after " << past;
+        }
+    }
+    EXPECT_EQ(shownText(QString(maxShownTextLength, u'a') + "\u0301" + QString(10, u'b')),
+              QString(maxShownTextLength - 1, u'a') + ellipsis);
+    EXPECT_EQ(shownText(QString(maxShownTextLength, u'a') + "b"), QString(maxShownTextLength, u'a') + ellipsis);
+    EXPECT_EQ(shownText(QString(maxShownTextLength, u'a')), QString(maxShownTextLength, u'a'));
 }
 
 } // namespace

@@ -114,8 +114,10 @@ QByteArray withBody(QByteArray text, QByteArrayView body) {
 
 AsyncNativeBridge::Result handleResponse(HttpResult result, bool holdsLargeBody) {
     if (!result.response) {
-        logger()->error("Network error: " + result.error);
-        return KestrelonEngagementError(Kind::networkRequestFailed, result.error);
+        // Qt's description of a failure may name the address.
+        const QString error = loggedUrl(result.error);
+        logger()->error("Network error: " + error);
+        return KestrelonEngagementError(Kind::networkRequestFailed, error);
     }
     const auto head = toJSONString(describeHead(*result.response));
     if (!head) {

@@ -47,13 +47,11 @@ ConvertibleWithJavascript StorageBridge::key(const JSArguments& arguments) {
     const auto index = arguments[0].toInt64();
     if (!index)
         return failWith("Failed to retrieve key from " + name_ + ", unable to convert index to int", {});
-    QStringList sorted = keys();
-    if (*index < 0 || *index >= sorted.size())
+    const auto found = keyAt(*index);
+    if (!found)
         return {};
-    // By code point. QString's own order is that of UTF-16 units, which puts emojis before some letters.
-    std::ranges::sort(sorted, {}, [](const QString& key) { return key.toStdU32String(); });
     trace("Retrieved key from " + name_ + " with index: " + QString::number(*index));
-    return sorted[*index];
+    return *found;
 }
 
 ConvertibleWithJavascript StorageBridge::clear(const JSArguments&) {
@@ -70,8 +68,8 @@ std::optional<QString> LocalStorageBridge::value(const QString& key) const {
     return UserDefaults::shared().string(key);
 }
 
-QStringList LocalStorageBridge::keys() const {
-    return UserDefaults::shared().keys();
+std::optional<QString> LocalStorageBridge::keyAt(qint64 index) {
+    return UserDefaults::shared().key(index);
 }
 
 void LocalStorageBridge::store(const QString& key, const QString& value) {
@@ -92,6 +90,30 @@ void LocalStorageBridge::trace(const QString& message) const {
 
 std::optional<QString> SessionStorageBridge::value(const QString& key) const {
     return storage_.contains(key) ? std::optional(storage_[key]) : std::nullopt;
+}
+
+std::optional<QString> SessionStorageBridge::keyAt(qint64 index) {
+    if (!orderedKeys_) {
+        orderedKeys_ = storage_.keys();
+        std::ranges::sort(*orderedKeys_, precedesByCodePoint);
+    }
+    return index >= 0 && index < orderedKeys_->size() ? std::optional(orderedKeys_->at(index)) : std::nullopt;
+}
+
+void SessionStorageBridge::store(const QString& key, const QString& value) {
+    if (!storage_.contains(key))
+        orderedKeys_.reset();
+    storage_.insert(key, value);
+}
+
+void SessionStorageBridge::remove(const QString& key) {
+    if (storage_.remove(key) > 0)
+        orderedKeys_.reset();
+}
+
+void SessionStorageBridge::removeAll() {
+    storage_.clear();
+    orderedKeys_.reset();
 }
 
 void SessionStorageBridge::trace(const QString& message) const {

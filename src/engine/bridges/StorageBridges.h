@@ -14,7 +14,9 @@ protected:
 
 private:
     virtual std::optional<QString> value(const QString& key) const = 0;
-    virtual QStringList keys() const = 0;
+    // The key at that place in the order of code points. Costs no more than a lookup: a large store is not sorted
+    // again for each call.
+    virtual std::optional<QString> keyAt(qint64 index) = 0;
     virtual void store(const QString& key, const QString& value) = 0;
     virtual void remove(const QString& key) = 0;
     virtual void removeAll() = 0;
@@ -38,7 +40,7 @@ public:
 
 private:
     std::optional<QString> value(const QString& key) const override;
-    QStringList keys() const override;
+    std::optional<QString> keyAt(qint64 index) override;
     void store(const QString& key, const QString& value) override;
     void remove(const QString& key) override;
     void removeAll() override;
@@ -52,13 +54,15 @@ public:
 
 private:
     std::optional<QString> value(const QString& key) const override;
-    QStringList keys() const override { return storage_.keys(); }
-    void store(const QString& key, const QString& value) override { storage_.insert(key, value); }
-    void remove(const QString& key) override { storage_.remove(key); }
-    void removeAll() override { storage_.clear(); }
+    std::optional<QString> keyAt(qint64 index) override;
+    void store(const QString& key, const QString& value) override;
+    void remove(const QString& key) override;
+    void removeAll() override;
     void trace(const QString& message) const override;
 
     QMap<QString, QString> storage_;
+    // The keys of `storage_` by code point, once asked for, until the next change.
+    std::optional<QStringList> orderedKeys_;
 };
 
 } // namespace kestrelon

@@ -1,6 +1,7 @@
 #include "views/step/ButtonView.h"
 
 #include "platform/MainQueue.h"
+#include "support/ShownText.h"
 #include "theme/NudgeTheme.h"
 #include "theme/ThemeFonts.h"
 #include "theme/ThemeModifiers.h"
@@ -19,7 +20,7 @@ constexpr Seconds tooltipDuration = 3s;
 
 View ButtonView::body(const Environment& env) const {
     const Binding<bool> showValidationTooltip = env.state(false);
-    const QString name = title.value_or("Continue");
+    const QString name = shownText(title.value_or("Continue"));
     return Button(onTap, label(name.trimmed(), env.get<NudgeThemeKey>()))
         .disabled(disabled)
         .accessibilityIdentifier("nudgeButton_" + name)
