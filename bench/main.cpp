@@ -24,6 +24,8 @@ std::map<QString, std::function<QString()>> checks() {
                                                        {"storage", describeStorage}};
     for (const QString& name : hostileCases())
         checks["hostile/" + name] = [name] { return describeHostileFile(name); };
+    for (const QString& name : limitCases())
+        checks["limits/" + name] = [name] { return describeLimit(name); };
     return checks;
 }
 

@@ -1,5 +1,6 @@
 #include "sdk/KestrelonEngagementImpl.h"
 
+#include "platform/BuildSettings.h"
 #include "platform/MainQueue.h"
 #include "platform/UserDefaults.h"
 #include "presentation/EngagementWindowManager.h"
@@ -38,8 +39,10 @@ void KestrelonEngagementImpl::boot(const KestrelonBootOptions& options) {
     // An integration runs on the engine thread, for which the queue would have to wait.
     if (isOnOwnThread())
         enqueue([this, options] { performBoot(options); });
-    else
-        queue_.runAndWait([&] { performBoot(options); });
+    else if (!queue_.runAndWaitUntil([this, options] { performBoot(options); }, callDeadline(), true))
+        logger()->warn(QString("The engine was busy for longer than %1 ms, so the boot goes on after the call has "
+                               "returned")
+                           .arg(buildSettings().engineTimeLimit.count()));
 }
 
 void KestrelonEngagementImpl::performBoot(const KestrelonBootOptions& options) {
