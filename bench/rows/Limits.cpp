@@ -33,7 +33,7 @@ const QString quietEngine = R"js(
     const withQuiet = (table) => new Proxy(table, { get: (target, key) => (key in target ? target[key] : quiet) });
     Object.assign(globalThis, {
         window: globalThis,
-        engagement: withQuiet({ qv: withQuiet({ list: () => [], getAllLumivo: () => [] }) }),
+        engagement: withQuiet({ qv: withQuiet({ list: () => [], getAllLumivo: () => [] }), addCallback: () => {} }),
         nudgeActions: quiet, locationActions: quiet, shareLinkActions: quiet,
     });
     const spin = (ms) => { const end = Date.now() + ms; while (Date.now() < end) {} };
@@ -71,7 +71,9 @@ QStringList limitCases() {
     QStringList names;
     for (const QueuingEngine& engine : queuingEngines())
         names << "queued-" + engine.name;
-    return names + QStringList{"heap", "renders-2000", "renders-20000", "render-close-20000", "boots"};
+    return names +
+           QStringList{"heap",           "renders-2000", "renders-20000", "render-close-20000", "boots-same-user",
+                       "boots-own-users"};
 }
 
 namespace {
@@ -176,9 +178,9 @@ double heapMiB() {
     return double(info.uordblks + info.hblkhd) / (1 << 20);
 }
 
-// Eight threads boot the same user as fast as they can for five seconds, with the shipped engine, and a server that
-// takes 20 ms for each answer.
-QString describeBoots() {
+// Eight threads boot as fast as they can for five seconds, all the same user or each its own, with the shipped engine
+// and a server that takes 20 ms for each answer.
+QString describeBoots(bool isSameUser) {
     test::LoopbackServer server;
     std::atomic<int> inFlight = 0;
     std::atomic<int> mostInFlight = 0;
@@ -205,9 +207,10 @@ QString describeBoots() {
     {
         std::vector<std::jthread> threads;
         for (int index = 0; index < 8; ++index)
-            threads.emplace_back([&, sdk = std::shared_ptr<KestrelonEngagement>(sdk)] {
+            threads.emplace_back([&, sdk = std::shared_ptr<KestrelonEngagement>(sdk), index] {
+                const QString user = isSameUser ? QString("robin") : QString("robin-%1").arg(index);
                 while (isFlooding) {
-                    sdk->boot("robin");
+                    sdk->boot(user);
                     ++boots;
                 }
             });
@@ -221,11 +224,11 @@ QString describeBoots() {
         runFor(10ms);
     runFor(8s);
     const double heldAfter = memoryFigure("self", "VmRSS") - residentBefore;
-    return QString::asprintf("8 threads booted the same user %lld times in 5 s: the heap grew %.1f MiB a second, the "
+    return QString::asprintf("8 threads booted %s %lld times in 5 s: the heap grew %.1f MiB a second, the "
                              "server was asked %lld times for the nudges (at most %d at once), 8 s after the release "
                              "%+.0f MiB were still resident",
-                             qint64(boots), heapGrowth / 5, qint64(server.requests("/sdk/v1/nudges").size()),
-                             int(mostInFlight), heldAfter);
+                             isSameUser ? "the same user" : "a user each", qint64(boots), heapGrowth / 5,
+                             qint64(server.requests("/sdk/v1/nudges").size()), int(mostInFlight), heldAfter);
 }
 
 } // namespace
@@ -240,8 +243,8 @@ QString describeLimit(const QString& name) {
         return describeRenders(name.section('-', 1).toInt(), false);
     if (name.startsWith("render-close-"))
         return describeRenders(name.section('-', 2).toInt(), true);
-    if (name == "boots")
-        return describeBoots();
+    if (name.startsWith("boots-"))
+        return describeBoots(name == "boots-same-user");
     require(false, "a known case");
     return {};
 }
