@@ -166,6 +166,7 @@ private:
     std::optional<QString> evaluateToJson(const QString& expression);
 
     void performBoot(const KestrelonBootOptions& options);
+    void watchTapsSoon();
     void resetState();
 
     void copyDeviceProperties(const QVariantMap& event);
@@ -209,6 +210,7 @@ private:
     Router router_;
     QMap<QString, QString> userDeviceProperties_;
     Subscription restingReposition_;
+    Subscription bootTapWatch_;
 
     // On the queue.
     std::optional<KestrelonBootOptions> lastBootOptions_;
