@@ -32,8 +32,7 @@ public:
     // A block is dropped when there is no context.
     void performSync(const Block& block);
     // As performSync(), but the wait ends at the deadline, by the real clock, however far the block has got: it owns
-    // what it uses. One that has not begun by then is dropped, unless `runsIfLate`. True when it ran to its end in
-    // time.
+    // what it uses. One that has not begun by then is dropped, unless `runsIfLate`. False when the deadline came first.
     bool performSyncUntil(Block block, std::chrono::steady_clock::time_point deadline, bool runsIfLate);
     void performAsync(Block block);
     // For what comes in bursts, such as the host's clicks: the block waits up to `gatheringTime` to go with the others

@@ -136,7 +136,6 @@ struct WaitedTask {
     std::mutex mutex;
     std::condition_variable changed;
     bool isOver = false;
-    bool didRun = false;
     bool isCallerGone = false;
 };
 
@@ -171,12 +170,10 @@ bool RunLoop::runAndWaitUntil(Task task, std::chrono::steady_clock::time_point d
                 return;
         }
         runLoggingExceptions(task);
-        const std::lock_guard lock(shared.mutex);
-        shared.didRun = true;
     });
     std::unique_lock lock(waited->mutex);
     if (waited->changed.wait_until(lock, deadline, [&] { return waited->isOver; }))
-        return waited->didRun;
+        return true;
     waited->isCallerGone = true;
     return false;
 }
