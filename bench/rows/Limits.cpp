@@ -92,6 +92,8 @@ QString describeQueued(const QueuingEngine& engine) {
         engine.call(*sdk);
         slowest = std::max(slowest, clock.elapsed());
     }
+    // The meter hears of the last stall at its next tick.
+    runFor(50ms);
     const double stalled = stalls.worstMilliseconds();
     QElapsedTimer clock;
     clock.start();
