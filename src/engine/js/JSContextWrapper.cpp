@@ -27,6 +27,11 @@ constexpr std::size_t maximumStackSize = 1024000;
 
 // The runtime's allocations, counted and held to the limit. A refusal is noted, so that the interrupt handler ends the
 // script that met it: a script may catch the error that QuickJS throws for it and go on.
+// What a block takes of the process's memory: its usable size, and the C library's word in front of it.
+std::size_t footprint(void* block) {
+    return malloc_usable_size(block) + sizeof(std::size_t);
+}
+
 bool mayTake(JSHeapCount& heap, std::size_t more) {
     if (heap.bytes + more <= heap.limit)
         return true;
@@ -42,7 +47,7 @@ void* countedCalloc(void* opaque, std::size_t count, std::size_t size) {
     }
     void* block = mayTake(heap, count * size) ? std::calloc(count, size) : nullptr;
     if (block)
-        heap.bytes += malloc_usable_size(block);
+        heap.bytes += footprint(block);
     return block;
 }
 
@@ -50,27 +55,27 @@ void* countedMalloc(void* opaque, std::size_t size) {
     auto& heap = *static_cast<JSHeapCount*>(opaque);
     void* block = mayTake(heap, size) ? std::malloc(size) : nullptr;
     if (block)
-        heap.bytes += malloc_usable_size(block);
+        heap.bytes += footprint(block);
     return block;
 }
 
 void countedFree(void* opaque, void* block) {
     if (!block)
         return;
-    static_cast<JSHeapCount*>(opaque)->bytes -= malloc_usable_size(block);
+    static_cast<JSHeapCount*>(opaque)->bytes -= footprint(block);
     std::free(block);
 }
 
 void* countedRealloc(void* opaque, void* block, std::size_t size) {
     auto& heap = *static_cast<JSHeapCount*>(opaque);
-    const std::size_t before = block ? malloc_usable_size(block) : 0;
+    const std::size_t before = block ? footprint(block) : 0;
     if (size > before && !mayTake(heap, size - before))
         return nullptr;
     void* moved = std::realloc(block, size);
     if (moved || size == 0)
         heap.bytes -= before;
     if (moved)
-        heap.bytes += malloc_usable_size(moved);
+        heap.bytes += footprint(moved);
     return moved;
 }
 
