@@ -48,5 +48,8 @@ QString describeLargeStorage();
 // A nudge file of each kind that may stall a host: its longest stall of the main thread and its peak memory.
 QStringList hostileCases();
 QString describeHostileFile(const QString& name);
+// Engines that misbehave and hosts that call too often: each call's wait, the main thread's stalls, memory, requests.
+QStringList limitCases();
+QString describeLimit(const QString& name);
 
 } // namespace kestrelon::bench

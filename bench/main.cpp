@@ -22,6 +22,8 @@ std::map<QString, std::function<QString()>> checks() {
         {"looping", describeLooping}, {"storage", describeStorage}, {"storage/100k keys", describeLargeStorage}};
     for (const QString& name : hostileCases())
         checks["hostile/" + name] = [name] { return describeHostileFile(name); };
+    for (const QString& name : limitCases())
+        checks["limits/" + name] = [name] { return describeLimit(name); };
     return checks;
 }
 

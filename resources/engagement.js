@@ -293,6 +293,14 @@ function disable() {
 
 // ---- Loading the nudges ---------------------------------------------------------------------------------------------
 
+/**
+ * The request for the nudges that is under way, whichever session made it, and the session that waits for it to end
+ * before it makes its own. A host that boots user after user ends a session with each, but the server is asked once at a
+ * time however many there were.
+ */
+let isRequesting = false;
+let waitsToRequest = null;
+
 /** One request at a time, so that an old answer never replaces a newer one. */
 function refresh() {
     scheduleRefresh();
@@ -300,13 +308,29 @@ function refresh() {
     if (session.isFetching) return;
     if (!host.serverUrl) return finishLoading(undefined, "no serverUrl is set");
     if (/[\x00-\x1f\x7f]/.test(host.apiKey)) return finishLoading(undefined, "the API key holds control characters");
+    if (isRequesting) {
+        waitsToRequest = session;
+        return;
+    }
 
     const url = `${host.serverUrl.replace(/\/*([?#].*)?$/, "")}/sdk/v1/nudges`;
     const json = "application/json";
     const headers = { Authorization: `Api-Key ${host.apiKey}`, Accept: json, "Content-Type": json };
     session.isFetching = true;
+    isRequesting = true;
     const request = { url, options: { method: "GET", headers }, holdsLargeBody: Boolean(globalThis.openNudgeFile) };
-    askNative("fetch", request, checkProject, readProject);
+    askNative("fetch", request, checkProject, (reply) => {
+        endRequest();
+        return readProject(reply);
+    });
+}
+
+/** The session that waited asks now, in a turn of its own, if it is still open. */
+function endRequest() {
+    isRequesting = false;
+    const waiting = waitsToRequest;
+    waitsToRequest = null;
+    if (waiting) setTimeout(entry(() => session === waiting && !session.isFetching && refresh()), 0);
 }
 
 function scheduleRefresh() {

@@ -92,6 +92,10 @@ void ContextManager::performSync(const Block& block) {
     thread_->performSync(block);
 }
 
+bool ContextManager::performSyncUntil(Block block, std::chrono::steady_clock::time_point deadline, bool runsIfLate) {
+    return thread_->performSyncUntil(std::move(block), deadline, runsIfLate);
+}
+
 void ContextManager::evaluate(const QString& script) {
     performSync([&](JSContext& js) { js.evaluateScript(script); });
 }

@@ -55,6 +55,10 @@ public:
     // These wait for the engine, and run inline on its own thread.
 
     void performSync(const Block& block);
+    // For a host's call, which must not wait for longer than the engine's time limit and a little, whatever the engine
+    // has queued. The wait ends at the deadline, by the real clock, however far the block has got: it owns what it
+    // uses. One that has not begun by then is dropped, unless `runsIfLate`. False when the deadline came first.
+    bool performSyncUntil(Block block, std::chrono::steady_clock::time_point deadline, bool runsIfLate);
     void evaluate(const QString& script);
     // The script's value as text, so "undefined" for undefined. Nothing when the script throws.
     std::optional<QString> evaluateToString(const QString& script);

@@ -61,6 +61,12 @@ void EngineThread::performSync(const Block& block) {
     loop_.runAndWait([&] { run(block); });
 }
 
+bool EngineThread::performSyncUntil(Block block, std::chrono::steady_clock::time_point deadline, bool runsIfLate) {
+    closeGathering();
+    return loop_.runAndWaitUntil([self = shared_from_this(), block = std::move(block)] { self->run(block); }, deadline,
+                                 runsIfLate);
+}
+
 void EngineThread::performAsync(Block block) {
     closeGathering();
     loop_.post([self = shared_from_this(), block = std::move(block)] { self->run(block); });

@@ -31,6 +31,9 @@ public:
 
     // A block is dropped when there is no context.
     void performSync(const Block& block);
+    // As performSync(), but the wait ends at the deadline, by the real clock, however far the block has got: it owns
+    // what it uses. One that has not begun by then is dropped, unless `runsIfLate`. False when the deadline came first.
+    bool performSyncUntil(Block block, std::chrono::steady_clock::time_point deadline, bool runsIfLate);
     void performAsync(Block block);
     // For what comes in bursts, such as the host's clicks: the block waits up to `gatheringTime` to go with the others
     // of its burst, instead of waking the thread for each, but never behind work posted after it. Off the main thread

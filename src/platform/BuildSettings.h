@@ -16,6 +16,8 @@ struct BuildSettings {
     QString docsUrl;
     // How long one evaluation, promise job or timer callback of the engine may run before it is ended.
     std::chrono::milliseconds engineTimeLimit;
+    // How many bytes the heap of an engine that starts may take. A script that needs more is ended.
+    std::size_t engineMemoryLimit;
 };
 
 // Only tests write to it, to point the SDK at their own server.

@@ -129,6 +129,55 @@ bool RunLoop::runAndWait(const Task& task) {
     return didRun;
 }
 
+namespace {
+
+// What the caller of runAndWaitUntil() and its task share.
+struct WaitedTask {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool isOver = false;
+    bool isCallerGone = false;
+};
+
+// Held by the posted task: once that is let go of, after it has run or unrun by a closed queue, the caller is too.
+struct TaskEnd {
+    explicit TaskEnd(std::shared_ptr<WaitedTask> waited) : waited(std::move(waited)) {}
+    ~TaskEnd() {
+        {
+            const std::lock_guard lock(waited->mutex);
+            waited->isOver = true;
+        }
+        waited->changed.notify_all();
+    }
+    Q_DISABLE_COPY_MOVE(TaskEnd)
+
+    const std::shared_ptr<WaitedTask> waited;
+};
+
+} // namespace
+
+bool RunLoop::runAndWaitUntil(Task task, std::chrono::steady_clock::time_point deadline, bool runsIfLate) {
+    if (isCurrent()) {
+        runLoggingExceptions(task);
+        return true;
+    }
+    const auto waited = std::make_shared<WaitedTask>();
+    post([task = std::move(task), end = std::make_shared<TaskEnd>(waited), runsIfLate] {
+        WaitedTask& shared = *end->waited;
+        {
+            const std::lock_guard lock(shared.mutex);
+            if (shared.isCallerGone && !runsIfLate)
+                return;
+        }
+        runLoggingExceptions(task);
+    });
+    std::unique_lock lock(waited->mutex);
+    if (waited->changed.wait_until(lock, deadline, [&] { return waited->isOver; }))
+        return true;
+    waited->isCallerGone = true;
+    return false;
+}
+
 Subscription RunLoop::after(Seconds delay, Task task) {
     return state_->queue->after(delay, std::move(task));
 }

@@ -24,6 +24,10 @@ public:
     void release();
     // Returns when the task has run; inline on the loop's own thread. False if the loop had stopped and it did not run.
     bool runAndWait(const Task& task);
+    // As runAndWait(), but the wait ends at the deadline, by the real clock, however far the task has got. So the task
+    // must own what it uses: it may run, or go on running, after its caller has gone. One that has not begun by then is
+    // dropped, unless `runsIfLate`. False when the deadline came first; true also when a stopped loop dropped the task.
+    bool runAndWaitUntil(Task task, std::chrono::steady_clock::time_point deadline, bool runsIfLate = false);
     Subscription after(Seconds delay, Task task);
     Subscription every(Seconds interval, Task task);
 

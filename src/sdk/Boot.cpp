@@ -1,5 +1,6 @@
 #include "sdk/KestrelonEngagementImpl.h"
 
+#include "platform/BuildSettings.h"
 #include "platform/MainQueue.h"
 #include "platform/UserDefaults.h"
 #include "presentation/EngagementWindowManager.h"
@@ -25,6 +26,14 @@ constexpr auto bootSnippet = R"js(window.engagement.boot({
     ]%4
 }))js";
 
+// A boot as the same user with the same properties and refresh interval changes nothing but the receivers of the
+// engine's events, if any are given.
+bool changesOnlyIntegrations(const KestrelonBootOptions& options, const std::optional<KestrelonBootOptions>& last) {
+    return last && options.user.user_id == last->user.user_id && options.user.device_id == last->user.device_id &&
+           options.user.user_properties == last->user.user_properties &&
+           options.autoRefreshIntervalSeconds == last->autoRefreshIntervalSeconds;
+}
+
 } // namespace
 
 void KestrelonEngagementImpl::boot(const QString& user_id, const std::optional<QString>& device_id,
@@ -38,15 +47,23 @@ void KestrelonEngagementImpl::boot(const KestrelonBootOptions& options) {
     // An integration runs on the engine thread, for which the queue would have to wait.
     if (isOnOwnThread())
         enqueue([this, options] { performBoot(options); });
-    else
-        queue_.runAndWait([&] { performBoot(options); });
+    else if (!queue_.runAndWaitUntil([this, options] { performBoot(options); }, callDeadline(), true))
+        logger()->warn(QString("The engine was busy for longer than %1 ms, so the boot goes on after the call has "
+                               "returned")
+                           .arg(buildSettings().engineTimeLimit.count()));
 }
 
 void KestrelonEngagementImpl::performBoot(const KestrelonBootOptions& options) {
     const KestrelonEndUser& user = options.user;
     if (!usableId(user.user_id) && !usableId(user.device_id))
         return logger()->warn("User ID or Device ID must be set for targeting to work");
-    lastBootOptions_ = options;
+    // A host that boots again and again, from many threads, would otherwise have the engine begin a session and ask
+    // for the nudges each time.
+    if (changesOnlyIntegrations(options, std::exchange(lastBootOptions_, options))) {
+        logger()->debug("Booting KestrelonEngagement again as the same user: only the integrations are replaced");
+        contextManager_.setIntegrations(options.integrations);
+        return watchTapsSoon();
+    }
 
     const QString userId = literalOr(user.user_id, "undefined").text;
     const QString deviceId = literalOr(user.device_id, "undefined").text;
@@ -64,7 +81,14 @@ void KestrelonEngagementImpl::performBoot(const KestrelonBootOptions& options) {
         contextManager_.setIntegrations(options.integrations);
         evaluate(snippet);
     });
-    MainQueue::after(100ms, whileHeld([this] { injectGlobalTapGesture(false); })).detach();
+    watchTapsSoon();
+}
+
+// Each boot tries again to watch the host's taps, once a burst of boots is over.
+void KestrelonEngagementImpl::watchTapsSoon() {
+    auto later = MainQueue::after(100ms, whileHeld([this] { injectGlobalTapGesture(false); }));
+    const std::lock_guard lock(mutex_);
+    bootTapWatch_ = std::move(later);
 }
 
 void KestrelonEngagementImpl::shutdown() {

@@ -1,5 +1,7 @@
 #include "sdk/KestrelonEngagementImpl.h"
 
+#include "engine/js/JSContext.h"
+#include "platform/BuildSettings.h"
 #include "platform/MainQueue.h"
 
 #include <QScopeGuard>
@@ -7,6 +9,28 @@
 // Enable, disable and shutdown reach the engine by way of the queue, and all other calls directly. While something is
 // on the queue those others fall in behind it, or `enable(); show(key);` would meet an engine that is still disabled.
 namespace kestrelon {
+
+// A host's call waits for the engine no longer than one piece of the engine's work may take, and a little: whatever the
+// engine has queued, each call comes back within its time limit and 100 ms, with an empty answer if need be.
+KestrelonEngagementImpl::CallDeadline KestrelonEngagementImpl::callDeadline() {
+    return std::chrono::steady_clock::now() + buildSettings().engineTimeLimit + 50ms;
+}
+
+namespace {
+
+void logLateAnswer() {
+    logger()->warn(QString("The engine did not answer within %1 ms, so the call returns without its answer")
+                       .arg(buildSettings().engineTimeLimit.count()));
+}
+
+void logLateCall() {
+    logger()->warn(
+        QString("The engine was busy for longer than %1 ms, so the call returns and the engine carries it out "
+                "later")
+            .arg(buildSettings().engineTimeLimit.count()));
+}
+
+} // namespace
 
 // The backlog limit is enough to keep the engine busy for a while, and little memory even for large events. A host
 // that calls faster than the engine can follow is held up, instead of the backlog growing without end.
@@ -38,16 +62,19 @@ void KestrelonEngagementImpl::enqueue(Task task, std::shared_ptr<BacklogSlot> sl
 }
 
 // The engine's own thread cannot wait for the queue, which may be waiting for it.
-void KestrelonEngagementImpl::awaitTurn() {
-    if (enqueuedCount_ > 0 && !isOnOwnThread())
-        queue_.runAndWait([] {});
+bool KestrelonEngagementImpl::awaitTurn(CallDeadline deadline) {
+    if (enqueuedCount_ == 0 || isOnOwnThread())
+        return true;
+    return queue_.runAndWaitUntil([] {}, deadline);
 }
 
-// The engine and the queue cannot wait for room that only they can make, and neither can the teardown.
-std::shared_ptr<KestrelonEngagementImpl::BacklogSlot> KestrelonEngagementImpl::takeBacklogSlot() {
+// The engine and the queue cannot wait for room that only they can make, and neither can the teardown. A host is held
+// up for as long as any call may hold it, and then its call goes over the limit: it has waited so long that the
+// backlog grows by little more than a call a second.
+std::shared_ptr<KestrelonEngagementImpl::BacklogSlot> KestrelonEngagementImpl::takeBacklogSlot(bool mayWait) {
     std::unique_lock lock(backlogMutex_);
-    if (!isOnOwnThread() && !isTearingDown())
-        hasBacklogRoom_.wait(lock, [this] { return backlog_ < backlogLimit; });
+    if (mayWait && !isOnOwnThread() && !isTearingDown())
+        hasBacklogRoom_.wait_until(lock, callDeadline(), [this] { return backlog_ < backlogLimit; });
     ++backlog_;
     lock.unlock();
     return std::make_shared<BacklogSlot>(*this);
@@ -60,17 +87,41 @@ bool KestrelonEngagementImpl::isTearingDown() const {
 void KestrelonEngagementImpl::evaluate(const std::optional<QString>& snippet) {
     if (isTearingDown())
         return post(snippet);
-    if (!snippet)
-        return;
-    awaitTurn();
-    contextManager_.evaluate(*snippet);
+    if (snippet)
+        perform([script = *snippet](JSContext& js) { js.evaluateScript(script); });
+}
+
+// A call that has waited long enough still reaches the engine, in its order among the host's calls.
+void KestrelonEngagementImpl::perform(ContextManager::Block block) {
+    if (isOnOwnThread())
+        return contextManager_.performSync(block);
+    const CallDeadline deadline = callDeadline();
+    if (!awaitTurn(deadline)) {
+        enqueue([this, block = std::move(block)] { contextManager_.performSync(block); }, takeBacklogSlot(false));
+        return logLateCall();
+    }
+    if (!contextManager_.performSyncUntil(std::move(block), deadline, true))
+        logLateCall();
 }
 
 std::optional<QString> KestrelonEngagementImpl::evaluateToJson(const QString& expression) {
     if (isTearingDown())
         return std::nullopt;
-    awaitTurn();
-    return contextManager_.evaluateToString("JSON.stringify(" + expression + ')');
+    const QString script = "JSON.stringify(" + expression + ')';
+    if (isOnOwnThread())
+        return contextManager_.evaluateToString(script);
+    const CallDeadline deadline = callDeadline();
+    // Written on the engine's thread, and read here only once that has written it in time.
+    const auto answer = std::make_shared<std::optional<QString>>();
+    const bool isAnswered =
+        awaitTurn(deadline) &&
+        contextManager_.performSyncUntil(
+            [answer, script](JSContext& js) { *answer = js.evaluateScript(script).toString(); }, deadline, false);
+    if (!isAnswered) {
+        logLateAnswer();
+        return std::nullopt;
+    }
+    return *answer;
 }
 
 void KestrelonEngagementImpl::post(const std::optional<QString>& snippet, PostCompletion completion) {

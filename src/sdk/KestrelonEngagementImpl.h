@@ -147,18 +147,26 @@ private:
     // EngineCalls.cpp. None of these overtakes an earlier call that is still on the queue.
     class BacklogSlot;
     void enqueue(Task task, std::shared_ptr<BacklogSlot> slot = nullptr);
-    void awaitTurn();
-    // Waits while the engine has too many posted calls before it. Held by the call until it has run or is dropped.
-    std::shared_ptr<BacklogSlot> takeBacklogSlot();
+    // When a host's call that begins now has to come back at the latest.
+    using CallDeadline = std::chrono::steady_clock::time_point;
+    static CallDeadline callDeadline();
+    // False when the queue has not caught up by the deadline.
+    bool awaitTurn(CallDeadline deadline);
+    // Waits while the engine has too many posted calls before it, unless it may not, for as long as a call may wait.
+    // Held by the call until it has run or is dropped.
+    std::shared_ptr<BacklogSlot> takeBacklogSlot(bool mayWait = true);
     // Once the host has let go, the main thread waits for nothing: what still has to reach the engine is posted.
     bool isTearingDown() const;
     // Both skip a snippet whose arguments could not be encoded. Only the first waits for the engine.
     void evaluate(const std::optional<QString>& snippet);
+    // Runs the block on the engine after the calls before it, waiting for it until the call's deadline at most.
+    void perform(ContextManager::Block block);
     void post(const std::optional<QString>& snippet, PostCompletion completion = {});
     // Waits too. "undefined" for undefined, and nothing when the expression throws.
     std::optional<QString> evaluateToJson(const QString& expression);
 
     void performBoot(const KestrelonBootOptions& options);
+    void watchTapsSoon();
     void resetState();
 
     void copyDeviceProperties(const QVariantMap& event);
@@ -202,6 +210,7 @@ private:
     Router router_;
     QMap<QString, QString> userDeviceProperties_;
     Subscription restingReposition_;
+    Subscription bootTapWatch_;
 
     // On the queue.
     std::optional<KestrelonBootOptions> lastBootOptions_;

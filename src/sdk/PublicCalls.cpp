@@ -76,8 +76,7 @@ QMap<QString, QString> KestrelonEngagementImpl::userDeviceProperties() const {
 void KestrelonEngagementImpl::addCallback(const QString& key, std::function<void()> function) {
     traceCall("addCallback(key=%1, function=%2)", key, printedFunction);
     const Task callback = function ? whileHeld(std::move(function)) : Task();
-    awaitTurn();
-    contextManager_.performSync([&](JSContext& context) {
+    perform([key, callback](JSContext& context) {
         const JSValue add = context.evaluateScript("window.engagement.addCallback.bind(window.engagement)");
         if (!add.isFunction())
             return logger()->warn("Engagement library has not been initialized, callback not added");

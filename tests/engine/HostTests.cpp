@@ -124,6 +124,30 @@ TEST_F(EngineHost, JobsThatQueueJobsForEverLeaveTheEngineToItsOtherWork) {
     host.reset();
 }
 
+// The heap's limit is a build setting; 32 MiB keeps this test short. The script that reaches it is ended, even though
+// it catches the refusal, and so is work that queues ever more work, with one line each time the heap fills up.
+TEST_F(EngineHost, EndsWhatReachesTheMemoryLimitAndGoesOn) {
+    const ScopedMemoryLimit memory(32 << 20);
+    expectError("Ended a script of the engine that reached the engine's memory limit of 32 MiB");
+    allowError("InternalError: interrupted");
+    allowError("out of memory");
+    start({}, bundleSource);
+
+    const QString filling = "let kept = []; try { for (;;) kept.push('x'.repeat(1000) + kept.length); } catch { "
+                            "for (;;) kept.push({}); }";
+    EXPECT_EQ(eval(filling), "<thrown>");
+    EXPECT_EQ(eval("kept = null; 6 * 7"), "42");
+    EXPECT_EQ(loggedMessages(KestrelonLogLevel::error).filter("memory limit").size(), 1);
+
+    eval("const grow = () => { Promise.resolve().then(grow); Promise.resolve().then(grow); }; grow()");
+    ASSERT_TRUE(waitUntil([] { return loggedMessages(KestrelonLogLevel::error).filter("memory limit").size() == 2; }));
+    EXPECT_EQ(eval("6 * 7"), "42");
+    EXPECT_EQ(loggedMessages(KestrelonLogLevel::error).filter("memory limit").size(), 2);
+    EXPECT_THAT(loggedMessages(KestrelonLogLevel::warn).filter("Unhandled promise rejection"), testing::IsEmpty());
+    // It would go on at the end of the test.
+    host.reset();
+}
+
 TEST_F(EngineHost, RunsWaitingCallsInlineAndPostedOnesLaterInOrder) {
     host->performSync([this](JSContext&) {
         EXPECT_TRUE(host->isEngineThread());

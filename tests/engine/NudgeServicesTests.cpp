@@ -128,10 +128,10 @@ protected:
 
 TEST_F(HeldThemes, AreDrawnAsTheirTextOnceForEachNumber) {
     hold(both);
-    EXPECT_EQ(render(1, "darkMode"), "true");
-    EXPECT_EQ(render(2, "lightMode"), "true");
-    EXPECT_EQ(render(2, "darkMode"), "true");
-    settle();
+    for (const auto& [number, mode] : {std::pair(1, "darkMode"), {2, "lightMode"}, {2, "darkMode"}}) {
+        EXPECT_EQ(render(number, mode), "true");
+        settle();
+    }
     ASSERT_EQ(sdk->renders.size(), 3);
     ASSERT_NE(drawn(both, "darkMode"), drawn(both, "lightMode"));
     EXPECT_TRUE(sdk->renders[0].theme == drawn(both, "darkMode"));
@@ -150,17 +150,17 @@ TEST_F(HeldThemes, WaitForTheirPreparationAndKeepWhatFollowsBehindThem) {
     std::promise<void> gate;
     backgroundQueue().post([opened = gate.get_future().share()] { opened.wait(); });
     EXPECT_EQ(render(1, "darkMode"), "true");
-    EXPECT_EQ(eval("nudgeServices.closeStep(" + jsonArgument(nudge) + ", 1)"), "true");
-    EXPECT_EQ(render(1, "darkMode"), "true");
+    const QJsonObject other = merged(nudge, {{"variantId", 2}, {"flagKey", "other"}});
+    EXPECT_EQ(eval("nudgeServices.closeStep(" + jsonArgument(other) + ", 1)"), "true");
     for (int round = 0; round < 20; ++round)
         QCoreApplication::processEvents();
     EXPECT_EQ(sdk->calls, QStringList());
 
     gate.set_value();
     settle();
-    EXPECT_EQ(sdk->calls, (QStringList{"render welcome", "close welcome", "render welcome"}));
-    ASSERT_EQ(sdk->renders.size(), 2);
-    EXPECT_TRUE(sdk->renders[1].theme == drawn(both, "darkMode"));
+    EXPECT_EQ(sdk->calls, (QStringList{"render welcome", "close other"}));
+    ASSERT_EQ(sdk->renders.size(), 1);
+    EXPECT_TRUE(sdk->renders[0].theme == drawn(both, "darkMode"));
 }
 
 // What waited is dropped once the engine's delegate has gone, as when the host lets go of the SDK meanwhile: a click
@@ -178,6 +178,31 @@ TEST_F(HeldThemes, WhatWaitsForThemIsDroppedOnceTheSdkIsGone) {
     gate.set_value();
     settle();
     EXPECT_EQ(app.primaryClicks, 0);
+}
+
+// An engine may send thousands in one turn. The main thread draws only what would still be on screen: a render that a
+// later render or close of the same nudge replaces before it is drawn is dropped, and the order of the rest is kept.
+TEST_F(NudgeServices, DrawsNoRenderThatALaterRenderOrCloseOfItsNudgeReplaces) {
+    const auto titled = [this](const QString& title, qint64 variantId = 1) {
+        return merged(nudge, {{"title", title}, {"variantId", variantId}, {"flagKey", title.toLower()}});
+    };
+    const auto render = [&](const QString& title, qint64 variantId = 1) {
+        return "nudgeServices.renderNudge(" + jsonArgument(merged(request, {{"nudge", titled(title, variantId)}})) +
+               ");";
+    };
+    eval(render("First") + render("Other", 2) + render("Second") + "nudgeServices.closeStep(" +
+         jsonArgument(titled("Second")) + ", 1);" + render("Third"));
+    settle();
+    EXPECT_EQ(sdk->calls, (QStringList{"render other", "close second", "render third"}));
+    ASSERT_EQ(sdk->renders.size(), 2);
+    EXPECT_EQ(sdk->renders[1].nudge.title, "Third");
+
+    // Once drawn, a render stays drawn: the next one replaces it on screen.
+    for (const QString title : {"Fourth", "Fifth"}) {
+        EXPECT_EQ(eval(render(title)), "true");
+        settle();
+    }
+    EXPECT_EQ(sdk->calls.sliced(3), (QStringList{"render fourth", "render fifth"}));
 }
 
 TEST_F(NudgeServices, RefusesARenderThatCannotBeShown) {

@@ -17,4 +17,15 @@ private:
     const std::chrono::milliseconds earlier_;
 };
 
+// The same for the memory that the heap of an engine that starts may take.
+class ScopedMemoryLimit {
+public:
+    explicit ScopedMemoryLimit(std::size_t bytes) : earlier_(std::exchange(buildSettings().engineMemoryLimit, bytes)) {}
+    ~ScopedMemoryLimit() { buildSettings().engineMemoryLimit = earlier_; }
+    Q_DISABLE_COPY_MOVE(ScopedMemoryLimit)
+
+private:
+    const std::size_t earlier_;
+};
+
 } // namespace kestrelon::test

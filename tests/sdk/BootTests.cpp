@@ -2,6 +2,7 @@
 #include "platform/UserDefaults.h"
 
 #include <latch>
+#include <thread>
 
 namespace kestrelon::test {
 namespace {
@@ -76,6 +77,38 @@ TEST_F(Boot, NoCallOvertakesAnEarlierOneThatReturnedAtOnce) {
                 ElementsAre("engagement.disable()", "engagement.enable()",
                             R"(locationActions.setLocation({"href":"Home","pathname":"","search":""}))",
                             R"(engagement.qv.show("tour", 0))", "engagement.shutdown()", "engagement.qv.closeAll()"));
+}
+
+// A boot as the same user, with the same properties and interval, changes nothing for the engine, however many threads
+// make it at once: it only hands over the integrations that it brings.
+TEST_F(Boot, BootsThatChangeNothingAreMerged) {
+    make();
+    sdk->boot("a");
+    {
+        std::vector<std::jthread> threads;
+        for (int index = 0; index < 8; ++index)
+            threads.emplace_back([this] {
+                for (int round = 0; round < 20; ++round)
+                    sdk->boot("a");
+            });
+    }
+    QStringList heard;
+    const auto integration = [&heard](const QString& type, const QVariantMap&) { heard.append(type); };
+    sdk->boot(KestrelonBootOptions("a", std::nullopt, {}, {{"plan", "pro"}}));
+    sdk->boot(KestrelonBootOptions("a", std::nullopt, {integration}, {{"plan", "pro"}}));
+    run(trackAnEvent);
+    sdk->boot(KestrelonBootOptions("a", std::nullopt, {}, {{"plan", "pro"}}, 30));
+    sdk->shutdown();
+    sdk->boot(KestrelonBootOptions("a", std::nullopt, {}, {{"plan", "pro"}}, 30));
+    EXPECT_THAT(
+        takeCalls(),
+        ElementsAre(
+            bootCall(R"("user_id":"a","user_properties":{})", R"(,"autoRefreshIntervalSeconds":0)"),
+            bootCall(R"("user_id":"a","user_properties":{"plan":"pro"})"),
+            bootCall(R"("user_id":"a","user_properties":{"plan":"pro"})", R"(,"autoRefreshIntervalSeconds":30)"),
+            "engagement.shutdown()",
+            bootCall(R"("user_id":"a","user_properties":{"plan":"pro"})", R"(,"autoRefreshIntervalSeconds":30)")));
+    EXPECT_THAT(heard, ElementsAre("Viewed"));
 }
 
 TEST_F(Boot, AnIntegrationMayBootAgainAndTheNewIntegrationsTakeOver) {

@@ -5,8 +5,11 @@
 #include "harness/SdkFixture.h"
 #include "sdk/KestrelonEngagementImpl.h"
 
+#include "engine/js/JSContext.h"
+
 #include <QElapsedTimer>
 
+#include <future>
 #include <iostream>
 
 namespace kestrelon::test {
@@ -105,6 +108,50 @@ TEST_F(LoopingEngine, ABacktrackingScreenRuleCostsTheLoadButNotTheHost) {
     EXPECT_THAT(timed("list", [&] { return sdk.engagement->list(); }), IsEmpty());
     sdk.engagement->screen("Home");
     timed("closeAll", [&] { sdk.engagement->closeAll(); });
+}
+
+// Answers each call at once, and notes the calls that change something.
+const QString notingBundle = R"js(
+    const quiet = new Proxy(function () {}, { get: (_, key) => (key === "then" ? undefined : quiet), apply: () => {} });
+    const withQuiet = (table) => new Proxy(table, { get: (target, key) => (key in target ? target[key] : quiet) });
+    const noted = [];
+    const note = (name) => (...args) => void noted.push(name + ":" + args.map((arg) => (typeof arg === "function" ? "function" : (arg.user?.user_id ?? arg))));
+    Object.assign(globalThis, {
+        window: globalThis, noted, nudgeActions: quiet, locationActions: quiet, shareLinkActions: quiet,
+        engagement: withQuiet({ qv: withQuiet({ list: () => [] }), boot: note("boot"),
+                                updateLanguage: note("updateLanguage"), addCallback: note("addCallback") }),
+    });
+)js";
+
+// Work that the engine has queued for itself, however long, stands here as a block that holds the engine's thread
+// until the test lets go. Every call comes back meanwhile: the one that asks for an answer with its empty answer, and
+// the others with their work still on its way, which reaches the engine in the order of the calls.
+TEST(BusyEngine, EveryCallComesBackAndWhatItAskedForStillFollows) {
+    const ScopedTimeLimit timeLimit(limit);
+    const ScopedBundle bundle(notingBundle);
+    const auto sdk = KestrelonEngagementImpl::make({"key"}, {}, DevelopmentPlatform::ios());
+    std::promise<void> letGo;
+    sdk->contextManager().performAsync([held = letGo.get_future().share()](JSContext&) { held.wait(); });
+
+    // From a thread of their own, so that a call that never came back would not keep the test from its end.
+    auto calls = std::async(std::launch::async, [&] {
+        sdk->boot("ada");
+        const auto listed = sdk->list();
+        sdk->updateLanguage("de");
+        sdk->addCallback("save", [] {});
+        return listed;
+    });
+    auto release = qScopeGuard([&] { letGo.set_value(); });
+    ASSERT_EQ(calls.wait_for(60s), std::future_status::ready);
+    EXPECT_THAT(calls.get(), IsEmpty());
+    EXPECT_EQ(loggedMessages(KestrelonLogLevel::warn).filter("returns without its answer").size(), 1);
+    EXPECT_EQ(loggedMessages(KestrelonLogLevel::warn).filter("carries it out later").size(), 2);
+
+    release.dismiss();
+    letGo.set_value();
+    settle();
+    EXPECT_EQ(sdk->contextManager().evaluateToString("noted.join()"),
+              "boot:ada,updateLanguage:de,addCallback:save,function");
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <future>
 #include <thread>
 
 namespace kestrelon::test {
@@ -200,6 +201,37 @@ TEST(ShippedBundle, ATapOnTheNudgeKeepsTheKeyboardOnlyOnItsTextField) {
     EXPECT_EQ(editedField(), field);
     sdk.facade().dismissKeyboardIfNeeded(corner, overlay);
     EXPECT_EQ(editedField(), nullptr);
+}
+
+// A host that boots one user after another ends a session with each, but the server is asked for the nudges once at a
+// time: the last user's session asks when the request under way has been answered, and those in between never do.
+TEST(ShippedBundle, BootsOfOneUserAfterAnotherAskTheServerOnceAtATime) {
+    SdkFixture sdk;
+    const QByteArray body = QJsonDocument(QJsonObject{{"nudges", QJsonArray{tour()}}}).toJson();
+    std::promise<void> gate;
+    const std::shared_future<void> opened = gate.get_future().share();
+    std::atomic<int> inFlight = 0;
+    std::atomic<int> mostInFlight = 0;
+    sdk.server.handle(SdkFixture::nudgesPath, [&, opened](const LoopbackServer::Request&) {
+        mostInFlight = std::max(mostInFlight.load(), ++inFlight);
+        opened.wait();
+        --inFlight;
+        return LoopbackServer::Response{.body = body};
+    });
+    auto open = qScopeGuard([&] { gate.set_value(); });
+    sdk.engagement = KestrelonEngagementFactory::make(SdkFixture::apiKey, sdk.options(), 10s);
+    sdk.engagement->boot("ada");
+    ASSERT_TRUE(waitUntil([&] { return sdk.server.requests(SdkFixture::nudgesPath).size() == 1; }));
+    for (const QString user : {"bea", "cy", "bea"})
+        sdk.engagement->boot(user);
+    settle();
+    EXPECT_EQ(sdk.server.requests(SdkFixture::nudgesPath).size(), 1);
+
+    open.dismiss();
+    gate.set_value();
+    ASSERT_TRUE(waitUntil([&] { return sdk.engagement->list().size() == 1; }));
+    EXPECT_EQ(sdk.server.requests(SdkFixture::nudgesPath).size(), 2);
+    EXPECT_EQ(mostInFlight, 1);
 }
 
 TEST(ShippedBundle, ADismissedNudgeStaysAwayInANewProcess) {

@@ -2,20 +2,33 @@
 
 #include <kestrelon/KestrelonLogger.h>
 
+#include <QElapsedTimer>
+
 #include <deque>
 #include <mutex>
+#include <unordered_map>
 
 namespace kestrelon::EngineOutbox {
 namespace {
 
+// How long one turn of the main thread runs the engine's work before it lets the host's events in: an engine that
+// sends thousands of renders at once holds up no turn by more than this and the work under way.
+constexpr qint64 turnBudgetMs = 20;
+
 struct Letter {
-    Task work;
+    Task work; // empty once a later letter has replaced it
     std::function<bool()> isReady;
+    std::optional<qint64> renderOf;
 };
 
 struct Outbox {
     std::mutex mutex;
     std::deque<Letter> letters;
+    // The number of the first letter since the start, and for each nudge the number of its render that waits.
+    std::uint64_t firstNumber = 0;
+    std::unordered_map<qint64, std::uint64_t> waitingRenders;
+    // One run at a time is posted: the main queue runs many tasks in a turn, and each run would take a turn's budget.
+    bool isDeliveryPosted = false;
 };
 
 // Never destroyed: the engine may still send while the process ends.
@@ -24,19 +37,54 @@ Outbox& outbox() {
     return *shared;
 }
 
-// Runs what is ready, from the first on, and stops at the first that is not. Each sending and each wake posts one
-// such run, so that the work that becomes ready is run by a later one.
+void deliver();
+
+void postDelivery(Outbox& box) {
+    bool mustPost = false;
+    {
+        const std::lock_guard lock(box.mutex);
+        mustPost = !std::exchange(box.isDeliveryPosted, true);
+    }
+    if (mustPost)
+        MainQueue::post(deliver);
+}
+
+// Runs what is ready, from the first on, and stops at the first that is not. Each sending and each wake posts such a
+// run unless one is posted already, so that the work that becomes ready is run by a later one. A run that has used up
+// its turn posts another for the rest, behind what the host has waiting.
 void deliver() {
     Outbox& box = outbox();
+    {
+        const std::lock_guard lock(box.mutex);
+        box.isDeliveryPosted = false;
+    }
+    QElapsedTimer turn;
+    turn.start();
     while (true) {
         Task work;
         {
             const std::lock_guard lock(box.mutex);
-            if (box.letters.empty() || (box.letters.front().isReady && !box.letters.front().isReady()))
+            if (box.letters.empty())
                 return;
-            work = std::move(box.letters.front().work);
+            Letter& first = box.letters.front();
+            if (first.work && first.isReady && !first.isReady())
+                return;
+            if (turn.hasExpired(turnBudgetMs)) {
+                if (!std::exchange(box.isDeliveryPosted, true))
+                    MainQueue::post(deliver);
+                return;
+            }
+            if (first.renderOf) {
+                const auto waiting = box.waitingRenders.find(*first.renderOf);
+                if (waiting != box.waitingRenders.end() && waiting->second == box.firstNumber)
+                    box.waitingRenders.erase(waiting);
+            }
+            work = std::move(first.work);
             box.letters.pop_front();
+            ++box.firstNumber;
         }
+        if (!work)
+            continue;
         try {
             work();
         } catch (const std::exception& error) {
@@ -49,16 +97,31 @@ void deliver() {
 
 } // namespace
 
-void send(Task work, std::function<bool()> isReady) {
+// What a replaced render holds, such as its nudge, is let go of after the lock, on the sending thread.
+void send(Task work, std::function<bool()> isReady, std::optional<NudgeWork> nudgeWork) {
+    Letter replaced;
     {
-        const std::lock_guard lock(outbox().mutex);
-        outbox().letters.push_back({std::move(work), std::move(isReady)});
+        Outbox& box = outbox();
+        const std::lock_guard lock(box.mutex);
+        const std::uint64_t number = box.firstNumber + box.letters.size();
+        if (nudgeWork) {
+            const auto waiting = box.waitingRenders.find(nudgeWork->variantId);
+            if (waiting != box.waitingRenders.end()) {
+                Letter& earlier = box.letters[waiting->second - box.firstNumber];
+                replaced = std::exchange(earlier, Letter{.renderOf = earlier.renderOf});
+                box.waitingRenders.erase(waiting);
+            }
+            if (nudgeWork->isRender)
+                box.waitingRenders.emplace(nudgeWork->variantId, number);
+        }
+        box.letters.push_back({std::move(work), std::move(isReady),
+                               nudgeWork && nudgeWork->isRender ? std::optional(nudgeWork->variantId) : std::nullopt});
     }
-    MainQueue::post(deliver);
+    postDelivery(outbox());
 }
 
 void wake() {
-    MainQueue::post(deliver);
+    postDelivery(outbox());
 }
 
 } // namespace kestrelon::EngineOutbox

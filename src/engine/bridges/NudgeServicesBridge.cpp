@@ -158,7 +158,7 @@ bool acceptRender(const Delegate& delegate, const QJsonObject& request, const JS
              answers = decodeSurveyResponses(request["surveyResponses"].toObject())](EngineDelegate& sdk) {
                 render(sdk, nudge, index, theme->data, answers);
             },
-            [theme] { return theme->isReady.load(); });
+            [theme] { return theme->isReady.load(); }, EngineOutbox::NudgeWork{nudge.variantId, true});
         return true;
     } catch (const DecodingError& error) {
         return refuseRender("error initializing Nudge " + error.description());
@@ -187,7 +187,10 @@ ConvertibleWithJavascript closeStep(const Delegate& delegate, const JSArguments&
     if (!text || !arguments[1].toDouble())
         return failWith("Failed to perform closeStep, invalid parameters", false);
     try {
-        postToDelegate(delegate, [nudge = decodeJson<Nudge>(*text)](EngineDelegate& sdk) { sdk.closeStep(nudge); });
+        auto nudge = decodeJson<Nudge>(*text);
+        const EngineOutbox::NudgeWork closing{nudge.variantId, false};
+        postToDelegate(
+            delegate, [nudge = std::move(nudge)](EngineDelegate& sdk) { sdk.closeStep(nudge); }, {}, closing);
         return true;
     } catch (const DecodingError&) {
         return failWith("Failed to perform closeStep, unable to initialize nudge from string: " + *text, false);

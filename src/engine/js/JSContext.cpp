@@ -34,7 +34,8 @@ struct ValueMaker {
 };
 
 void rejectionTracker(::JSContext*, ::JSValue, ::JSValue cReason, bool isHandled, void* core) {
-    if (isHandled)
+    // A job that met the memory limit has been logged as such.
+    if (isHandled || static_cast<JSContextWrapper*>(core)->wasEndedForMemory())
         return;
     runLoggingExceptions([&] {
         const JSValue reason = static_cast<JSContextWrapper*>(core)->retain(cReason);
@@ -196,7 +197,8 @@ bool JSContext::drainPendingJobs() {
         ::JSContext* jobContext = nullptr;
         if (JS_ExecutePendingJob(core_->runtime(), &jobContext) == 0)
             return true;
-        if (const auto exception = core_->takeException())
+        const auto exception = core_->takeException();
+        if (exception && !core_->wasEndedForMemory())
             logger()->error(*exception);
         if (core_->isPast(deadline))
             return false;

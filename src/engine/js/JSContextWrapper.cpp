@@ -6,6 +6,7 @@
 
 #include <quickjs-libc.h>
 
+#include <malloc.h>
 #include <mutex>
 
 namespace kestrelon {
@@ -24,11 +25,77 @@ constexpr std::size_t maximumStackSize = 1024000;
     return context;
 }
 
-::JSRuntime* makeRuntime() {
+// The runtime's allocations, counted and held to the limit. A refusal is noted, so that the interrupt handler ends the
+// script that met it: a script may catch the error that QuickJS throws for it and go on.
+// What a block takes of the process's memory: its usable size, and the C library's word in front of it.
+std::size_t footprint(void* block) {
+    return malloc_usable_size(block) + sizeof(std::size_t);
+}
+
+bool mayTake(JSHeapCount& heap, std::size_t more) {
+    if (heap.bytes + more <= heap.limit)
+        return true;
+    heap.wasRefused = true;
+    return false;
+}
+
+void* countedCalloc(void* opaque, std::size_t count, std::size_t size) {
+    auto& heap = *static_cast<JSHeapCount*>(opaque);
+    if (size != 0 && count > heap.limit / size) {
+        heap.wasRefused = true;
+        return nullptr;
+    }
+    void* block = mayTake(heap, count * size) ? std::calloc(count, size) : nullptr;
+    if (block)
+        heap.bytes += footprint(block);
+    return block;
+}
+
+void* countedMalloc(void* opaque, std::size_t size) {
+    auto& heap = *static_cast<JSHeapCount*>(opaque);
+    void* block = mayTake(heap, size) ? std::malloc(size) : nullptr;
+    if (block)
+        heap.bytes += footprint(block);
+    return block;
+}
+
+void countedFree(void* opaque, void* block) {
+    if (!block)
+        return;
+    static_cast<JSHeapCount*>(opaque)->bytes -= footprint(block);
+    std::free(block);
+}
+
+void* countedRealloc(void* opaque, void* block, std::size_t size) {
+    auto& heap = *static_cast<JSHeapCount*>(opaque);
+    const std::size_t before = block ? footprint(block) : 0;
+    if (size > before && !mayTake(heap, size - before))
+        return nullptr;
+    void* moved = std::realloc(block, size);
+    if (moved || size == 0)
+        heap.bytes -= before;
+    if (moved)
+        heap.bytes += footprint(moved);
+    return moved;
+}
+
+std::size_t usableSize(const void* block) {
+    return malloc_usable_size(const_cast<void*>(block));
+}
+
+constexpr JSMallocFunctions countedAllocation{
+    .js_calloc = countedCalloc,
+    .js_malloc = countedMalloc,
+    .js_free = countedFree,
+    .js_realloc = countedRealloc,
+    .js_malloc_usable_size = usableSize,
+};
+
+::JSRuntime* makeRuntime(JSHeapCount& count) {
     static std::once_flag once;
     std::call_once(once, js_std_set_worker_new_context_func, makeWorkerContext);
 
-    ::JSRuntime* runtime = JS_NewRuntime();
+    ::JSRuntime* runtime = JS_NewRuntime2(&countedAllocation, &count);
     if (runtime) {
         js_std_init_handlers(runtime);
         JS_SetModuleLoaderFunc2(runtime, nullptr, js_module_loader, js_module_check_attributes, nullptr);
@@ -63,17 +130,26 @@ void JSValueHandle::release() {
 }
 
 JSContextWrapper::Piece::Piece(JSContextWrapper& owner) : owner_(owner) {
-    if (owner_.pieceDepth_++ == 0)
+    if (owner_.pieceDepth_++ == 0) {
         owner_.deadline_ = owner_.deadlineFromNow();
+        owner_.heap_->wasRefused = false;
+        if (owner_.isAtMemoryLimit_ && owner_.heap_->bytes < owner_.heap_->limit / 2)
+            owner_.isAtMemoryLimit_ = false;
+    }
 }
 
+// A script may end by the refusal's error before the interrupt handler is asked.
 JSContextWrapper::Piece::~Piece() {
-    if (--owner_.pieceDepth_ == 0)
+    if (--owner_.pieceDepth_ == 0) {
+        if (owner_.heap_->wasRefused)
+            owner_.noteMemoryLimit();
         owner_.isEnding_ = false;
+        owner_.heap_->wasRefused = false;
+    }
 }
 
-JSContextWrapper::JSContextWrapper(::JSContext* context)
-    : context_(context), timeLimit_(buildSettings().engineTimeLimit) {
+JSContextWrapper::JSContextWrapper(::JSContext* context, std::unique_ptr<JSHeapCount> heap)
+    : context_(context), heap_(std::move(heap)), timeLimit_(buildSettings().engineTimeLimit) {
     JS_SetInterruptHandler(runtime(), interruptIfOverdue, this);
 }
 
@@ -94,7 +170,13 @@ void JSContextWrapper::allowLonger(RealClock::duration extra) {
 // ended, every script of it is, even one that a native function starts while the error passes through.
 int JSContextWrapper::interruptIfOverdue(::JSContext*, void* opaque) {
     auto& self = *static_cast<JSContextWrapper*>(opaque);
-    if (self.pieceDepth_ == 0 || (!self.isEnding_ && !self.isPast(self.deadline_)))
+    if (self.pieceDepth_ == 0)
+        return 0;
+    if (self.heap_->wasRefused) {
+        self.noteMemoryLimit();
+        return int(self.isEnding_ = true);
+    }
+    if (!self.isEnding_ && !self.isPast(self.deadline_))
         return 0;
     if (!std::exchange(self.isEnding_, true))
         logger()->error(QString("Ended a script of the engine that ran for longer than %1 ms")
@@ -102,12 +184,26 @@ int JSContextWrapper::interruptIfOverdue(::JSContext*, void* opaque) {
     return 1;
 }
 
+// Logged once each time the heap fills up, until it has half emptied: work that queues more work would otherwise log
+// an end for each piece.
+void JSContextWrapper::noteMemoryLimit() {
+    if (!std::exchange(isAtMemoryLimit_, true))
+        logger()->error(QString("Ended a script of the engine that reached the engine's memory limit of %1 MiB")
+                            .arg(heap_->limit >> 20));
+}
+
+bool JSContextWrapper::wasEndedForMemory() const {
+    return heap_->wasRefused;
+}
+
 std::unique_ptr<JSContextWrapper> JSContextWrapper::make() {
-    ::JSRuntime* runtime = makeRuntime();
+    auto heap = std::make_unique<JSHeapCount>();
+    heap->limit = buildSettings().engineMemoryLimit;
+    ::JSRuntime* runtime = makeRuntime(*heap);
     if (!runtime)
         return nullptr;
     if (::JSContext* context = makeWorkerContext(runtime))
-        return std::unique_ptr<JSContextWrapper>(new JSContextWrapper(context));
+        return std::unique_ptr<JSContextWrapper>(new JSContextWrapper(context, std::move(heap)));
     freeRuntime(runtime, nullptr);
     return nullptr;
 }

@@ -5,6 +5,7 @@
 #include <quickjs.h>
 
 #include <chrono>
+#include <memory>
 #include <unordered_set>
 
 // The meeting place with QuickJS's C interface, for this folder's own sources. `::JSValue`, `::JSContext` and
@@ -24,6 +25,14 @@ struct JSValueHandle {
 
     JSContextWrapper* context;
     ::JSValue cValue;
+};
+
+// What the runtime has allocated, and how much it may.
+struct JSHeapCount {
+    std::size_t bytes = 0;
+    std::size_t limit = 0;
+    // Whether the piece under way has asked for more than the limit allows.
+    bool wasRefused = false;
 };
 
 // Owns a QuickJS runtime and its one context.
@@ -61,6 +70,9 @@ public:
     JSValue adopt(::JSValue value);
     JSValue retain(::JSValue value);
 
+    // Whether the piece under way met the memory limit, and is being ended for it: its errors need no line each.
+    bool wasEndedForMemory() const;
+
     // The pending exception as text, an Error's with its stack. Afterwards none is pending.
     std::optional<QString> takeException();
     void discardException();
@@ -70,10 +82,13 @@ private:
 
     using RealClock = std::chrono::steady_clock;
 
-    explicit JSContextWrapper(::JSContext* context);
+    JSContextWrapper(::JSContext* context, std::unique_ptr<JSHeapCount> heap);
     static int interruptIfOverdue(::JSContext* context, void* opaque);
+    void noteMemoryLimit();
 
     ::JSContext* const context_;
+    // Freed after the runtime, which counts what it frees.
+    const std::unique_ptr<JSHeapCount> heap_;
     std::unordered_set<JSValueHandle*> handles_;
 
     // Real time, not the SDK's clock: a test's frozen clock must not let a script run for ever.
@@ -81,6 +96,8 @@ private:
     RealClock::time_point deadline_;
     int pieceDepth_ = 0;
     bool isEnding_ = false;
+    // From the first script ended for memory until the heap has half emptied.
+    bool isAtMemoryLimit_ = false;
 };
 
 // Lent for as long as the wrapper lives.
