@@ -7,10 +7,11 @@ namespace {
 
 // What would be the user information of an address anywhere in the text: all of an authority up to its last "@", as
 // written or percent-encoded, as it is in the query of another address.
+// They are never destroyed: a thread may still log an address while the process exits.
 QString withoutUserInfo(QString text) {
-    static const QRegularExpression written("//[^/?#]*@");
-    static const QRegularExpression encoded("%2F%2F(?:(?!%2F|%3F|%23)[^/?#&])*%40",
-                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression& written = *new QRegularExpression("//[^/?#]*@");
+    static const QRegularExpression& encoded =
+        *new QRegularExpression("%2F%2F(?:(?!%2F|%3F|%23)[^/?#&])*%40", QRegularExpression::CaseInsensitiveOption);
     return text.replace(written, "//").replace(encoded, "%2F%2F");
 }
 

@@ -6,10 +6,12 @@
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <iostream>
+#include <spawn.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,18 +31,24 @@ qint64 steadyNanoseconds() {
 class StoppedPeer {
 public:
     explicit StoppedPeer(const QString& storePath) {
+        // A shell that takes the lock on a descriptor of its own, which keeps it after flock has gone, and stops. It
+        // is spawned rather than forked from this process, whose threads a forked child would share the state of.
         const QByteArray lockPath = QFile::encodeName(storePath + ".lock");
-        process_ = ::fork();
-        if (process_ == 0) {
-            // Only what is safe in the child of a process with threads.
-            const int descriptor = ::open(lockPath.constData(), O_RDWR | O_CREAT, 0600);
-            if (descriptor < 0 || ::flock(descriptor, LOCK_EX) != 0)
-                ::_exit(1);
-            ::raise(SIGSTOP);
-            ::_exit(0);
+        const char* arguments[] = {"sh", "-c", R"(exec 9>>"$0" && flock -x 9 && kill -STOP $$)", lockPath.constData(),
+                                   nullptr};
+        // Nor does it keep the test's output open, should the test die before it.
+        posix_spawn_file_actions_t actions;
+        ::posix_spawn_file_actions_init(&actions);
+        for (const int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+            ::posix_spawn_file_actions_addopen(&actions, descriptor, "/dev/null", O_RDWR, 0);
+        const int error = ::posix_spawnp(&process_, "sh", &actions, nullptr, const_cast<char**>(arguments), environ);
+        ::posix_spawn_file_actions_destroy(&actions);
+        if (error != 0) {
+            process_ = -1;
+            return;
         }
         int status = 0;
-        isStopped_ = process_ > 0 && ::waitpid(process_, &status, WUNTRACED) == process_ && WIFSTOPPED(status);
+        isStopped_ = ::waitpid(process_, &status, WUNTRACED) == process_ && WIFSTOPPED(status) && isLocked(lockPath);
     }
     ~StoppedPeer() { end(SIGKILL); }
     StoppedPeer(const StoppedPeer&) = delete;
@@ -59,6 +67,14 @@ public:
     }
 
 private:
+    static bool isLocked(const QByteArray& lockPath) {
+        const int descriptor = ::open(lockPath.constData(), O_RDONLY | O_CLOEXEC);
+        const bool isHeld = descriptor >= 0 && ::flock(descriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        if (descriptor >= 0)
+            ::close(descriptor);
+        return isHeld;
+    }
+
     pid_t process_ = -1;
     bool isStopped_ = false;
 };
@@ -73,6 +89,9 @@ TEST(StoppedPeer, NoValueStoredWhileItHoldsTheLockIsLost) {
     int lost = 0;
     int unseen = 0;
     QList<double> exitSeconds;
+    // The store's thread starts before the first child is spawned: when it started only after, ThreadSanitizer missed
+    // this process's locks around the store's timers.
+    UserDefaults::shared().setString("round", "none");
     for (int round = 0; round < rounds; ++round) {
         qputenv("KESTRELON_TEST_ROUND", QByteArray::number(round));
         StoppedPeer peer(path);
