@@ -7,6 +7,12 @@
 #include <iostream>
 
 namespace kestrelon::bench {
+namespace {
+
+// What the side itself says begins so; anything else on its output, such as the engine's console, is passed on.
+constexpr char marker[] = "side: ";
+
+} // namespace
 
 SideProcess::SideProcess(const QString& name) {
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -26,15 +32,20 @@ QByteArray SideProcess::ask() {
 
 QByteArray SideProcess::readLine() {
     constexpr int patienceMs = 300'000;
-    while (!process_.canReadLine())
-        require(process_.waitForReadyRead(patienceMs), "an answer from the measured process");
-    return process_.readLine().trimmed();
+    for (;;) {
+        while (!process_.canReadLine())
+            require(process_.waitForReadyRead(patienceMs), "an answer from the measured process");
+        const QByteArray line = process_.readLine();
+        if (line.startsWith(marker))
+            return line.sliced(sizeof marker - 1).trimmed();
+        std::cerr << line.toStdString();
+    }
 }
 
 void SideProcess::serve(const std::function<QString()>& answer) {
-    std::cout << "ready" << std::endl;
+    std::cout << marker << "ready" << std::endl;
     for (std::string line; std::getline(std::cin, line);)
-        std::cout << answer().toStdString() << std::endl;
+        std::cout << marker << answer().toStdString() << std::endl;
 }
 
 } // namespace kestrelon::bench

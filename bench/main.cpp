@@ -62,8 +62,15 @@ void registerBenchmarks(Report& report) {
     for (const auto& [name, describe] : checks()) {
         benchmark::RegisterBenchmark(qPrintable(name),
                                      [name = name, &report](benchmark::State& state) {
-                                         while (state.KeepRunning())
-                                             report.findings << name + ": " + SideProcess(name).ask();
+                                         while (state.KeepRunning()) {
+                                             const QString finding = SideProcess(name).ask();
+                                             // A hostile file's finding names its case: anything else means that
+                                             // the file was not taken.
+                                             require(!name.startsWith("hostile/") ||
+                                                         finding.startsWith(name.section('/', 1) + ':'),
+                                                     qPrintable(name + " to be taken, not: " + finding));
+                                             report.findings << name + ": " + finding;
+                                         }
                                      })
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);

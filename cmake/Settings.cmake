@@ -6,7 +6,7 @@ set(KESTRELON_TRUSTED_ORIGINS "" CACHE STRING "Dashboard origins that may receiv
 set(KESTRELON_BUG_REPORT_RECIPIENT "support@kestrelon.invalid" CACHE STRING "Recipient of bug reports")
 set(KESTRELON_DOCS_URL "https://docs.kestrelon.invalid" CACHE STRING "Root of the documentation links")
 set(KESTRELON_ENGINE_TIME_LIMIT 1000 CACHE STRING "Milliseconds that one script of the engine may run before it is ended")
-set(KESTRELON_ENGINE_MEMORY_LIMIT 256 CACHE STRING "MiB that the engine's heap may take: a script that needs more is ended")
+set(KESTRELON_ENGINE_MEMORY_LIMIT 512 CACHE STRING "MiB that the engine's heap may take: a script that needs more is ended")
 set(KESTRELON_ENGINE_BUNDLE "${PROJECT_SOURCE_DIR}/resources/engagement.js" CACHE FILEPATH "Engine bundle to ship")
 
 option(KESTRELON_DEVELOPER_BUILD "Build tests and demo, with warnings as errors" OFF)
