@@ -35,6 +35,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QWizard>
 
@@ -59,6 +60,10 @@ struct Holding {
     bool isNarrow = false;
     // Some hosts are too small for the card until they grow.
     QSize size{520, 460};
+    // Nothing around the target can make room for the card, which lies over the window beside it instead.
+    bool isLaidOver = false;
+    // The target's place has room on one side only, where the card goes for either position.
+    std::optional<bool> isAlwaysBelow;
 };
 
 std::unique_ptr<QWidget> inMainWindow(QWidget* central) {
@@ -163,12 +168,13 @@ const Holding holdings[]{
          return inMainWindow(central);
      },
      true},
+    // Each handle is named after its pane, and a host may hold on to it.
     {"splitter",
      [] {
          auto* splitter = new QSplitter;
-         splitter->addWidget(new QListWidget);
+         splitter->addWidget(named<QListWidget>("files"));
          splitter->addWidget(named<QPlainTextEdit>("target"));
-         splitter->addWidget(new QListWidget);
+         splitter->addWidget(named<QListWidget>("outline"));
          splitter->setSizes({100, 200, 90});
          return inMainWindow(splitter);
      }},
@@ -264,6 +270,55 @@ const Holding holdings[]{
          return window;
      },
      true},
+    // A bottom dock of a text browser beside a side dock, at the minimum height that the host gave it. The dock's
+    // layout raises that minimum for the card, and Qt lowers it again for nobody.
+    {"bottom-dock",
+     [] {
+         auto window = inMainWindow(new QPlainTextEdit);
+         auto* main = static_cast<QMainWindow*>(window.get());
+         auto* files = new QDockWidget("Files");
+         files->setWidget(new QListWidget);
+         auto* messages = new QDockWidget("Messages");
+         auto* browser = named<QTextBrowser>("target");
+         messages->setMinimumHeight(120);
+         messages->setWidget(browser);
+         main->addDockWidget(Qt::LeftDockWidgetArea, files);
+         main->addDockWidget(Qt::BottomDockWidgetArea, messages);
+         main->resizeDocks({messages}, {120}, Qt::Vertical);
+         return window;
+     },
+     false,
+     false,
+     {760, 700}},
+    // A status bar of fixed height, with panes of a splitter in it, has no room for a card.
+    {"status-bar-splitter",
+     [] {
+         auto window = inMainWindow(column({new QLabel("Editor"), new QPlainTextEdit}));
+         auto* splitter = new QSplitter;
+         splitter->addWidget(named<QLabel>("position", "Line 1"));
+         splitter->addWidget(named<QLabel>("target", "Ready"));
+         splitter->addWidget(named<QLabel>("mode", "Insert"));
+         QStatusBar* bar = static_cast<QMainWindow*>(window.get())->statusBar();
+         bar->addWidget(splitter, 1);
+         bar->setFixedHeight(26);
+         return window;
+     },
+     false,
+     false,
+     {520, 460},
+     true},
+    // The tool bar itself, below the menu bar: the window has room for a card below it only.
+    {"main-window-tool-bar",
+     [] {
+         auto window = inMainWindow(column({new QLabel("Notes"), new QPlainTextEdit}));
+         window->findChild<QToolBar*>()->setObjectName("target");
+         return window;
+     },
+     false,
+     false,
+     {520, 460},
+     false,
+     true},
     {"mdi-subwindow",
      [] {
          auto* area = new QMdiArea;
@@ -346,6 +401,37 @@ QStringList coveredByCard(QWidget* window, const QWidget* card) {
     return covered;
 }
 
+// The handles as objects, with the names that Qt gave them after their panes.
+QString splitterHandles(const QSplitter* splitter) {
+    QStringList handles;
+    for (int index = 0; index < splitter->count(); ++index)
+        handles << QDebug::toString(static_cast<QObject*>(splitter->handle(index)));
+    return handles.join(", ");
+}
+
+QStringList allSplitterHandles(const QWidget* window) {
+    QStringList handles;
+    for (const QSplitter* splitter : window->findChildren<QSplitter*>())
+        handles << splitterHandles(splitter);
+    return handles;
+}
+
+// Whenever the card is painted, whether all of it shows, as "whole" or "cut".
+class PaintedWhole final : public QObject {
+public:
+    explicit PaintedWhole(QWidget* card) : card_(card) { card->installEventFilter(this); }
+    QStringList painted;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == card_ && event->type() == QEvent::Paint && alpha(card_) > 0)
+            painted << (shownFrame(card_) == frameInWindow(card_) && card_->height() > 1 ? "whole" : "cut");
+        return false;
+    }
+
+private:
+    QPointer<QWidget> card_;
+};
+
 // All that the host could notice of a card that has come and gone: the widgets, their places and frames, their
 // visibility, sizes and policies, the cells, stretches, splits and pages, the tab order and the focus.
 QStringList hostState(QWidget* window) {
@@ -354,10 +440,10 @@ QStringList hostState(QWidget* window) {
     if (const auto* main = qobject_cast<const QMainWindow*>(window))
         state << "centre " + QDebug::toString(main->centralWidget());
     QWidgetList views = window->findChildren<QWidget*>();
-    // Qt's own parts of a splitter and a scroll view are made anew, or stacked anew, as they please.
+    // Qt's own parts of a scroll view are stacked anew as it pleases. A splitter's handles are the host's to keep.
     const auto isQtsOwn = [window](const QWidget* view) {
         for (; view && view != window; view = view->parentWidget())
-            if (view->objectName().startsWith("qt_splithandle") || view->objectName().endsWith("container"))
+            if (view->objectName().endsWith("container"))
                 return true;
         return false;
     };
@@ -389,7 +475,7 @@ QStringList hostState(QWidget* window) {
                              .arg(QDebug::toString(box->itemAt(index)->widget()))
                              .arg(box->stretch(index));
         if (const auto* splitter = qobject_cast<const QSplitter*>(view))
-            state << "split " + QDebug::toString(splitter->sizes());
+            state << "split " + QDebug::toString(splitter->sizes()) + " handles " + splitterHandles(splitter);
         if (const auto* tabs = qobject_cast<const QTabWidget*>(view))
             state << QString("tabs %1 at %2").arg(QDebug::toString(tabs->currentWidget())).arg(tabs->currentIndex());
         if (const auto* pages = qobject_cast<const QStackedWidget*>(view))
@@ -448,17 +534,33 @@ TEST_F(CardContainers, ACardJoinsItsTargetInEveryContainerAndLeavesNoTrace) {
             const QRect targetFrame = frameInWindow(target);
             QWidget* targetWindow = target->window();
 
-            const Nudge nudge = show(1, cardJson("target", position, position == "after" ? withMargins : QJsonObject()),
-                                     {markdownJson("A card beside its target")});
+            const QStringList handles = allSplitterHandles(window.get());
+
+            const Nudge nudge =
+                makeNudge(1, {stepJson(cardJson("target", position, position == "after" ? withMargins : QJsonObject()),
+                                       {markdownJson("A card beside its target")})});
+            manager().render(nudge, 0, NudgeTheme::resolve(theme, std::nullopt, FormFactorType::card), {});
+            ASSERT_TRUE(controller(1));
+            const PaintedWhole painted(controller(1)->view());
             settle();
             ASSERT_TRUE(isShown(1));
             const QRect card = frameOf(1);
             EXPECT_EQ(windowOf(controller(1)->view()), window.get());
-            // Whole, where the user sees it, and wide enough for its words.
+            // Whole, where the user sees it, from the first time that it is drawn, and wide enough for its words.
             EXPECT_EQ(shownFrame(controller(1)->view()), card);
-            EXPECT_THAT(coveredByCard(window.get(), controller(1)->view()), testing::IsEmpty());
+            EXPECT_THAT(painted.painted, testing::Contains("whole"));
+            EXPECT_THAT(painted.painted, testing::Not(testing::Contains("cut")));
             EXPECT_GE(card.width(), 160);
             EXPECT_EQ(target->window(), targetWindow);
+            // The host's splitters keep their very handles.
+            EXPECT_EQ(allSplitterHandles(window.get()), handles);
+            if (holding.isLaidOver) {
+                // Over the host, inside the window, and clear of its target.
+                EXPECT_TRUE(window->rect().contains(card));
+                EXPECT_TRUE(target->isHidden() || !card.intersects(frameInWindow(target)));
+            } else {
+                EXPECT_THAT(coveredByCard(window.get(), controller(1)->view()), testing::IsEmpty());
+            }
             // In the target's column, and where the position says.
             EXPECT_LT(card.left(), targetFrame.right());
             EXPECT_GT(card.right(), targetFrame.left());
@@ -482,7 +584,12 @@ TEST_F(CardContainers, ACardJoinsItsTargetInEveryContainerAndLeavesNoTrace) {
                     EXPECT_NEAR(frameInWindow(target).width(), targetFrame.width(),
                                 window->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
                 }
-                if (position == "before")
+                // A card laid over the host goes on the target's other side where its own has no room.
+                if (holding.isAlwaysBelow)
+                    EXPECT_EQ(card.top() > frameInWindow(target).bottom(), *holding.isAlwaysBelow);
+                else if (holding.isLaidOver)
+                    ;
+                else if (position == "before")
                     EXPECT_LE(card.bottom(), frameInWindow(target).top());
                 else
                     EXPECT_GE(card.top(), frameInWindow(target).bottom());

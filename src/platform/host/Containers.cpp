@@ -4,6 +4,7 @@
 
 #include <QAbstractScrollArea>
 #include <QBoxLayout>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QStackedLayout>
@@ -90,6 +91,19 @@ QWidgetList arrangedSubviews(const QLayout* stack) {
         views += item->widget() ? QWidgetList{item->widget()} : arrangedSubviews(item->layout());
     }
     return views;
+}
+
+Beside besideView(QWidget* view, bool isAfter) {
+    auto* bar = qobject_cast<QToolBar*>(view);
+    auto* window = bar ? qobject_cast<QMainWindow*>(bar->parentWidget()) : nullptr;
+    QWidget* centre = window ? window->centralWidget() : nullptr;
+    const Qt::ToolBarArea area = window ? window->toolBarArea(bar) : Qt::NoToolBarArea;
+    if (!centre || (area != Qt::TopToolBarArea && area != Qt::BottomToolBarArea))
+        return {view, isAfter};
+    const bool facesCentre = isAfter == (area == Qt::TopToolBarArea);
+    if (!facesCentre && !window->isWindow() && columnAround(window))
+        return {window, isAfter};
+    return {centre, area == Qt::BottomToolBarArea};
 }
 
 QList<QAbstractScrollArea*> enclosingScrollViews(QWidget* view) {

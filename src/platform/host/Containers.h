@@ -45,6 +45,15 @@ bool isStackedPage(const QWidget* view);
 // The widgets of the stack in order, with those of its nested layouts.
 QWidgetList arrangedSubviews(const QLayout* stack);
 
+// What a view that goes before or after `view` stands beside, and on which side: the view itself, unless its holder has
+// no room beside it. A main window's tool bar above or below the centre has room on the centre's side, in the centre's
+// place, and on its other side only where a column arranges the main window.
+struct Beside {
+    QWidget* view = nullptr;
+    bool isAfter = false;
+};
+Beside besideView(QWidget* view, bool isAfter);
+
 // Scroll views.
 
 // The view itself if it scrolls, then the scroll views around it from the inside out.

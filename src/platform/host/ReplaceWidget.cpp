@@ -131,6 +131,23 @@ private:
     QPointer<QWidget> focused_;
 };
 
+// A pane changes hands with the handle that the splitter made for it, which a host may keep, style or name. Qt would
+// make a new handle for a pane that comes by insertion, and delete the old one with the pane that leaves.
+void swapPane(QSplitter* splitter, QWidget* old, QWidget* replacement) {
+    const QObjectList& children = splitter->children();
+    const qsizetype at = children.indexOf(old);
+    QWidget* next = nullptr;
+    for (qsizetype index = at + 1; at >= 0 && !next && index < children.size(); ++index)
+        if (children[index]->isWidgetType())
+            next = static_cast<QWidget*>(children[index]);
+    splitter->replaceWidget(splitter->indexOf(old), replacement);
+    // Qt lowers the new pane below its siblings; it takes the old one's place among them instead.
+    if (next)
+        replacement->stackUnder(next);
+    else
+        replacement->raise();
+}
+
 constexpr auto autoFillProperty = "_kestrelon_heldAutoFill";
 
 QLayout* column(const QWidget* box) {
@@ -197,15 +214,13 @@ bool encloseWidget(QWidget* view, QWidget* box, QBoxLayout* column) {
         column->addWidget(view, 0, alignment & Qt::AlignHorizontal_Mask);
         break;
     }
-    case Holder::splitter: {
-        const int index = splitter->indexOf(view);
-        const bool isCollapsible = splitter->isCollapsible(index);
+    case Holder::splitter:
         box->setAttribute(Qt::WA_Resized, view->testAttribute(Qt::WA_Resized));
-        splitter->insertWidget(index, box);
+        // The box must come from outside the splitter to take the pane, which keeps its handle.
+        removeFromSuperview(box);
+        swapPane(splitter, view, box);
         column->addWidget(view);
-        splitter->setCollapsible(index, isCollapsible);
         break;
-    }
     case Holder::centre:
         column->addWidget(view);
         static_cast<QMainWindow*>(parent)->setCentralWidget(box);
@@ -253,16 +268,10 @@ void releaseWidget(QWidget* box, QWidget* view) {
         view->stackUnder(box);
         break;
     }
-    case Holder::splitter: {
-        const int index = splitter->indexOf(box);
-        const bool isCollapsible = splitter->isCollapsible(index);
-        splitter->insertWidget(index, view);
-        view->stackUnder(box);
-        removeFromSuperview(box);
-        splitter->setCollapsible(index, isCollapsible);
+    case Holder::splitter:
+        swapPane(splitter, box, view);
         view->setAttribute(Qt::WA_Resized, box->testAttribute(Qt::WA_Resized));
         break;
-    }
     case Holder::centre:
         addSubview(parent, view);
         view->stackUnder(box);

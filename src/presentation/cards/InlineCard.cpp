@@ -1,6 +1,7 @@
 #include "presentation/cards/InlineCard.h"
 
 #include "platform/MainQueue.h"
+#include "platform/host/ContainerRoom.h"
 #include "platform/host/Containers.h"
 #include "platform/host/HostEvents.h"
 #include "platform/host/ReplaceWidget.h"
@@ -13,6 +14,7 @@
 
 #include <QBoxLayout>
 #include <QSplitter>
+#include <QStyle>
 #include <QtMath>
 
 namespace kestrelon {
@@ -105,8 +107,8 @@ QWidget* InlineCard::heldTarget() const {
     return target_ && view_ && windowOf(target_) && windowOf(view_) == windowOf(target_) ? target_.get() : nullptr;
 }
 
-bool InlineCard::mayTakeTarget() {
-    const StandInBox* box = standInBoxOf(target_);
+bool InlineCard::mayTake(const QWidget* view) {
+    const StandInBox* box = standInBoxOf(view);
     if (!box || box == box_)
         return true;
     for (InlineCard* other : QList(allCards())) {
@@ -121,21 +123,42 @@ bool InlineCard::mayTakeTarget() {
 }
 
 void InlineCard::insertCardBesideTarget() {
-    if (!mayTakeTarget())
-        return;
     if (!superview(target_))
-        removeCardContainer();
-    else if (QBoxLayout* own = ownColumn())
-        insertCardIntoStack(own, nullptr);
-    // A card beside a view in a row would squeeze the row: it goes above or below the whole row.
-    else if (const auto slot = columnAround(target_))
-        insertCardIntoStack(slot->column, slot->neighbour);
-    else if (QBoxLayout* stack = enclosingStack())
-        insertCardIntoStack(stack, target_);
-    else if (const auto slot = columnAroundPlacedByHand())
-        insertCardIntoStack(slot->column, slot->neighbour);
-    else
-        overlayCard();
+        return removeCardContainer();
+    const Beside beside = besideView(target_, position_ == CardPosition::after);
+    placeBeside(beside.view, beside.isAfter ? CardPosition::after : CardPosition::before);
+}
+
+// A card beside a view in a row would squeeze the row: it goes above or below the whole row. Where the host's layout
+// cannot make room for all of the card, it lies over the window instead.
+bool InlineCard::placeBeside(QWidget* view, CardPosition side) {
+    if (!mayTake(view))
+        return false;
+    if (QBoxLayout* own = ownColumn(view))
+        return hasRoom(view, own) ? insertCardIntoStack(own, nullptr, side) : overlayCard();
+    if (const auto slot = columnAround(view)) {
+        return hasRoom(slot->column->parentWidget(), slot->column)
+                   ? insertCardIntoStack(slot->column, slot->neighbour, side)
+                   : overlayCard();
+    }
+    if (isArranged(view) || (box_ && box_->heldView() == view)) {
+        if (!hasRoom(view, box_ && box_->heldView() == view ? box_->column() : nullptr))
+            return overlayCard();
+        QBoxLayout* stack = enclosingStack(view);
+        return stack ? insertCardIntoStack(stack, view, side) : overlayCard();
+    }
+    if (const auto slot = columnAroundPlacedByHand())
+        return insertCardIntoStack(slot->column, slot->neighbour, side);
+    return overlayCard();
+}
+
+bool InlineCard::hasRoom(const QWidget* place, const QBoxLayout* stack) const {
+    if (stack && stack == stack_)
+        return true;
+    const int spacing = stack && stack->spacing() >= 0 ? stack->spacing()
+                                                       : place->style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing);
+    const int freed = position_ == CardPosition::replace ? target_->height() + spacing : 0;
+    return makesRoom(roomLevels(place), layout_.outerHeight() + spacing - freed);
 }
 
 // A card laid over the host beside a target at the edge of its window would have to lie on the target's other side.
@@ -159,20 +182,32 @@ std::optional<ColumnSlot> InlineCard::columnAroundPlacedByHand() const {
 }
 
 void InlineCard::replaceTargetWithCard() {
-    if (!mayTakeTarget())
+    if (!mayTake(target_))
         return;
-    if (QBoxLayout* stack = ownColumn() ? nullptr : columnOf(target_)) {
-        if (insertCardIntoStack(stack, target_))
+    // A target whose own place has no room for the card gives it up to the card beside it.
+    if (const Beside beside = besideView(target_, true); beside.view != target_) {
+        if (placeBeside(beside.view, beside.isAfter ? CardPosition::after : CardPosition::before))
+            hiddenViews_.hide({target_});
+    } else if (QBoxLayout* stack = ownColumn(target_) ? nullptr : columnOf(target_)) {
+        if (!hasRoom(stack->parentWidget(), stack))
+            overlayInPlace();
+        else if (insertCardIntoStack(stack, target_))
             hiddenViews_.hide({target_});
     } else if (QBoxLayout* stack = asStack(target_)) {
-        if (insertCardIntoStack(stack, nullptr))
+        if (!hasRoom(target_, stack))
+            overlayInPlace();
+        else if (insertCardIntoStack(stack, nullptr))
             hiddenViews_.hide(arrangedSubviews(stack));
-    } else if (QBoxLayout* box = enclosingStack()) {
-        if (insertCardIntoStack(box, target_))
+    } else if (isArranged(target_) || (box_ && box_->heldView() == target_)) {
+        QBoxLayout* box = hasRoom(target_, box_ && box_->heldView() == target_ ? box_->column() : nullptr)
+                              ? enclosingStack(target_)
+                              : nullptr;
+        if (!box)
+            overlayInPlace();
+        else if (insertCardIntoStack(box, target_))
             hiddenViews_.hide({target_});
     } else if (superview(target_)) {
-        overlayCard();
-        hiddenViews_.hide({target_});
+        overlayInPlace();
     } else {
         removeCardContainer();
     }
@@ -180,27 +215,31 @@ void InlineCard::replaceTargetWithCard() {
 
 // In a stack
 
-QBoxLayout* InlineCard::ownColumn() const {
-    QBoxLayout* column = isStackedPage(target_) || isHeldByContainer(target_) ? asStack(target_) : nullptr;
+QBoxLayout* InlineCard::ownColumn(const QWidget* view) {
+    QBoxLayout* column = isStackedPage(view) || isHeldByContainer(const_cast<QWidget*>(view)) ? asStack(view) : nullptr;
     return column && isVertical(column) ? column : nullptr;
 }
 
-QBoxLayout* InlineCard::enclosingStack() {
-    if (box_ && box_->heldView() == target_)
+QBoxLayout* InlineCard::enclosingStack(QWidget* view) {
+    if (box_ && box_->heldView() == view)
         return box_->column();
-    if (!isArranged(target_))
+    if (!isArranged(view))
         return nullptr;
     removeCardContainer();
-    noteWindow(target_);
-    box_ = StandInBox::enclose(target_);
+    noteWindow(view);
+    box_ = StandInBox::enclose(view);
     return box_ ? box_->column() : nullptr;
 }
 
 bool InlineCard::insertCardIntoStack(QBoxLayout* stack, QObject* neighbour) {
+    return insertCardIntoStack(stack, neighbour, position_);
+}
+
+bool InlineCard::insertCardIntoStack(QBoxLayout* stack, QObject* neighbour, CardPosition side) {
     if (stack_ != stack && !claim(stack))
         return false;
     QWidget* item = stackItem();
-    const int step = position_ == CardPosition::after ? 1 : 0;
+    const int step = side == CardPosition::after ? 1 : 0;
     const int index = stack->indexOf(item);
     const int wanted = neighbour ? indexIn(stack, neighbour) + (step ? 1 : -1) : (step ? stack->count() - 1 : 0);
     if (index >= 0 && (index == wanted || (!neighbour && position_ == CardPosition::replace)))
@@ -216,7 +255,7 @@ bool InlineCard::insertCardIntoStack(QBoxLayout* stack, QObject* neighbour) {
     // In place of a view that filled its column, a card stands at the top rather than in the middle.
     const Qt::Alignment alignment =
         position_ == CardPosition::replace && isVertical(stack) ? Qt::AlignTop : Qt::Alignment();
-    const int at = neighbour ? indexIn(stack, neighbour) + step : (position_ == CardPosition::before ? 0 : -1);
+    const int at = neighbour ? indexIn(stack, neighbour) + step : (side == CardPosition::before ? 0 : -1);
     stack->insertWidget(at, item, 0, alignment);
     return true;
 }
@@ -269,12 +308,18 @@ QRect InlineCard::overlayFrameInWindow() const {
     return overlayFrame(card, frameInWindow(target_), position_, overlayCardWindow(target_)->size());
 }
 
-void InlineCard::overlayCard() {
+void InlineCard::overlayInPlace() {
+    overlayCard();
+    hiddenViews_.hide({target_});
+}
+
+bool InlineCard::overlayCard() {
     QWidget* parent = superview(target_);
     const QRect frame = overlayFrameInWindow();
     QWidget* container = overlayContainer(parent, frame);
     enter(container);
     view_->setGeometry(frame.translated(-frameInWindow(container).topLeft()));
+    return false;
 }
 
 void InlineCard::enter(QWidget* container) {

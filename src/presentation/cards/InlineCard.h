@@ -39,17 +39,23 @@ public:
     QWidget* heldTarget() const;
 
 private:
-    // A target holds one card, the newest, just as a stack does.
-    bool mayTakeTarget();
+    // A view holds one card, the newest, just as a stack does.
+    bool mayTake(const QWidget* view);
     void insertCardBesideTarget();
     void replaceTargetWithCard();
+    // Whether the card has joined the host's layout on that side of the view, rather than being laid over it.
+    bool placeBeside(QWidget* view, CardPosition side);
+    // Whether all of the card would show in `stack`, whose widget is `place` or which a box of ours would make in the
+    // place of `place`.
+    bool hasRoom(const QWidget* place, const QBoxLayout* stack) const;
 
-    // The box that holds the target, made if need be; null when nothing arranges the target.
-    QBoxLayout* enclosingStack();
-    // The column of a target that its holder knows by itself, into which the card goes at the start or the end.
-    QBoxLayout* ownColumn() const;
-    // `neighbour` is the widget that the card goes before or after; without one it goes first or last by its position.
+    // The box that holds the view, made if need be; null when nothing arranges the view.
+    QBoxLayout* enclosingStack(QWidget* view);
+    // The column of a view that its holder knows by itself, into which the card goes at the start or the end.
+    static QBoxLayout* ownColumn(const QWidget* view);
+    // `neighbour` is the widget that the card goes before or after; without one it goes first or last by its side.
     bool insertCardIntoStack(QBoxLayout* stack, QObject* neighbour);
+    bool insertCardIntoStack(QBoxLayout* stack, QObject* neighbour, CardPosition side);
     bool claim(QBoxLayout* stack);
     QBoxLayout* boxColumn() const;
     QWidget* stackItem();
@@ -58,7 +64,10 @@ private:
 
     std::optional<ColumnSlot> columnAroundPlacedByHand() const;
     QRect overlayFrameInWindow() const;
-    void overlayCard();
+    // False, for the card is not in the host's layout.
+    bool overlayCard();
+    // Laid over in the place of the target, which it hides.
+    void overlayInPlace();
     void enter(QWidget* container);
 
     void removeCardContainer();

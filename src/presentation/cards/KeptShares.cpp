@@ -36,6 +36,9 @@ struct KeptShares::Docks final : QObject {
     QList<QPointer<QDockWidget>> docks;
     QList<int> widths;
     QList<int> heights;
+    // A dock's layout raises the dock's own minimum for a taller content, and never lowers it below what the host had
+    // set.
+    QList<QSize> minimumSizes;
     bool isMovedByUser = false;
 
     explicit Docks(QMainWindow* main) : window(main) {
@@ -45,6 +48,7 @@ struct KeptShares::Docks final : QObject {
             docks << dock;
             widths << dock->width();
             heights << dock->height();
+            minimumSizes << dock->minimumSize();
         }
         if (!docks.isEmpty())
             main->installEventFilter(this);
@@ -58,7 +62,12 @@ struct KeptShares::Docks final : QObject {
     }
 
     void restore() const {
-        if (!window || isMovedByUser)
+        if (!window)
+            return;
+        for (qsizetype index = 0; index < docks.size(); ++index)
+            if (QDockWidget* dock = docks[index]; dock && dock->minimumSize() != minimumSizes[index])
+                dock->setMinimumSize(minimumSizes[index]);
+        if (isMovedByUser)
             return;
         QList<QDockWidget*> kept;
         QList<int> keptWidths;
