@@ -319,6 +319,13 @@ const Holding holdings[]{
      {520, 460},
      false,
      true},
+    // A main window that a column holds, as an editor's panes may be: there is room above its tool bar too.
+    {"tool-bar-of-an-inner-main-window",
+     [] {
+         std::unique_ptr<QWidget> inner = inMainWindow(column({new QLabel("Notes"), new QPlainTextEdit}));
+         inner->findChild<QToolBar*>()->setObjectName("target");
+         return std::unique_ptr<QWidget>(column({new QLabel("Outline"), inner.release()}));
+     }},
     {"mdi-subwindow",
      [] {
          auto* area = new QMdiArea;
