@@ -1,8 +1,9 @@
 #include "platform/host/ContainerRoom.h"
 
 #include <QAbstractScrollArea>
-#include <QLayout>
-#include <QWidget>
+#include <QBoxLayout>
+#include <QMdiSubWindow>
+#include <QStyle>
 
 namespace kestrelon {
 namespace {
@@ -59,6 +60,19 @@ QList<RoomLevel> roomLevels(const QWidget* view) {
                        .maximumHeight = mostHeight(view),
                        .scrolls = isScrolledContent(view)});
     return levels;
+}
+
+int verticalSpacing(const QBoxLayout* stack, const QWidget* place) {
+    if (stack && stack->spacing() >= 0)
+        return stack->spacing();
+    return std::max(0, place->style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing));
+}
+
+QWidget* growingWindow(QWidget* view) {
+    for (QWidget* around = view; around && !around->isWindow(); around = around->parentWidget())
+        if (qobject_cast<QMdiSubWindow*>(around))
+            return around;
+    return view->window();
 }
 
 } // namespace kestrelon

@@ -2,6 +2,7 @@
 
 #include <QList>
 
+class QBoxLayout;
 class QWidget;
 
 namespace kestrelon {
@@ -23,5 +24,12 @@ bool makesRoom(const QList<RoomLevel>& levels, int extra);
 // The levels from the view up to its window. A maximised or full-screen window keeps its height, and a window whose
 // layout fixes its size takes what its content needs.
 QList<RoomLevel> roomLevels(const QWidget* view);
+
+// The room between two items of the stack, or of a column of ours in the place of `place` when there is none.
+int verticalSpacing(const QBoxLayout* stack, const QWidget* place);
+
+// The window that grows when its content needs more room: the view's top-level window, or the subwindow of a
+// multiple-document area that holds the view, which nothing else would grow.
+QWidget* growingWindow(QWidget* view);
 
 } // namespace kestrelon

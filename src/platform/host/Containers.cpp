@@ -6,7 +6,9 @@
 #include <QBoxLayout>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QStackedLayout>
 #include <QTabBar>
 #include <QToolBar>
@@ -106,6 +108,10 @@ Beside besideView(QWidget* view, bool isAfter) {
     return {centre, area == Qt::BottomToolBarArea};
 }
 
+bool adoptsSubviews(const QWidget* view) {
+    return qobject_cast<const QSplitter*>(view);
+}
+
 QList<QAbstractScrollArea*> enclosingScrollViews(QWidget* view) {
     QList<QAbstractScrollArea*> scrollViews;
     for (; view; view = superview(view))
@@ -116,6 +122,16 @@ QList<QAbstractScrollArea*> enclosingScrollViews(QWidget* view) {
 
 QRect visibleRectInWindow(const QAbstractScrollArea* scrollView, const QWidget* view) {
     return frameInWindow(isDescendant(view, scrollView->viewport()) ? scrollView->viewport() : scrollView);
+}
+
+bool canScrollToShow(const QAbstractScrollArea* scrollView, const QWidget* view) {
+    const auto* area = qobject_cast<const QScrollArea*>(scrollView);
+    return area && area->widget() && isDescendant(view, area->widget());
+}
+
+void scrollToShow(QAbstractScrollArea* scrollView, QWidget* view, int margin) {
+    if (canScrollToShow(scrollView, view))
+        static_cast<QScrollArea*>(scrollView)->ensureWidgetVisible(view, margin, margin);
 }
 
 Subscription observeContentOffset(QAbstractScrollArea* scrollView, const std::function<void()>& onChange) {

@@ -54,6 +54,9 @@ struct Beside {
 };
 Beside besideView(QWidget* view, bool isAfter);
 
+// Whether the view makes every child widget an item of its own, as a splitter makes it a pane.
+bool adoptsSubviews(const QWidget* view);
+
 // Scroll views.
 
 // The view itself if it scrolls, then the scroll views around it from the inside out.
@@ -62,6 +65,11 @@ QList<QAbstractScrollArea*> enclosingScrollViews(QWidget* view);
 // The part of a scroll view's window in which `view` can show: the viewport for its content, all of it for its own
 // scroll bars and headers.
 QRect visibleRectInWindow(const QAbstractScrollArea* scrollView, const QWidget* view);
+
+// Whether the scroll view can bring the view into sight: its content holds the view, and it scrolls to a widget.
+bool canScrollToShow(const QAbstractScrollArea* scrollView, const QWidget* view);
+// Scrolls until the view shows with the margin around it, or as much of it as fits.
+void scrollToShow(QAbstractScrollArea* scrollView, QWidget* view, int margin);
 
 // Called for every change of either scroll position.
 Subscription observeContentOffset(QAbstractScrollArea* scrollView, const std::function<void()>& onChange);

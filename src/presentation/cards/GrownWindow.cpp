@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QMdiSubWindow>
 
 namespace kestrelon {
 namespace {
@@ -14,13 +13,6 @@ bool isMaximised(const QWidget* window) {
 }
 
 } // namespace
-
-QWidget* GrownWindow::windowFor(QWidget* container) {
-    for (QWidget* view = container; view && !view->isWindow(); view = view->parentWidget())
-        if (qobject_cast<QMdiSubWindow*>(view))
-            return view;
-    return container->window();
-}
 
 GrownWindow::GrownWindow(QWidget* window)
     : window_(window), ownSize_(window->size()), lastSize_(ownSize_),

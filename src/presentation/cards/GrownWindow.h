@@ -12,10 +12,7 @@ namespace kestrelon {
 // by itself.
 class GrownWindow {
 public:
-    // The window that grows for a card in `container`: its top-level window, or the subwindow of a multiple-document
-    // area that holds it, which nothing else would grow.
-    static QWidget* windowFor(QWidget* container);
-
+    // The window that grows for a card, see growingWindow().
     explicit GrownWindow(QWidget* window);
 
     QWidget* window() const { return window_; }

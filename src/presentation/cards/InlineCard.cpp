@@ -4,17 +4,15 @@
 #include "platform/host/ContainerRoom.h"
 #include "platform/host/Containers.h"
 #include "platform/host/HostEvents.h"
+#include "platform/host/KeptShares.h"
 #include "platform/host/ReplaceWidget.h"
 #include "platform/host/StandInBox.h"
 #include "platform/host/Views.h"
 #include "presentation/cards/CardWrapperView.h"
 #include "presentation/cards/GrownWindow.h"
-#include "presentation/cards/KeptShares.h"
 #include "presentation/cards/ScrolledIntoView.h"
 
 #include <QBoxLayout>
-#include <QSplitter>
-#include <QStyle>
 #include <QtMath>
 
 namespace kestrelon {
@@ -54,7 +52,7 @@ QRect overlayFrame(QRect card, const QRect& target, CardPosition position, const
 }
 
 // The innermost of the target's ancestors that shows the whole card, so that the card moves with the target and no
-// parent clips it. A splitter would take the card for a pane of its own.
+// parent clips it. A splitter, say, would take the card for an item of its own.
 QWidget* overlayContainer(QWidget* parent, const QRect& frameInWindow) {
     const auto showsWhole = [&frameInWindow](const QWidget* container) {
         for (const QWidget* view = container; superview(view); view = superview(view))
@@ -63,7 +61,7 @@ QWidget* overlayContainer(QWidget* parent, const QRect& frameInWindow) {
         return true;
     };
     QWidget* container = parent;
-    while (superview(container) && (qobject_cast<QSplitter*>(container) || !showsWhole(container)))
+    while (superview(container) && (adoptsSubviews(container) || !showsWhole(container)))
         container = superview(container);
     return container;
 }
@@ -155,8 +153,7 @@ bool InlineCard::placeBeside(QWidget* view, CardPosition side) {
 bool InlineCard::hasRoom(const QWidget* place, const QBoxLayout* stack) const {
     if (stack && stack == stack_)
         return true;
-    const int spacing = stack && stack->spacing() >= 0 ? stack->spacing()
-                                                       : place->style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing);
+    const int spacing = verticalSpacing(stack, place);
     const int freed = position_ == CardPosition::replace ? target_->height() + spacing : 0;
     return makesRoom(roomLevels(place), layout_.outerHeight() + spacing - freed);
 }
@@ -292,7 +289,7 @@ QWidget* InlineCard::stackItem() {
 }
 
 void InlineCard::noteWindow(QWidget* container) {
-    QWidget* window = GrownWindow::windowFor(container);
+    QWidget* window = growingWindow(container);
     if (grownWindow_ && grownWindow_->window() == window)
         return;
     grownWindow_ = std::make_unique<GrownWindow>(window);

@@ -3,9 +3,9 @@
 #include "platform/host/Containers.h"
 #include "platform/host/Views.h"
 
+#include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QScrollArea>
 #include <QScrollBar>
 
 namespace kestrelon {
@@ -44,14 +44,15 @@ void ScrolledIntoView::reveal(QWidget* view) {
     }
     bool hasMoved = false;
     for (QAbstractScrollArea* scrollView : scrollViews) {
-        auto* area = qobject_cast<QScrollArea*>(scrollView);
-        if (!area || !area->widget() || !isDescendant(view, area->widget()))
+        if (!canScrollToShow(scrollView, view))
             continue;
-        for (QScrollBar* bar : {area->horizontalScrollBar(), area->verticalScrollBar()})
+        QScrollBar* horizontal = scrollView->horizontalScrollBar();
+        QScrollBar* vertical = scrollView->verticalScrollBar();
+        for (QScrollBar* bar : {horizontal, vertical})
             note(bar);
-        const QPoint before(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value());
-        area->ensureWidgetVisible(view, revealMargin, revealMargin);
-        hasMoved |= before != QPoint(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value());
+        const QPoint before(horizontal->value(), vertical->value());
+        scrollToShow(scrollView, view, revealMargin);
+        hasMoved |= before != QPoint(horizontal->value(), vertical->value());
         for (Scrolled& scrolled : scrolled_)
             scrolled.set = scrolled.bar ? scrolled.bar->value() : 0;
     }
