@@ -145,7 +145,7 @@ bool InlineCard::placeBeside(QWidget* view, CardPosition side) {
         QBoxLayout* stack = enclosingStack(view);
         return stack ? insertCardIntoStack(stack, view, side) : overlayCard();
     }
-    if (const auto slot = columnAroundPlacedByHand())
+    if (const auto slot = columnAroundPlacedByHand(); slot && hasRoom(slot->column->parentWidget(), slot->column))
         return insertCardIntoStack(slot->column, slot->neighbour, side);
     return overlayCard();
 }

@@ -23,7 +23,9 @@ class StandInBox;
 // row, a main window's centre, a splitter, a scroll view, a page, a dock) through a box of ours that takes the
 // target's place and holds the target and the card. A target that its holder knows by itself and hands out to the host
 // (a page, a main window's centre, a dock's or a scroll view's content, a pane) takes the card into its own column if
-// it has one. Only a target that nothing arranges gets the card laid over it.
+// it has one. A card beside a main window's tool bar joins the centre's place. Only a target that nothing arranges, or
+// whose container cannot make room for all of the card (a status bar of fixed height), gets the card laid over it,
+// inside the window, where it shows whole.
 class InlineCard {
 public:
     // The host may delete the view, along with a parent, at any time.
