@@ -212,8 +212,8 @@ void InlineCard::replaceTargetWithCard() {
 
 // In a stack
 
-QBoxLayout* InlineCard::ownColumn(const QWidget* view) {
-    QBoxLayout* column = isStackedPage(view) || isHeldByContainer(const_cast<QWidget*>(view)) ? asStack(view) : nullptr;
+QBoxLayout* InlineCard::ownColumn(QWidget* view) {
+    QBoxLayout* column = isStackedPage(view) || isHeldByContainer(view) ? asStack(view) : nullptr;
     return column && isVertical(column) ? column : nullptr;
 }
 

@@ -54,7 +54,7 @@ private:
     // The box that holds the view, made if need be; null when nothing arranges the view.
     QBoxLayout* enclosingStack(QWidget* view);
     // The column of a view that its holder knows by itself, into which the card goes at the start or the end.
-    static QBoxLayout* ownColumn(const QWidget* view);
+    static QBoxLayout* ownColumn(QWidget* view);
     // `neighbour` is the widget that the card goes before or after; without one it goes first or last by its side.
     bool insertCardIntoStack(QBoxLayout* stack, QObject* neighbour);
     bool insertCardIntoStack(QBoxLayout* stack, QObject* neighbour, CardPosition side);
