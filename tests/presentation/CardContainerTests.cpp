@@ -606,11 +606,13 @@ TEST_F(CardContainers, ACardJoinsItsTargetInEveryContainerAndLeavesNoTrace) {
                 return state.filter(QRegularExpression("^(tabs|pages) "));
             };
             EXPECT_EQ(pagesShown(hostState(window.get())), pagesShown(before));
-            ViewProbe(*window).savePng(QString("card-%1-%2").arg(holding.name, position));
             const qsizetype settled = repositionings();
             manager().updateAllNudgePositions();
             advanceClock(3s);
             EXPECT_EQ(repositionings(), settled + 1);
+            // Taking the picture can lay the host out once more (it does for a status bar whose item the card hid), so
+            // it comes after the count.
+            ViewProbe(*window).savePng(QString("card-%1-%2").arg(holding.name, position));
 
             takeDown(nudge);
             EXPECT_THAT(changes(before, hostState(window.get())), testing::IsEmpty());
