@@ -27,8 +27,13 @@ private:
     Q_DECL_COLD_FUNCTION void handleEvent(QObject* watched, QEvent& event);
     void handleWindowEvent(QWidget* window, const QEvent& event);
     void handleSubviewEvent(QWidget* view, const QEvent& event);
+    void handleSubviewGeometry(const QWidget* view, QEvent::Type type);
 
     QPointer<QObject> application_;
+    // Only compared, and forgotten in the next turn of the event loop.
+    QList<const QWidget*> resizedContainers_;
+    bool isContentMoveDue_ = false;
+    Subscription contentMoveReport_;
 };
 
 } // namespace kestrelon

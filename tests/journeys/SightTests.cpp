@@ -1,0 +1,246 @@
+// What the user brings into sight by scrolling or by opening a splitter's pane shows at once, and counts as seen only
+// then; what the host raises stays raised as it asked.
+
+#include "Journey.h"
+
+#include "platform/host/Overlay.h"
+#include "platform/host/Views.h"
+
+#include <QDialog>
+#include <QDockWidget>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QSplitterHandle>
+#include <QTabBar>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace kestrelon::test {
+namespace {
+
+constexpr char pinTitle[] = "Pinned here";
+constexpr char appearedTitle[] = "It appeared";
+// Two frames of the display.
+constexpr Seconds twoFrames = 33ms;
+
+// A column of buttons in a scroll area, the main window's centre; "target" is far below the fold.
+std::unique_ptr<QWidget> makeScrolledWindow() {
+    auto window = std::make_unique<QMainWindow>();
+    auto* area = named<QScrollArea>("area");
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    for (int row = 0; row < 40; ++row)
+        column->addWidget(
+            named<QPushButton>(row == 32 ? "target" : QString("row%1").arg(row), QString("Row %1").arg(row)));
+    area->setWidget(content);
+    window->setCentralWidget(area);
+    window->resize(360, 420);
+    return window;
+}
+
+// A dialog whose grid holds a splitter; its second pane, which holds "target", is closed.
+std::unique_ptr<QWidget> makeSplitDialog() {
+    auto dialog = std::make_unique<QDialog>();
+    auto* grid = new QGridLayout(dialog.get());
+    grid->addWidget(new QLabel("Panes"), 0, 0);
+    auto* splitter = named<QSplitter>("splitter");
+    splitter->addWidget(named<QLabel>("left", "Left pane"));
+    auto* pane = named<QWidget>("pane");
+    auto* column = new QVBoxLayout(pane);
+    column->addWidget(named<QPushButton>("target", "Target"));
+    column->addStretch();
+    splitter->addWidget(pane);
+    grid->addWidget(splitter, 1, 0);
+    grid->setRowStretch(1, 1);
+    dialog->resize(420, 480);
+    return dialog;
+}
+
+// A main window with a button in its centre and two docks tabbed together, "files" and "outline".
+std::unique_ptr<QMainWindow> makeTabbedDocks() {
+    auto window = std::make_unique<QMainWindow>();
+    window->setCentralWidget(named<QPushButton>("target", "Target"));
+    QDockWidget* first = nullptr;
+    for (const QString name : {"files", "outline"}) {
+        auto* dock = named<QDockWidget>(name, name, window.get());
+        dock->setWidget(new QLabel(name + " of the project"));
+        window->addDockWidget(Qt::LeftDockWidgetArea, dock);
+        if (first)
+            window->tabifyDockWidget(first, dock);
+        else
+            first = dock;
+    }
+    window->resize(520, 360);
+    return window;
+}
+
+// The title of the docks' selected tab, and whether the dock of that title is the one that shows.
+QString selectedDock(const QMainWindow& window) {
+    for (const QTabBar* bar : window.findChildren<QTabBar*>(Qt::FindDirectChildrenOnly)) {
+        if (!bar->isVisible())
+            continue;
+        const QString title = bar->tabText(bar->currentIndex());
+        const auto* dock = window.findChild<QDockWidget*>(title);
+        return dock && !dock->visibleRegion().isEmpty() ? title : title + " (hidden)";
+    }
+    return "no tabs";
+}
+
+QScrollArea* areaOf(QWidget& window) {
+    return window.findChild<QScrollArea*>("area");
+}
+
+QSplitter* splitterOf(QWidget& window) {
+    return window.findChild<QSplitter*>("splitter");
+}
+
+class Sight : public Journey {
+protected:
+    // A pin at "target", and a banner that its appearing triggers.
+    static void startPinAndTrigger(SdkFixture& sdk) {
+        const QJsonObject pin = nudgeJson({step(pinTitle, openPin("target"), {buttonJson("Got it")})});
+        const QJsonObject trigger{
+            {"type", "element_appeared"}, {"data", QJsonObject{{"selector", "target"}}}, {"conditions", QJsonArray()}};
+        const QJsonObject banner = nudgeJson({step(appearedTitle, bannerJson("bottom"), {buttonJson("OK")})},
+                                             {{"variantId", 2}, {"flagKey", "appeared"}, {"triggerConfig", trigger}});
+        sdk.serve({pin, banner}, {{"theme", themeJson()}});
+        sdk.boot();
+    }
+
+    // The variants that the integration was told were viewed.
+    static QList<qint64> viewed(const SdkFixture& sdk) {
+        QList<qint64> variants;
+        for (const SdkFixture::Event& event : sdk.events("[Lumivo] Nudge Viewed"))
+            variants.append(event.properties["variant_id"].toLongLong());
+        std::ranges::sort(variants);
+        return variants;
+    }
+};
+
+TEST_F(Sight, ATargetThatTheUserBringsIntoViewShowsItsPinAndTriggersAtOnce) {
+    const struct {
+        const char* name;
+        std::unique_ptr<QWidget> (*make)();
+        std::function<void(QWidget&)> bringIntoView;
+        std::function<void(QWidget&)> takeOutOfView;
+    } cases[] = {
+        {"wheel", makeScrolledWindow,
+         [](QWidget& window) {
+             const QRect viewport = frameInWindow(areaOf(window)->viewport());
+             const QWidget* target = window.findChild<QWidget*>("target");
+             for (int notch = 0; notch < 40 && !viewport.contains(frameInWindow(target)); ++notch)
+                 ViewProbe(window).wheel(viewport.topLeft() + QPoint(20, 10), 120);
+         },
+         [](QWidget& window) {
+             for (int notch = 0; notch < 40; ++notch)
+                 ViewProbe(window).wheel(frameInWindow(areaOf(window)->viewport()).topLeft() + QPoint(20, 10), -120);
+         }},
+        {"keys", makeScrolledWindow,
+         [](QWidget& window) {
+             areaOf(window)->setFocus();
+             for (int page = 0; page < 3; ++page)
+                 ViewProbe(window).pressKey(Qt::Key_PageDown);
+         },
+         [](QWidget& window) {
+             for (int page = 0; page < 6; ++page)
+                 ViewProbe(window).pressKey(Qt::Key_PageUp);
+         }},
+        {"ensureWidgetVisible", makeScrolledWindow,
+         [](QWidget& window) { areaOf(window)->ensureWidgetVisible(window.findChild<QWidget*>("target")); },
+         [](QWidget& window) { areaOf(window)->ensureWidgetVisible(window.findChild<QWidget*>("row0")); }},
+        {"splitter handle dragged", makeSplitDialog,
+         [](QWidget& window) {
+             QSplitterHandle* handle = splitterOf(window)->handle(1);
+             const QPoint top(handle->width() / 2, 4);
+             dragThroughWindow(*handle, top, top - QPoint(200, 0));
+         },
+         [](QWidget& window) {
+             // Near its top, clear of the pin.
+             QSplitterHandle* handle = splitterOf(window)->handle(1);
+             const QPoint top(handle->width() / 2, 4);
+             dragThroughWindow(*handle, top, {handle->mapFrom(&window, QPoint(window.width() - 12, 0)).x(), top.y()});
+         }},
+        {"setSizes", makeSplitDialog,
+         [](QWidget& window) {
+             splitterOf(window)->setSizes({200, 200});
+         },
+         [](QWidget& window) {
+             splitterOf(window)->setSizes({400, 0});
+         }},
+    };
+    for (const auto& [name, make, bringIntoView, takeOutOfView] : cases) {
+        SCOPED_TRACE(name);
+        const std::unique_ptr<QWidget> window = make();
+        if (QSplitter* splitter = splitterOf(*window))
+            splitter->setSizes({400, 0});
+        showAndActivate(*window);
+        const ViewProbe in(*window);
+        SdkFixture sdk;
+        startPinAndTrigger(sdk);
+        // Long after every retry of the positioning.
+        advanceClock(20s);
+        ASSERT_FALSE(in.has(pinTitle));
+        ASSERT_TRUE(viewed(sdk).isEmpty());
+
+        bringIntoView(*window);
+        advanceClock(twoFrames);
+        EXPECT_TRUE(in.has(pinTitle));
+        EXPECT_EQ(viewed(sdk), (QList<qint64>{1, 2}));
+        in.savePng(QString("sight-%1").arg(name).replace(' ', '-'));
+
+        takeOutOfView(*window);
+        EXPECT_FALSE(in.has(pinTitle));
+        EXPECT_FALSE(in.has(pinTitle)) << (areaOf(*window) ? areaOf(*window)->verticalScrollBar()->value() : -1) << " "
+                                       << frameInWindow(window->findChild<QWidget*>("target")).y();
+        bringIntoView(*window);
+        advanceClock(twoFrames);
+        EXPECT_TRUE(in.has(pinTitle));
+        EXPECT_EQ(viewed(sdk), (QList<qint64>{1, 2}));
+    }
+}
+
+// A host's "show panel" action raises the dock, which selects its tab, whatever of ours is in the window.
+TEST_F(Sight, RaisingATabbedDockSelectsItsTabWhileAPinOrTheDebugButtonIsUp) {
+    const auto raise = [](QMainWindow& window, const QString& name) {
+        window.findChild<QDockWidget*>(name)->raise();
+        settle();
+        return selectedDock(window);
+    };
+    const struct {
+        const char* name;
+        QJsonArray nudges;
+        QJsonObject extras;
+    } cases[] = {
+        {"a pin", {nudgeJson({step(pinTitle, openPin("target"), {buttonJson("Got it")})})}, {{"theme", themeJson()}}},
+        {"the debug button", {}, {{"isTestUser", true}}},
+    };
+    for (const auto& [name, nudges, extras] : cases) {
+        SCOPED_TRACE(name);
+        const std::unique_ptr<QMainWindow> window = makeTabbedDocks();
+        showAndActivate(*window);
+        const ViewProbe in(*window);
+        // What Qt does by itself.
+        ASSERT_EQ(raise(*window, "files"), "files");
+        ASSERT_EQ(raise(*window, "outline"), "outline");
+
+        SdkFixture sdk(nudges, extras);
+        sdk.boot();
+        advanceClock(1s);
+        ASSERT_TRUE(in.has(nudges.isEmpty() ? "Debug menu" : pinTitle));
+        EXPECT_EQ(raise(*window, "files"), "files");
+        in.savePng(QString("sight-dock-raised-under-%1").arg(name).replace(' ', '-'));
+        EXPECT_EQ(raise(*window, "outline"), "outline");
+        EXPECT_EQ(raise(*window, "outline"), "outline");
+        EXPECT_EQ(raise(*window, "files"), "files");
+        // Still in front of the host's widgets.
+        const QPoint ours = in.frame(nudges.isEmpty() ? "Debug menu" : pinTitle).center().toPoint();
+        EXPECT_TRUE(isInOverlay(window->childAt(ours)));
+    }
+}
+
+} // namespace
+} // namespace kestrelon::test
