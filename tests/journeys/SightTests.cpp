@@ -98,16 +98,25 @@ QSplitter* splitterOf(QWidget& window) {
     return window.findChild<QSplitter*>("splitter");
 }
 
+constexpr char cardTitle[] = "Card here";
+
 class Sight : public Journey {
 protected:
-    // A pin at "target", and a banner that its appearing triggers.
-    static void startPinAndTrigger(SdkFixture& sdk) {
-        const QJsonObject pin = nudgeJson({step(pinTitle, openPin("target"), {buttonJson("Got it")})});
+    // A pin, a tooltip or a card at "target", and a banner that the target's appearing triggers, which may come again
+    // each time the target has gone.
+    static void startAnchoredAndTrigger(SdkFixture& sdk, const QString& kind) {
+        const QJsonObject anchored = kind == "pin" ? step(pinTitle, openPin("target"), {buttonJson("Got it")})
+                                     : kind == "tooltip"
+                                         ? step(pinTitle, markedTooltip("target"), {buttonJson("Got it")})
+                                         : step(cardTitle, cardJson("target"), {buttonJson("Got it")});
         const QJsonObject trigger{
             {"type", "element_appeared"}, {"data", QJsonObject{{"selector", "target"}}}, {"conditions", QJsonArray()}};
-        const QJsonObject banner = nudgeJson({step(appearedTitle, bannerJson("bottom"), {buttonJson("OK")})},
-                                             {{"variantId", 2}, {"flagKey", "appeared"}, {"triggerConfig", trigger}});
-        sdk.serve({pin, banner}, {{"theme", themeJson()}});
+        const QJsonValue again = json(R"({"stopShowingIfCompleted": false, "stopShowingIfDismissed": false,
+                                          "cooldownLimits": [], "conditions": []})");
+        const QJsonObject banner = nudgeJson(
+            {step(appearedTitle, bannerJson("bottom"), {buttonJson("OK")})},
+            {{"variantId", 2}, {"flagKey", "appeared"}, {"triggerConfig", trigger}, {"lifecycleConfig", again}});
+        sdk.serve({nudgeJson({anchored}), banner}, {{"theme", themeJson()}});
         sdk.boot();
     }
 
@@ -121,25 +130,31 @@ protected:
     }
 };
 
-TEST_F(Sight, ATargetThatTheUserBringsIntoViewShowsItsPinAndTriggersAtOnce) {
+// Each way is tried alone, with nothing else happening: the only events are those of the scrolling or the splitter.
+TEST_F(Sight, WhatTheUserBringsIntoViewOrOutOfItIsSeenWithinTwoFrames) {
+    const auto scrollByWheel = [](QWidget& window, int distance) {
+        const QRect viewport = frameInWindow(areaOf(window)->viewport());
+        const QWidget* target = window.findChild<QWidget*>("target");
+        // At the viewport's corner, clear of the nudges.
+        for (int notch = 0; notch < 40 && (distance < 0 || !viewport.contains(frameInWindow(target))); ++notch)
+            ViewProbe(window).wheel(viewport.topLeft() + QPoint(20, 10), distance);
+    };
+    const auto dragHandleTo = [](QWidget& window, int x) {
+        // Near its top, clear of the pin.
+        QSplitterHandle* handle = splitterOf(window)->handle(1);
+        const QPoint top(handle->width() / 2, 4);
+        dragThroughWindow(*handle, top, {handle->mapFrom(&window, QPoint(x, 0)).x(), top.y()});
+    };
     const struct {
         const char* name;
+        const char* kind;
         std::unique_ptr<QWidget> (*make)();
         std::function<void(QWidget&)> bringIntoView;
         std::function<void(QWidget&)> takeOutOfView;
     } cases[] = {
-        {"wheel", makeScrolledWindow,
-         [](QWidget& window) {
-             const QRect viewport = frameInWindow(areaOf(window)->viewport());
-             const QWidget* target = window.findChild<QWidget*>("target");
-             for (int notch = 0; notch < 40 && !viewport.contains(frameInWindow(target)); ++notch)
-                 ViewProbe(window).wheel(viewport.topLeft() + QPoint(20, 10), 120);
-         },
-         [](QWidget& window) {
-             for (int notch = 0; notch < 40; ++notch)
-                 ViewProbe(window).wheel(frameInWindow(areaOf(window)->viewport()).topLeft() + QPoint(20, 10), -120);
-         }},
-        {"keys", makeScrolledWindow,
+        {"wheel", "pin", makeScrolledWindow, [&](QWidget& window) { scrollByWheel(window, 120); },
+         [&](QWidget& window) { scrollByWheel(window, -120); }},
+        {"keys", "pin", makeScrolledWindow,
          [](QWidget& window) {
              areaOf(window)->setFocus();
              for (int page = 0; page < 3; ++page)
@@ -149,22 +164,29 @@ TEST_F(Sight, ATargetThatTheUserBringsIntoViewShowsItsPinAndTriggersAtOnce) {
              for (int page = 0; page < 6; ++page)
                  ViewProbe(window).pressKey(Qt::Key_PageUp);
          }},
-        {"ensureWidgetVisible", makeScrolledWindow,
+        {"ensureWidgetVisible", "pin", makeScrolledWindow,
          [](QWidget& window) { areaOf(window)->ensureWidgetVisible(window.findChild<QWidget*>("target")); },
          [](QWidget& window) { areaOf(window)->ensureWidgetVisible(window.findChild<QWidget*>("row0")); }},
-        {"splitter handle dragged", makeSplitDialog,
+        {"splitter handle dragged", "pin", makeSplitDialog, [&](QWidget& window) { dragHandleTo(window, 200); },
+         [&](QWidget& window) { dragHandleTo(window, window.width() - 12); }},
+        {"setSizes", "pin", makeSplitDialog,
          [](QWidget& window) {
-             QSplitterHandle* handle = splitterOf(window)->handle(1);
-             const QPoint top(handle->width() / 2, 4);
-             dragThroughWindow(*handle, top, top - QPoint(200, 0));
+             splitterOf(window)->setSizes({200, 200});
          },
          [](QWidget& window) {
-             // Near its top, clear of the pin.
-             QSplitterHandle* handle = splitterOf(window)->handle(1);
-             const QPoint top(handle->width() / 2, 4);
-             dragThroughWindow(*handle, top, {handle->mapFrom(&window, QPoint(window.width() - 12, 0)).x(), top.y()});
+             splitterOf(window)->setSizes({400, 0});
          }},
-        {"setSizes", makeSplitDialog,
+        {"tooltip scrolled by keys", "tooltip", makeScrolledWindow,
+         [](QWidget& window) {
+             areaOf(window)->setFocus();
+             for (int page = 0; page < 3; ++page)
+                 ViewProbe(window).pressKey(Qt::Key_PageDown);
+         },
+         [](QWidget& window) {
+             for (int page = 0; page < 6; ++page)
+                 ViewProbe(window).pressKey(Qt::Key_PageUp);
+         }},
+        {"card in a pane opened by setSizes", "card", makeSplitDialog,
          [](QWidget& window) {
              splitterOf(window)->setSizes({200, 200});
          },
@@ -172,7 +194,7 @@ TEST_F(Sight, ATargetThatTheUserBringsIntoViewShowsItsPinAndTriggersAtOnce) {
              splitterOf(window)->setSizes({400, 0});
          }},
     };
-    for (const auto& [name, make, bringIntoView, takeOutOfView] : cases) {
+    for (const auto& [name, kind, make, bringIntoView, takeOutOfView] : cases) {
         SCOPED_TRACE(name);
         const std::unique_ptr<QWidget> window = make();
         if (QSplitter* splitter = splitterOf(*window))
@@ -180,26 +202,35 @@ TEST_F(Sight, ATargetThatTheUserBringsIntoViewShowsItsPinAndTriggersAtOnce) {
         showAndActivate(*window);
         const ViewProbe in(*window);
         SdkFixture sdk;
-        startPinAndTrigger(sdk);
+        startAnchoredAndTrigger(sdk, kind);
+        const QString shown = QString(kind) == "tooltip" ? marker : QString(kind) == "pin" ? pinTitle : cardTitle;
         // Long after every retry of the positioning.
         advanceClock(20s);
-        ASSERT_FALSE(in.has(pinTitle));
+        ASSERT_FALSE(in.has(shown));
         ASSERT_TRUE(viewed(sdk).isEmpty());
 
         bringIntoView(*window);
         advanceClock(twoFrames);
-        EXPECT_TRUE(in.has(pinTitle));
+        EXPECT_TRUE(in.has(shown));
+        EXPECT_TRUE(in.has(appearedTitle));
         EXPECT_EQ(viewed(sdk), (QList<qint64>{1, 2}));
         in.savePng(QString("sight-%1").arg(name).replace(' ', '-'));
+        in.click("OK");
+        advanceClock(1s);
+        EXPECT_FALSE(in.has(appearedTitle));
 
+        // The element has to go before it triggers again, so the banner comes back only if the engine heard it go.
         takeOutOfView(*window);
-        EXPECT_FALSE(in.has(pinTitle));
-        EXPECT_FALSE(in.has(pinTitle)) << (areaOf(*window) ? areaOf(*window)->verticalScrollBar()->value() : -1) << " "
-                                       << frameInWindow(window->findChild<QWidget*>("target")).y();
+        advanceClock(twoFrames);
+        // A card goes with the host's content; what is drawn over the window hides.
+        if (QString(kind) != "card") {
+            EXPECT_FALSE(in.has(shown));
+        }
         bringIntoView(*window);
         advanceClock(twoFrames);
-        EXPECT_TRUE(in.has(pinTitle));
-        EXPECT_EQ(viewed(sdk), (QList<qint64>{1, 2}));
+        EXPECT_TRUE(in.has(shown));
+        EXPECT_TRUE(in.has(appearedTitle));
+        EXPECT_EQ(viewed(sdk), (QList<qint64>{1, 2, 2}));
     }
 }
 
