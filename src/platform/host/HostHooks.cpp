@@ -150,7 +150,7 @@ void HostHooks::handleSubviewEvent(QWidget* view, const QEvent& event) {
 // A container that is resized itself moves its content as its parent's layout asks, and layouts are reported once they
 // have come to rest; so its content's moves in the same turn of the event loop are not the user's.
 void HostHooks::handleSubviewGeometry(const QWidget* view, QEvent::Type type) {
-    if (!events.contentDidMove.hasObservers() || isMarkedAsOverlay(view))
+    if (isContentMoveDue_ || !events.contentDidMove.hasObservers())
         return;
     if (type == QEvent::Resize && isContentContainer(view)) {
         if (resizedContainers_.isEmpty())
@@ -158,7 +158,7 @@ void HostHooks::handleSubviewGeometry(const QWidget* view, QEvent::Type type) {
         resizedContainers_.append(view);
     }
     const QWidget* container = containerMovedIn(view, type);
-    if (!container || isContentMoveDue_ || resizedContainers_.contains(container))
+    if (!container || resizedContainers_.contains(container) || isMarkedAsOverlay(view))
         return;
     isContentMoveDue_ = true;
     contentMoveReport_ = MainQueue::after(frameInterval, [this] {
