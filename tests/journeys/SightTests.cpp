@@ -215,6 +215,12 @@ TEST_F(Sight, WhatTheUserBringsIntoViewOrOutOfItIsSeenWithinTwoFrames) {
         EXPECT_TRUE(in.has(appearedTitle));
         EXPECT_EQ(viewed(sdk), (QList<qint64>{1, 2}));
         in.savePng(QString("sight-%1").arg(name).replace(' ', '-'));
+        // What the nudges do in turn moves nothing that would be reported again.
+        advanceClock(1s);
+        const qsizetype reports = loggedMessages().count("View Hierarchy Changed");
+        EXPECT_GT(reports, 0);
+        advanceClock(1s);
+        EXPECT_EQ(loggedMessages().count("View Hierarchy Changed"), reports);
         in.click("OK");
         advanceClock(1s);
         EXPECT_FALSE(in.has(appearedTitle));
