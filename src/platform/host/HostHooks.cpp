@@ -140,11 +140,23 @@ void HostHooks::handleSubviewEvent(QWidget* view, const QEvent& event) {
         // A widget that the host raises must be the top one when its own handler runs, for Qt reads that: a tabbed
         // dock selects its tab only then. So the overlay goes back on top once the host's event is over.
         if (event.type() == QEvent::ZOrderChange)
-            MainQueue::post([window = QPointer(view->parentWidget())] { PassThroughView::raiseAll(window); });
+            raiseOverlayAfterwards(view->parentWidget());
         else if (event.type() == QEvent::Show)
             PassThroughView::raiseAll(view->parentWidget());
     }
     pages.handle(view, event);
+}
+
+// However often the host restacks in one turn of the event loop, each window's overlay is raised once after it.
+void HostHooks::raiseOverlayAfterwards(QWidget* window) {
+    if (windowsToRaise_.contains(window))
+        return;
+    if (windowsToRaise_.isEmpty())
+        MainQueue::post([this] {
+            for (const QPointer<QWidget>& raised : std::exchange(windowsToRaise_, {}))
+                PassThroughView::raiseAll(raised);
+        });
+    windowsToRaise_.append(window);
 }
 
 // A container that is resized itself moves its content as its parent's layout asks, and layouts are reported once they

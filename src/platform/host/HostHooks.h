@@ -28,8 +28,10 @@ private:
     void handleWindowEvent(QWidget* window, const QEvent& event);
     void handleSubviewEvent(QWidget* view, const QEvent& event);
     void handleSubviewGeometry(const QWidget* view, QEvent::Type type);
+    void raiseOverlayAfterwards(QWidget* window);
 
     QPointer<QObject> application_;
+    QList<QPointer<QWidget>> windowsToRaise_;
     // Only compared, and forgotten in the next turn of the event loop.
     QList<const QWidget*> resizedContainers_;
     bool isContentMoveDue_ = false;
