@@ -12,11 +12,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QSplitter>
 #include <QSplitterHandle>
 #include <QTabBar>
-#include <QTest>
 #include <QVBoxLayout>
 
 namespace kestrelon::test {
