@@ -143,6 +143,17 @@ TEST_F(Sight, WhatTheUserBringsIntoViewOrOutOfItIsSeenWithinTwoFrames) {
         const QPoint top(handle->width() / 2, 4);
         dragThroughWindow(*handle, top, {handle->mapFrom(&window, QPoint(x, 0)).x(), top.y()});
     };
+    const auto pageDown = [](QWidget& window) {
+        areaOf(window)->setFocus();
+        for (int page = 0; page < 3; ++page)
+            ViewProbe(window).pressKey(Qt::Key_PageDown);
+    };
+    const auto pageUp = [](QWidget& window) {
+        for (int page = 0; page < 6; ++page)
+            ViewProbe(window).pressKey(Qt::Key_PageUp);
+    };
+    const auto openPane = [](QWidget& window) { splitterOf(window)->setSizes({200, 200}); };
+    const auto closePane = [](QWidget& window) { splitterOf(window)->setSizes({400, 0}); };
     const struct {
         const char* name;
         const char* kind;
@@ -152,51 +163,21 @@ TEST_F(Sight, WhatTheUserBringsIntoViewOrOutOfItIsSeenWithinTwoFrames) {
     } cases[] = {
         {"wheel", "pin", makeScrolledWindow, [&](QWidget& window) { scrollByWheel(window, 120); },
          [&](QWidget& window) { scrollByWheel(window, -120); }},
-        {"keys", "pin", makeScrolledWindow,
-         [](QWidget& window) {
-             areaOf(window)->setFocus();
-             for (int page = 0; page < 3; ++page)
-                 ViewProbe(window).pressKey(Qt::Key_PageDown);
-         },
-         [](QWidget& window) {
-             for (int page = 0; page < 6; ++page)
-                 ViewProbe(window).pressKey(Qt::Key_PageUp);
-         }},
+        {"keys", "pin", makeScrolledWindow, pageDown, pageUp},
         {"ensureWidgetVisible", "pin", makeScrolledWindow,
          [](QWidget& window) { areaOf(window)->ensureWidgetVisible(window.findChild<QWidget*>("target")); },
          [](QWidget& window) { areaOf(window)->ensureWidgetVisible(window.findChild<QWidget*>("row0")); }},
         {"splitter handle dragged", "pin", makeSplitDialog, [&](QWidget& window) { dragHandleTo(window, 200); },
          [&](QWidget& window) { dragHandleTo(window, window.width() - 12); }},
-        {"setSizes", "pin", makeSplitDialog,
-         [](QWidget& window) {
-             splitterOf(window)->setSizes({200, 200});
-         },
-         [](QWidget& window) {
-             splitterOf(window)->setSizes({400, 0});
-         }},
-        {"tooltip scrolled by keys", "tooltip", makeScrolledWindow,
-         [](QWidget& window) {
-             areaOf(window)->setFocus();
-             for (int page = 0; page < 3; ++page)
-                 ViewProbe(window).pressKey(Qt::Key_PageDown);
-         },
-         [](QWidget& window) {
-             for (int page = 0; page < 6; ++page)
-                 ViewProbe(window).pressKey(Qt::Key_PageUp);
-         }},
-        {"card in a pane opened by setSizes", "card", makeSplitDialog,
-         [](QWidget& window) {
-             splitterOf(window)->setSizes({200, 200});
-         },
-         [](QWidget& window) {
-             splitterOf(window)->setSizes({400, 0});
-         }},
+        {"setSizes", "pin", makeSplitDialog, openPane, closePane},
+        {"tooltip scrolled by keys", "tooltip", makeScrolledWindow, pageDown, pageUp},
+        {"card in a pane opened by setSizes", "card", makeSplitDialog, openPane, closePane},
     };
     for (const auto& [name, kind, make, bringIntoView, takeOutOfView] : cases) {
         SCOPED_TRACE(name);
         const std::unique_ptr<QWidget> window = make();
-        if (QSplitter* splitter = splitterOf(*window))
-            splitter->setSizes({400, 0});
+        if (splitterOf(*window))
+            closePane(*window);
         showAndActivate(*window);
         const ViewProbe in(*window);
         SdkFixture sdk;
