@@ -6,6 +6,8 @@
 #include "platform/host/TapRecognizer.h"
 #include "platform/host/WindowHistory.h"
 
+#include <QEvent>
+
 namespace kestrelon {
 
 // The one filter on the host's application, and what it feeds. Private to this folder: others use hostEvents().
