@@ -40,7 +40,7 @@ void open(const App& app, const QUrl& url) {
 void find(const App& app, const QString& selector) {
     if (QWidget* view = ElementSelectorService::viewForPath(selector)) {
         require(view->window() == &app.host, "a selector names a view of the host");
-        isVisuallyVisible(view);
+        isOnScreen(view);
     }
 }
 

@@ -47,6 +47,8 @@ void ViewHierarchyMonitor::setUpObservers() {
     }));
     subscriptions_.push_back(
         events.orientationDidChange.connect([this] { orientationDebounce_ = notifyAfterDebounce(); }));
+    // What the user scrolls into sight must show while they look, so it waits for no rest.
+    subscriptions_.push_back(events.contentDidMove.connect([this] { notifyDelegate(); }));
 }
 
 void ViewHierarchyMonitor::scheduleLayoutChange() {

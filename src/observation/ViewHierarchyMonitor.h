@@ -8,8 +8,8 @@ class QWidget;
 
 namespace kestrelon {
 
-// Reports that the host's content has come to rest after a layout, a change of key window or a rotation. It is
-// paused while the host is in the background.
+// Reports that the host's content has come to rest after a layout, a change of key window or a rotation, and, within a
+// frame, that the user has scrolled or moved a splitter. It is paused while the host is in the background.
 class ViewHierarchyMonitor {
 public:
     void startMonitoring(std::function<void()> delegate);

@@ -61,8 +61,7 @@ bool isWithinSight(const QWidget* view) {
            passes("isNotClippedByParents", isNotClippedByParents(view)) && passes("isOnActiveTab", isOnActiveTab(view));
 }
 
-} // namespace
-
+// Whether the user can see the view. An ordinary sibling does not hide it.
 bool isVisuallyVisible(QWidget* view, bool debugHighlight) {
     logger()->debug(QString("Starting check for isVisuallyVisible"));
     if (!isWithinSight(view))
@@ -72,6 +71,8 @@ bool isVisuallyVisible(QWidget* view, bool debugHighlight) {
     return passes("isViewCoveredByOtherElements", !isViewCoveredByOtherElements(view)) &&
            passes("isCoveredByOverlappingWindow", !isCoveredByOverlappingWindow(view));
 }
+
+} // namespace
 
 bool isOnScreen(QWidget* view, bool debugHighlight) {
     return isVisuallyVisible(view, debugHighlight) && passes("isInUnblockedWindow", !isBlockedByModal(windowOf(view)));

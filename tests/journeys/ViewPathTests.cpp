@@ -84,13 +84,29 @@ bool shows(const QWidget* view) {
     return view && view->isVisible() && frameInWindow(view).intersects(view->window()->rect());
 }
 
-// The path by Qt's present stacking, which is what paths were until the window's first restacking.
-QString stackedPathOf(const QWidget* view) {
-    const QWidget* parent = superview(view);
-    return parent
-               ? ElementSelectorService::childPath(stackedPathOf(parent), view, stackedSubviews(parent).indexOf(view))
-               : QString(typeName(view));
-}
+// The paths that the dashboard captures of the workbench when it has just shown, each with the name of its widget. Its
+// numbers are Qt's stacking as the window was built, in which a main window puts a tabbed dock's bar after the docks.
+const QList<std::pair<QString, QString>> workbenchPaths = {
+    {"QMainWindow", ""},
+    {"QMainWindow > QToolBar[0]", "tools"},
+    {"QMainWindow > QToolBar[0] > QToolButton[1]", ""},
+    {"QMainWindow > QDockWidget[2]", "outline"},
+    {"QMainWindow > QDockWidget[2] > QDockWidgetTitleButton[0]", "qt_dockwidget_floatbutton"},
+    {"QMainWindow > QDockWidget[2] > QDockWidgetTitleButton[1]", "qt_dockwidget_closebutton"},
+    {"QMainWindow > QDockWidget[2] > QWidget[2]", "outlineContent"},
+    {"QMainWindow > QDockWidget[2] > QWidget[2] > QPushButton[0]", "outlineOpen"},
+    {"QMainWindow > QDockWidget[2] > QWidget[2] > QLabel[1]", "outlineCount"},
+    {"QMainWindow > QTabBar[3]", ""},
+    {"QMainWindow > QWidget[4]", "editor"},
+    {"QMainWindow > QWidget[4] > QLabel[0]", "caption"},
+    {"QMainWindow > QWidget[4] > QLineEdit[1]", "search"},
+    {"QMainWindow > QWidget[4] > QPlainTextEdit[2]", "text"},
+    {"QMainWindow > QWidget[4] > QPlainTextEdit[2] > QWidget[0]", "qt_scrollarea_viewport"},
+    {"QMainWindow > QWidget[4] > QPushButton[3]", "build"},
+    {"QMainWindow > QWidget[4] > QPushButton[4]", "clean"},
+    {"QMainWindow > QStatusBar[5]", ""},
+    {"QMainWindow > QStatusBar[5] > QSizeGrip[0]", ""},
+};
 
 struct CapturedPath {
     QString path;
@@ -149,6 +165,13 @@ protected:
         return paths;
     }
 
+    static QList<std::pair<QString, QString>> namesOf(const QList<CapturedPath>& captured) {
+        QList<std::pair<QString, QString>> named;
+        for (const auto& [path, view] : captured)
+            named.append({path, view ? view->objectName() : "deleted"});
+        return named;
+    }
+
     LoopbackServer dashboard;
 
 private:
@@ -160,11 +183,9 @@ TEST_F(ViewPaths, StayWhileTheHostRaisesLowersAndSwitchesTabbedDocksAndInItsNext
     showAndActivate(*workbench);
     const QList<CapturedPath> before = capture(*workbench);
     ViewProbe(*workbench).savePng("view-paths-workbench");
-    ASSERT_GT(before.size(), 15);
     // Paths of the window as built follow the stacking that Qt gave it then, so those that the dashboard already holds
     // still name their widgets.
-    for (const auto& [path, view] : before)
-        EXPECT_EQ(path, view ? stackedPathOf(view) : "");
+    ASSERT_EQ(namesOf(before), workbenchPaths);
 
     // Each step leaves the paths captured before it, and those captured after the first switch, as they were.
     const auto* editor = workbench->centralWidget();
@@ -193,23 +214,21 @@ TEST_F(ViewPaths, StayWhileTheHostRaisesLowersAndSwitchesTabbedDocksAndInItsNext
     clickDockTab(*workbench, "outline");
     EXPECT_EQ(pathsOf(capture(*workbench)), pathsOf(before));
 
-    // The next run builds the same window, and its user restacks it otherwise before the paths are looked up.
-    QStringList names;
-    for (const CapturedPath& each : before)
-        names.append(each.view ? each.view->objectName() : "deleted");
-    workbench.reset();
-    auto nextRun = makeWorkbench();
-    showAndActivate(*nextRun);
-    clickDockTab(*nextRun, "files");
-    nextRun->findChild<QWidget*>("clean")->lower();
-    clickDockTab(*nextRun, "outline");
-    QStringList namesFound;
-    for (const CapturedPath& each : before) {
-        const QWidget* view = ElementSelectorService::viewForPath(each.path);
-        namesFound.append(view ? view->objectName() : "none");
+    EXPECT_TRUE(passesInNewProcess("ViewPaths.DISABLED_NameTheSameWidgetsInTheNextRun"));
+}
+
+// The next run builds the same window, and its user restacks it otherwise before the paths are looked up.
+TEST_F(ViewPaths, DISABLED_NameTheSameWidgetsInTheNextRun) {
+    auto workbench = makeWorkbench();
+    showAndActivate(*workbench);
+    clickDockTab(*workbench, "files");
+    workbench->findChild<QWidget*>("clean")->lower();
+    clickDockTab(*workbench, "outline");
+    for (const auto& [path, name] : workbenchPaths) {
+        const QWidget* view = ElementSelectorService::viewForPath(path);
+        EXPECT_EQ(view ? view->objectName() : "none", name) << path.toStdString();
     }
-    EXPECT_EQ(namesFound, names);
-    EXPECT_EQ(pathsOf(capture(*nextRun)), pathsOf(before));
+    EXPECT_EQ(namesOf(capture(*workbench)), workbenchPaths);
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QTabWidget>
 
 namespace kestrelon::test {
@@ -79,6 +81,34 @@ TEST_F(MonitorTest, APageIsReportedAtOnceAndABurstOfLayoutsWhenItHasEnded) {
 
     host.scrollArea->widget()->layout()->addWidget(new QLabel("Appears deep inside the page"));
     EXPECT_THAT(reportsWithin(5s), ElementsAre("hierarchy"));
+}
+
+// What the user scrolls or moves into sight is reported within a frame, once a frame however fast it moves; a
+// splitter or a scroll view that a layout resizes waits for the layout to come to rest.
+TEST_F(MonitorTest, AScrollOrASplitterMoveIsReportedWithinAFrameAndALayoutOfThemAtRest) {
+    auto* splitter = new QSplitter;
+    splitter->addWidget(new QLabel("Left"));
+    splitter->addWidget(new QLabel("Right"));
+    host.homeLayout->addWidget(splitter);
+    startAndRest();
+
+    QScrollBar* bar = host.scrollArea->verticalScrollBar();
+    for (int step = 1; step <= 5; ++step)
+        bar->setValue(bar->value() + 10);
+    EXPECT_THAT(reportsWithin(16ms), ElementsAre("hierarchy"));
+    for (int frame = 0; frame < 3; ++frame) {
+        bar->setValue(bar->value() + 10);
+        EXPECT_THAT(reportsWithin(16ms), ElementsAre("hierarchy"));
+    }
+    splitter->setSizes({0, 300});
+    EXPECT_THAT(reportsWithin(16ms), ElementsAre("hierarchy"));
+    EXPECT_THAT(reportsWithin(1s), IsEmpty());
+
+    for (int pass = 0; pass < 5; ++pass) {
+        host.resize(host.width() - 10, host.height() - 10);
+        EXPECT_THAT(reportsWithin(20ms), IsEmpty());
+    }
+    EXPECT_THAT(reportsWithin(1s), ElementsAre("hierarchy"));
 }
 
 TEST_F(MonitorTest, IsDeafToClicksRepaintsAndWhatHappensInTheOverlay) {

@@ -24,7 +24,7 @@ namespace {
 // "visible", or the check that refused the view.
 QString verdict(QWidget* view) {
     settle();
-    return isVisuallyVisible(view) ? "visible" : loggedMessages().last().remove(" check failed");
+    return isOnScreen(view) ? "visible" : loggedMessages().last().remove(" check failed");
 }
 
 QWidget* labelAt(QWidget* parent, const QRect& frame) {
@@ -107,19 +107,19 @@ TEST(Visibility, TheFirstFailingCheckIsNamed) {
 
 TEST(Visibility, TheFirstBarOverAViewDecides) {
     HostApp host;
-    EXPECT_FALSE(isVisuallyVisible(labelUnder(host, host.toolBar)));
+    EXPECT_FALSE(isOnScreen(labelUnder(host, host.toolBar)));
     EXPECT_TRUE(loggedMessages().contains("View is covered by system UI element: QToolBar at point (193, " +
                                           QString::number((host.toolBar->height() - 4) / 2) +
                                           ") with identifier 'toolBar'"));
 
     // In front of both bars, so that no hit test finds them.
     QWidget* overBoth = labelAt(&host, {0, 0, 100, host.toolBar->geometry().bottom()});
-    EXPECT_FALSE(isVisuallyVisible(overBoth));
+    EXPECT_FALSE(isOnScreen(overBoth));
     EXPECT_TRUE(wasLogged("View is covered by non-transparent navigation bar with identifier 'unknown'"));
     host.menuBar()->setPalette(QPalette(Qt::transparent, Qt::transparent));
-    EXPECT_TRUE(isVisuallyVisible(overBoth));
+    EXPECT_TRUE(isOnScreen(overBoth));
     overBoth->setGeometry(host.toolBar->geometry());
-    EXPECT_FALSE(isVisuallyVisible(overBoth));
+    EXPECT_FALSE(isOnScreen(overBoth));
     EXPECT_TRUE(wasLogged("View is covered by system bar: QToolBar with identifier 'toolBar'"));
 }
 
@@ -128,16 +128,14 @@ TEST(Visibility, AModalDialogIsOnlyLoggedButBlocksItsWindowAndOtherWindowsCover)
     const QRect overButton(host.primaryButton->mapToGlobal(QPoint()), QSize(390, 120));
     QDialog* dialog = host.openDialog();
     dialog->setGeometry(overButton.translated(0, 400));
-    EXPECT_EQ(verdict(host.primaryButton), "visible");
+    // Seen, but out of reach: nothing anchored to it is on the screen until the dialog goes. That is the last check, so
+    // every check of what the user sees has passed.
+    EXPECT_EQ(verdict(host.primaryButton), "isInUnblockedWindow");
     EXPECT_EQ(verdict(dialog->findChild<QPushButton*>()), "visible");
     EXPECT_FALSE(wasLogged("obscures"));
     dialog->setGeometry(overButton);
-    EXPECT_EQ(verdict(host.primaryButton), "visible");
+    EXPECT_EQ(verdict(host.primaryButton), "isInUnblockedWindow");
     EXPECT_TRUE(wasLogged("isObscuredByPresentedViewController check failed -- continuing anyway"));
-    // Seen, but out of reach: nothing anchored to it is on the screen until the dialog goes.
-    EXPECT_FALSE(isOnScreen(host.primaryButton));
-    EXPECT_TRUE(wasLogged("isInUnblockedWindow check failed"));
-    EXPECT_TRUE(isOnScreen(dialog->findChild<QPushButton*>()));
     dialog->hide();
     EXPECT_TRUE(isOnScreen(host.primaryButton));
     delete dialog;
@@ -161,7 +159,7 @@ TEST(Highlight, PulsesOnceOverTheObscuringDialogAndLeavesNoTrace) {
     const QColor plain = colour();
     const QObjectList children = dialog->children();
 
-    isVisuallyVisible(host.primaryButton, true);
+    isOnScreen(host.primaryButton, true);
     advanceClock(500ms);
     const QColor peak = colour();
     EXPECT_NEAR(peak.green(), plain.green() * 0.7, 2);

@@ -56,6 +56,10 @@ struct HostEvents {
 
     // The view of a hosting controller was laid out, or a widget in it came or went.
     Signal<QWidget*> hostingRootDidLayout;
+
+    // A scroll view scrolled, or a splitter moved, opened or closed a pane, so that widgets may have come into sight or
+    // gone out of it. Once a frame at most, however fast the user scrolls.
+    Signal<> contentDidMove;
 };
 
 // Main thread only. The first call under a QApplication installs the hooks, which stay for good.

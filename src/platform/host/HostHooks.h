@@ -6,6 +6,8 @@
 #include "platform/host/TapRecognizer.h"
 #include "platform/host/WindowHistory.h"
 
+#include <QEvent>
+
 namespace kestrelon {
 
 // The one filter on the host's application, and what it feeds. Private to this folder: others use hostEvents().
@@ -27,8 +29,15 @@ private:
     Q_DECL_COLD_FUNCTION void handleEvent(QObject* watched, QEvent& event);
     void handleWindowEvent(QWidget* window, const QEvent& event);
     void handleSubviewEvent(QWidget* view, const QEvent& event);
+    void handleSubviewGeometry(const QWidget* view, QEvent::Type type);
+    void raiseOverlayAfterwards(QWidget* window);
 
     QPointer<QObject> application_;
+    QList<QPointer<QWidget>> windowsToRaise_;
+    // Only compared, and forgotten in the next turn of the event loop.
+    QList<const QWidget*> resizedContainers_;
+    bool isContentMoveDue_ = false;
+    Subscription contentMoveReport_;
 };
 
 } // namespace kestrelon

@@ -77,7 +77,9 @@ TEST_F(OverlayTest, KeepsItsOrderAboveWhateverTheHostAddsOrRaises) {
     late->setGeometry(frame);
     late->show();
     EXPECT_EQ(topmostAt(frame.center()), tool);
+    // Once the host's own handler of the raise has run.
     host.centralWidget()->raise();
+    settle();
     EXPECT_EQ(topmostAt(frame.center()), tool);
 
     delete tools;
