@@ -70,7 +70,14 @@ protected:
 TEST_F(Fetch, LogsItsAddressWithoutTheUserInformation) {
     callNative("fetch", {{"url", QString(server.origin()).replace("//", "//user:secret@") + "/a"}});
     EXPECT_TRUE(loggedMessages().contains("Starting network request to: " + server.origin() + "/a"));
-    EXPECT_FALSE(wasLogged("user") || wasLogged("secret"));
+    // An address that is refused is logged, and answered, without it too.
+    const std::pair<QString, QString> refused[] = {{"ftp://bob:SECRET@127.0.0.1/x", "ftp://127.0.0.1/x"},
+                                                   {"http://bob:SECRET@[/x", "http://[/x"}};
+    for (const auto& [url, logged] : refused) {
+        expectError("Network request failed: Invalid URL: " + logged);
+        EXPECT_EQ(callNative("fetch", {{"url", url}})["error"], "Network request failed: Invalid URL: " + logged);
+    }
+    EXPECT_FALSE(wasLogged("user") || wasLogged("secret") || wasLogged("bob") || wasLogged("SECRET"));
 }
 
 TEST_F(Fetch, CarriesRequestAndResponseUnchanged) {
