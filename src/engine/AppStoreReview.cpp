@@ -1,6 +1,7 @@
 #include "engine/AppStoreReview.h"
 
 #include "platform/BuildSettings.h"
+#include "platform/LoggedUrl.h"
 #include "platform/OpenUrl.h"
 #include "platform/ReviewPrompt.h"
 #include "platform/host/Scenes.h"
@@ -13,9 +14,9 @@ namespace {
 void openAppStorePage(const QString& appStoreId) {
     const QString page = buildSettings().storeHost + "/app/id" + QUrl::toPercentEncoding(appStoreId);
     if (const QString link = "itms-apps://" + page + "?action=write-review"; openUrl(QUrl(link)))
-        return logger()->log("App Store review page opened via " + link + '.');
+        return logger()->log("App Store review page opened via " + loggedUrl(link) + '.');
     if (const QString link = "https://" + page; openUrl(QUrl(link)))
-        return logger()->log("App Store page opened via " + link + '.');
+        return logger()->log("App Store page opened via " + loggedUrl(link) + '.');
     logger()->error("Failed to open app page for app ID: " + appStoreId + '.');
 }
 

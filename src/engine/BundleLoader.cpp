@@ -2,9 +2,9 @@
 
 #include "engine/BundleFinder.h"
 #include "engine/js/JSContext.h"
+#include "platform/LoggedUrl.h"
 #include "support/ApiKeyMasking.h"
 #include "support/JsonText.h"
-#include "support/LoggedUrl.h"
 
 #include <QFile>
 

@@ -1,5 +1,6 @@
 #include "platform/Http.h"
 
+#include "platform/LoggedUrl.h"
 #include "platform/MainQueue.h"
 #include "platform/NetworkThread.h"
 #include "platform/SystemLog.h"
@@ -15,6 +16,8 @@ namespace kestrelon::Http {
 namespace {
 
 constexpr int maximumRedirects = 16;
+
+using RealClock = std::chrono::steady_clock;
 
 HttpResult timeoutResult() {
     return {.error = "The request timed out.", .timedOut = true};
@@ -56,9 +59,26 @@ HttpRequest redirected(HttpRequest request, int status, const QUrl& target) {
     return request;
 }
 
+// Qt's timers may fire early, coarse ones by up to a twentieth of their interval, so a time-out never takes a timer's
+// word for it: it compares with the real clock, and while its time has not come, sets the timer again for what is
+// left. Says whether the time has come.
+bool hasCome(QTimer& alarm, RealClock::time_point time) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(time - RealClock::now());
+    if (left <= 0ms)
+        return true;
+    alarm.start(left);
+    return false;
+}
+
+// Any thread: a timer is deleted on the thread that made it.
+void dropAlarm(QTimer*& alarm) {
+    if (alarm)
+        std::exchange(alarm, nullptr)->deleteLater();
+}
+
+// Qt's own transfer timeout is left off: its timer is coarse.
 QNetworkRequest toQt(const HttpRequest& request) {
     QNetworkRequest result(request.url);
-    result.setTransferTimeout(int(boundedTimeout(request.timeout).count()));
     for (const auto& [name, value] : request.headers)
         result.setRawHeader(name, result.hasRawHeader(name) ? result.rawHeader(name) + "," + value : value);
     if (!request.body.isEmpty() && !result.hasRawHeader("Content-Type"))
@@ -77,7 +97,7 @@ class Transfer : public std::enable_shared_from_this<Transfer> {
 public:
     Transfer(HttpRequest request, HttpCompletion completion)
         : request_(std::move(request)), completion_(std::move(completion)) {}
-    ~Transfer() { stopDeadline(); }
+    ~Transfer() { stopAlarms(); }
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
 
@@ -96,16 +116,19 @@ public:
         reply_->setProperty("transfer", QVariant::fromValue(shared_from_this()));
         QObject::connect(reply_, &QNetworkReply::finished, reply_, [this] { finish(); });
         QObject::connect(reply_, &QNetworkReply::readyRead, reply_, [this] { readMore(); });
+        QObject::connect(reply_, &QNetworkReply::downloadProgress, reply_, [this] { hear(); });
+        QObject::connect(reply_, &QNetworkReply::uploadProgress, reply_, [this] { hear(); });
+        startSilence();
     }
 
     void cancel() {
         completion_ = nullptr;
-        stopDeadline();
+        stopAlarms();
         dropReply();
     }
 
     void complete(HttpResult result) {
-        stopDeadline();
+        stopAlarms();
         if (const auto completion = std::exchange(completion_, nullptr))
             runLoggingExceptions([&] { completion(std::move(result)); });
     }
@@ -115,29 +138,51 @@ private:
     void startDeadline() {
         if (deadline_ || !completion_)
             return;
-        deadline_ = new QTimer;
-        deadline_->setSingleShot(true);
-        deadline_->setTimerType(Qt::PreciseTimer);
-        QObject::connect(deadline_, &QTimer::timeout, deadline_, [weakTransfer = weak_from_this()] {
-            if (const auto transfer = weakTransfer.lock())
-                transfer->passDeadline();
-        });
-        deadline_->start(boundedTimeout(request_.deadline));
+        deadlineTime_ = RealClock::now() + boundedTimeout(request_.deadline);
+        deadline_ = makeAlarm(&Transfer::passDeadline);
+        hasCome(*deadline_, deadlineTime_);
     }
 
-    // Any thread: the timer is deleted on the network thread.
-    void stopDeadline() {
-        if (deadline_)
-            std::exchange(deadline_, nullptr)->deleteLater();
+    // The request's timeout counts from when the server was last heard: each request of a redirect starts the count
+    // again, as does every byte that goes either way.
+    void startSilence() {
+        hear();
+        if (!silence_)
+            silence_ = makeAlarm(&Transfer::passSilence);
+        hasCome(*silence_, lastHeard_ + boundedTimeout(request_.timeout));
+    }
+
+    void hear() { lastHeard_ = RealClock::now(); }
+
+    QTimer* makeAlarm(void (Transfer::*ring)()) {
+        auto* alarm = new QTimer;
+        alarm->setSingleShot(true);
+        alarm->setTimerType(Qt::PreciseTimer);
+        QObject::connect(alarm, &QTimer::timeout, alarm, [weakTransfer = weak_from_this(), ring] {
+            if (const auto transfer = weakTransfer.lock())
+                (*transfer.*ring)();
+        });
+        return alarm;
+    }
+
+    void stopAlarms() {
+        dropAlarm(deadline_);
+        dropAlarm(silence_);
+    }
+
+    void passSilence() {
+        if (!completion_ || !silence_ || !hasCome(*silence_, lastHeard_ + boundedTimeout(request_.timeout)))
+            return;
+        dropReply();
+        complete(timeoutResult());
     }
 
     void passDeadline() {
-        if (!completion_)
+        if (!completion_ || !deadline_ || !hasCome(*deadline_, deadlineTime_))
             return;
-        // Without its user information and query, which may hold secrets.
-        const QString address = request_.url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment)
-                                    .toString(QUrl::FullyEncoded);
-        writeSystemLog(QtWarningMsg, "Warning: Gave up a request to " + address +
+        // Without its query either, which may hold secrets.
+        writeSystemLog(QtWarningMsg, "Warning: Gave up a request to " +
+                                         loggedUrl(request_.url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment)) +
                                          " that took longer than its deadline of " +
                                          QString::number(request_.deadline.count()) + " s");
         dropReply();
@@ -169,6 +214,7 @@ private:
             return false;
         }
         if (available > 0) {
+            hear();
             const qsizetype start = body_.size();
             body_.resize(start + available);
             body_.resize(start + std::max<qint64>(reply_->read(body_.data() + start, available), 0));
@@ -184,7 +230,8 @@ private:
         if (reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError)
             return complete(timeoutResult());
         if (status == 0 || isTransportError(reply->error()))
-            return complete({.error = reply->errorString()});
+            // Qt's description may name the address.
+            return complete({.error = loggedUrl(reply->errorString())});
         if (!followRedirect(*reply, status))
             complete({.response = HttpResponse{status, reply->rawHeaderPairs(), std::exchange(body_, {})}});
     }
@@ -210,6 +257,9 @@ private:
     QByteArray body_;
     int redirectCount_ = 0;
     QTimer* deadline_ = nullptr;
+    RealClock::time_point deadlineTime_;
+    QTimer* silence_ = nullptr;
+    RealClock::time_point lastHeard_;
 };
 
 // Returns what cancels the transfer.

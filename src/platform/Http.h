@@ -33,7 +33,8 @@ struct HttpResponse {
     QByteArray body;
 };
 
-// Any answer of a server is a response, whatever its status. Without one, `error` says why.
+// Any answer of a server is a response, whatever its status. Without one, `error` says why, without the user
+// information of an address, so that it may be logged.
 struct HttpResult {
     std::optional<HttpResponse> response;
     QString error;

@@ -1,6 +1,6 @@
 #include "sdk/CallTrace.h"
 
-#include "support/LoggedUrl.h"
+#include "platform/LoggedUrl.h"
 
 namespace kestrelon {
 

@@ -1,6 +1,7 @@
 #include "sdk/KestrelonEngagementImpl.h"
 
 #include "model/SurveyResponse.h"
+#include "platform/LoggedUrl.h"
 #include "platform/MainQueue.h"
 #include "platform/host/Focus.h"
 #include "presentation/EngagementWindow.h"
@@ -9,7 +10,6 @@
 #include "sdk/InAppBrowser.h"
 #include "sdk/Snippet.h"
 #include "support/JsonReader.h"
-#include "support/LoggedUrl.h"
 
 namespace kestrelon {
 namespace {

@@ -4,7 +4,6 @@
 #include "platform/Http.h"
 #include "sdk/CallTrace.h"
 #include "support/JsonReader.h"
-#include "support/LoggedUrl.h"
 #include "support/NumberParsing.h"
 
 #include <kestrelon/KestrelonEngagementError.h>
@@ -48,7 +47,7 @@ std::optional<QString> handleResponse(const HttpResult& result) {
     if (result.timedOut)
         return giveUp("SDK settings request timed out. Continuing with default behavior (SDK enabled)");
     if (!result.response)
-        return fail(loggedUrl(result.error));
+        return fail(result.error);
     if (result.response->status / 100 != 2)
         return failRequest("Unexpected status code: " + QString::number(result.response->status));
     if (result.response->body.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "platform/BuildSettings.h"
 #include "platform/Http.h"
+#include "platform/LoggedUrl.h"
 #include "platform/MainQueue.h"
 #include "platform/RunLoop.h"
 #include "platform/host/Scenes.h"
@@ -60,6 +61,17 @@ bool hasTrustedOrigin(const QUrl& url, const QStringList& trustedOrigins) {
 bool isBareOrigin(const QUrl& url) {
     return !url.authority().contains(u'@') && !url.hasQuery() && !url.hasFragment() &&
            (url.path().isEmpty() || url.path() == u"/");
+}
+
+// Why nothing may go to the origin, if it may not.
+QString refusalOf(const QUrl& origin) {
+    if (!isBareOrigin(origin))
+        return "a dashboard's origin is its scheme, host and port, without user information, path, "
+               "query or fragment";
+    if (!hasTrustedOrigin(origin, buildSettings().trustedOrigins))
+        return "the dashboard's origin is not among the trusted origins, which the build setting "
+               "KESTRELON_TRUSTED_ORIGINS lists";
+    return {};
 }
 
 // "390.0" in any locale.
@@ -122,8 +134,10 @@ struct Upload {
 Subscription captureAndUpload(const QString& uuid, const QUrl& origin, CaptureCompletion completion) {
     auto upload = std::make_shared<Upload>(Upload{.completion = std::move(completion)});
     // Nothing of the screen is taken for an origin that would not receive it.
-    const bool isTrusted = isBareOrigin(origin) && hasTrustedOrigin(origin, buildSettings().trustedOrigins);
-    std::optional<Capture> capture = isTrusted ? captureScreen() : std::nullopt;
+    const QString refusal = refusalOf(origin);
+    if (!refusal.isEmpty())
+        logger()->warn("Refused to upload a screenshot to " + loggedUrl(origin) + ": " + refusal);
+    std::optional<Capture> capture = refusal.isEmpty() ? captureScreen() : std::nullopt;
     // Encoding the picture takes long enough for the host to stutter.
     backgroundQueue().post([weakUpload = std::weak_ptr(upload), capture = std::move(capture), uuid, origin] {
         MainQueue::post([weakUpload, request = capture ? makeRequest(*capture, uuid, origin) : std::nullopt] {

@@ -18,12 +18,16 @@ bool carries(const QWidget* view, const QString& identifier) {
            (isAnchor && static_cast<const AnchorTargetUIView*>(view)->identifier() == identifier);
 }
 
-QWidget* findInTree(const QString& identifier, QWidget* view) {
-    if (carries(view, identifier))
+bool showsAction(const QWidget* view, const QString& identifier) {
+    return view->objectName().isEmpty() && actionName(view) == identifier;
+}
+
+QWidget* findInTree(const QString& identifier, QWidget* view, bool (*matches)(const QWidget*, const QString&)) {
+    if (matches(view, identifier))
         return view;
     for (QObject* child : view->children())
         if (isSubview(child))
-            if (QWidget* found = findInTree(identifier, static_cast<QWidget*>(child)))
+            if (QWidget* found = findInTree(identifier, static_cast<QWidget*>(child), matches))
                 return found;
     return nullptr;
 }
@@ -46,14 +50,18 @@ QWidget* findTargetView(const QString& identifier) {
     if (const auto frame = FlutterElementStore::shared().find(identifier))
         if (QWidget* window = activeWindow())
             return flutterPlaceholder(identifier, *frame, window);
-    for (QWidget* window : allSceneWindows())
-        if (QWidget* view = window->isHidden() ? nullptr : findView(identifier, window))
-            return view;
+    // Only a name that no view carries may be that of a tool bar button's action, so that it changes what no other
+    // name finds.
+    for (const auto matches : {carries, showsAction})
+        for (QWidget* window : allSceneWindows())
+            if (QWidget* view =
+                    window->isHidden() || identifier.isEmpty() ? nullptr : findInTree(identifier, window, matches))
+                return view;
     return nullptr;
 }
 
 QWidget* findView(const QString& identifier, QWidget* root) {
-    return identifier.isEmpty() || !root ? nullptr : findInTree(identifier, root);
+    return identifier.isEmpty() || !root ? nullptr : findInTree(identifier, root, carries);
 }
 
 ViewController* topMostViewController(ViewController* root) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Signal.h"
 #include "ui/Accessibility.h"
 
 #include <QAccessible>
@@ -52,6 +53,9 @@ public:
 
     // Escape was pressed while the focus was inside. Without it the key goes on to the parent.
     Callback onEscape;
+
+    // The view has been placed anew in the widget. Told in the middle of an update: an observer only takes note.
+    Signal<> didLayOut;
 
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override;

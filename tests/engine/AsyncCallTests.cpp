@@ -70,7 +70,14 @@ protected:
 TEST_F(Fetch, LogsItsAddressWithoutTheUserInformation) {
     callNative("fetch", {{"url", QString(server.origin()).replace("//", "//user:secret@") + "/a"}});
     EXPECT_TRUE(loggedMessages().contains("Starting network request to: " + server.origin() + "/a"));
-    EXPECT_FALSE(wasLogged("user") || wasLogged("secret"));
+    // An address that is refused is logged, and answered, without it too.
+    const std::pair<QString, QString> refused[] = {{"ftp://bob:SECRET@127.0.0.1/x", "ftp://127.0.0.1/x"},
+                                                   {"http://bob:SECRET@[/x", "http://[/x"}};
+    for (const auto& [url, logged] : refused) {
+        expectError("Network request failed: Invalid URL: " + logged);
+        EXPECT_EQ(callNative("fetch", {{"url", url}})["error"], "Network request failed: Invalid URL: " + logged);
+    }
+    EXPECT_FALSE(wasLogged("user") || wasLogged("secret") || wasLogged("bob") || wasLogged("SECRET"));
 }
 
 TEST_F(Fetch, CarriesRequestAndResponseUnchanged) {
@@ -130,19 +137,20 @@ TEST_F(Fetch, FailsWithoutSendingWhatIsMalformedOrNotForTheWeb) {
     EXPECT_TRUE(server.requests().isEmpty());
 }
 
-// Reading a long reply takes time in proportion, so its turn has more; a turn that only loops is still ended.
+// Reading a long reply takes time in proportion, so its turn has more; a turn that only loops is still ended. The
+// reply is long enough that its turn has several times what it takes, even on a busy machine.
 TEST_F(Fetch, TheTurnThatTakesALongReplyHasTimeToReadIt) {
     const ScopedTimeLimit limit(100ms);
     start({}, bundleSource + R"(
         window.onNativeMessage = (reply) => {
-            const end = Date.now() + 150;
+            const end = Date.now() + 120;
             while (Date.now() < end);
             seen.push(reply.data.length);
         };)");
-    server.respond("/a", {.body = QByteArray(3'000'000, 'a')});
+    server.respond("/a", {.body = QByteArray(4'000'000, 'a')});
     eval("callNativeFunction('fetch', '1', JSON.stringify({url: '" + server.origin() + "/a'}))");
     EXPECT_TRUE(waitUntil([&] { return eval("seen.join()") != ""; }));
-    EXPECT_GT(eval("seen[0]").toLongLong(), 3'000'000);
+    EXPECT_GT(eval("seen[0]").toLongLong(), 4'000'000);
 
     expectError("No handler registered for function: nobody");
     expectError("Ended a script of the engine that ran for longer than 100 ms");

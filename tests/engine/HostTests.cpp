@@ -125,9 +125,12 @@ TEST_F(EngineHost, JobsThatQueueJobsForEverLeaveTheEngineToItsOtherWork) {
 }
 
 // The heap's limit is a build setting; 32 MiB keeps this test short. The script that reaches it is ended, even though
-// it catches the refusal, and so is work that queues ever more work, with one line each time the heap fills up.
+// it catches the refusal, and so is work that queues ever more work, with one line each time the heap fills up. Filling
+// the heap takes half a second of a busy machine, so the limit of time is three seconds here: only the heap ends these
+// scripts, while the work left over after each ends in a few seconds.
 TEST_F(EngineHost, EndsWhatReachesTheMemoryLimitAndGoesOn) {
     const ScopedMemoryLimit memory(32 << 20);
+    const ScopedTimeLimit time(3s);
     expectError("Ended a script of the engine that reached the engine's memory limit of 32 MiB");
     allowError("InternalError: interrupted");
     allowError("out of memory");

@@ -1,6 +1,7 @@
 #include "engine/js/JSContext.h"
 #include "engine/js/JSJsonBuilder.h"
 #include "harness/Harness.h"
+#include "harness/ScopedTimeLimit.h"
 #include "platform/RunLoop.h"
 
 #include <gtest/gtest.h>
@@ -44,10 +45,13 @@ constexpr const char* areAlike = R"((function alike(one, other) {
     });
 }))";
 
-// Builds on the engine's own thread, as the engine does.
+// Builds on the engine's own thread, as the engine does. The checks that compare what it made are scripts of their
+// own, which take a debug build most of a second for the largest values: their engine has a limit that a busy machine
+// does not reach, so that only a fault of the builder fails them.
 class JsonBuilders : public testing::Test {
 protected:
     void SetUp() override {
+        const ScopedTimeLimit checksLimit(60s);
         loop_.runAndWait([this] { js_ = JSContext::make(loop_); });
         ASSERT_TRUE(js_);
     }

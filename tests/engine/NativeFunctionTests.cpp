@@ -156,8 +156,14 @@ TEST_F(Integrations, ReceiveTaggedEventsInOrderEvenAfterOneThrows) {
     const auto record = [&](const QString& type, const QVariantMap& properties) { events.append({type, properties}); };
     host->setIntegrations({[](auto&, auto&) { throw std::runtime_error("from the host"); }, nullptr, record});
     eval(R"([{event_type: 'Viewed', event_properties: {step: 1, '[Lumivo] Mode': 'forged'}},
-             {event_type: 7}, [], {event_type: 'Bare', event_properties: [1]}]
+             {event_type: 7}, [], {event_type: 'Bare', event_properties: [1]},
+             {event_type: 'Link', event_properties: {url: 'https://user:secret@a.test/page'}}]
                 .forEach((event) => IntegrationsBridge.track(JSON.stringify(event))))");
+    // The host gets the link whole, the log without its user information.
+    ASSERT_EQ(events.size(), 3);
+    EXPECT_EQ(events.takeLast().second["url"], "https://user:secret@a.test/page");
+    EXPECT_TRUE(wasLogged("https://a.test/page"));
+    EXPECT_FALSE(wasLogged("secret"));
 
     const QVariantMap tags{{"[Lumivo] Library", "kestrelon-engagement-flutter/2.0_kestrelon-engagement-kit/3.13.0"},
                            {"[Lumivo] Mode", "plugin"}};

@@ -354,6 +354,21 @@ TEST_F(DebugPreview, TheButtonMovesOffTheControlsOfAModalAndOfACarouselInASmallW
     }
 }
 
+// It looks again when something moves, not on a clock: here no time passes between the drop and the check.
+TEST_F(DebugPreview, TheButtonDroppedOnAControlOfANudgeMovesOffItAtOnce) {
+    sdk.serve({nudgeJson({stepJson(modalJson(), {markdownJson("Hello"), buttonJson("Next")})}, {{"variantId", 1}})},
+              {{"isTestUser", true}});
+    sdk.boot();
+    ASSERT_TRUE(waitUntil([&] { return screen.has(debugButton); }));
+    openPreviewLink(1);
+    ASSERT_EQ(sdk.shownStep(1), 0);
+    const QRectF next = screen.frame("Next");
+    screen.drag(buttonCentre(), next.center());
+    settle();
+    EXPECT_FALSE(screen.frame(debugButton).adjusted(-4, -4, 4, 4).intersects(next));
+    EXPECT_TRUE(QRectF(host.rect()).contains(screen.frame(debugButton)));
+}
+
 TEST_F(DebugPreview, ReleasingTheSdkTakesDownASheetThatIsStillClosing) {
     sdk.boot();
     openPreviewLink(1);

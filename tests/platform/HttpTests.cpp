@@ -57,6 +57,41 @@ TEST(Http, FailsWithoutAResponse) {
     EXPECT_TRUE(Http::sendAndWait({.url = server.url("/silent"), .timeout = 50ms}).timedOut);
 }
 
+// Qt's own timers may ring a little early; a server gets all of its time, whether the caller waits or is called back.
+TEST(Http, ATimeoutNeverEndsBeforeItsTime) {
+    LoopbackServer server;
+    server.staySilent("/silent");
+    struct Waiting {
+        Seconds timeout;
+        QElapsedTimer sinceSent;
+        std::optional<HttpResult> result;
+        qint64 elapsed = 0;
+        Subscription transfer;
+    };
+    std::vector<Waiting> waiting(6);
+    for (std::size_t index = 0; index < waiting.size(); ++index) {
+        Waiting& one = waiting[index];
+        one.timeout = Seconds(0.7 + 0.25 * double(index));
+        one.sinceSent.start();
+        one.transfer = Http::sendForMain(
+            {.url = server.url("/silent"), .method = index % 2 ? "HEAD" : "GET", .timeout = one.timeout},
+            [&one](const HttpResult& result) {
+                one.elapsed = one.sinceSent.elapsed();
+                one.result = result;
+            });
+    }
+    QElapsedTimer sinceCalled;
+    sinceCalled.start();
+    EXPECT_TRUE(Http::sendAndWait({.url = server.url("/silent"), .timeout = 1250ms, .deadline = 1250ms}).timedOut);
+    EXPECT_GE(sinceCalled.elapsed(), 1250);
+    ASSERT_TRUE(
+        waitUntil([&] { return std::ranges::all_of(waiting, [](auto& one) { return one.result.has_value(); }); }));
+    for (const Waiting& one : waiting) {
+        EXPECT_TRUE(one.result->timedOut);
+        EXPECT_GE(one.elapsed, std::chrono::ceil<std::chrono::milliseconds>(one.timeout).count());
+    }
+}
+
 TEST(Http, RedirectsKeepCredentialsOnTheirOriginAndCanBeRefused) {
     LoopbackServer server;
     LoopbackServer other;
@@ -124,30 +159,62 @@ void collectSdkLines(QtMsgType, const QMessageLogContext& context, const QString
         sdkLines.append(message);
 }
 
+// The answer is written a byte at a time, every `interval` of the real clock, until `isDone`. Returns the longest
+// that the server was silent, as far as the test can tell: a busy machine may stretch every interval.
+std::chrono::milliseconds trickle(QTcpSocket& socket, std::chrono::milliseconds interval,
+                                  const std::function<bool()>& isDone) {
+    QElapsedTimer sinceByte;
+    sinceByte.start();
+    std::chrono::milliseconds longestSilence{0};
+    EXPECT_TRUE(waitUntil([&] {
+        if (isDone())
+            return true;
+        if (sinceByte.elapsed() >= interval.count()) {
+            longestSilence = std::max(longestSilence, std::chrono::milliseconds(sinceByte.restart()));
+            socket.write("x");
+        }
+        return false;
+    }));
+    return longestSilence;
+}
+
 // A byte now and then keeps the server from ever being silent for long.
 TEST_F(HttpMidAnswer, ATricklingAnswerIsGivenUpAtTheDeadline) {
     const QtMessageHandler previous = qInstallMessageHandler(collectSdkLines);
     std::optional<HttpResult> result;
+    QElapsedTimer sinceSent;
+    sinceSent.start();
     const auto transfer =
-        Http::sendForMain({.url = QUrl(url().toString() + "/slow?token=secret"), .timeout = 300ms, .deadline = 1s},
+        Http::sendForMain({.url = QUrl(url().toString() + "/slow?token=secret"), .timeout = 60s, .deadline = 1s},
                           [&](const HttpResult& answer) { result = answer; });
     const auto socket = nextRequest();
     socket->write("HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\n");
-    QElapsedTimer sinceByte;
-    sinceByte.start();
-    const bool isGivenUp = waitUntil([&] {
-        if (sinceByte.elapsed() >= 100) {
-            socket->write("x");
-            sinceByte.restart();
-        }
-        return result.has_value();
-    });
+    trickle(*socket, 100ms, [&] { return result.has_value(); });
     qInstallMessageHandler(previous);
-    ASSERT_TRUE(isGivenUp);
+    ASSERT_TRUE(result);
+    EXPECT_GE(sinceSent.elapsed(), 1000);
     EXPECT_TRUE(result->timedOut);
     EXPECT_EQ(result->response, std::nullopt);
     EXPECT_EQ(sdkLines, QStringList{"Warning: Gave up a request to " + url().toString() +
                                     "/slow that took longer than its deadline of 1 s"});
+}
+
+// The timeout counts from the last byte, so an answer that comes slowly but steadily arrives whole.
+TEST_F(HttpMidAnswer, ATimeoutCountsFromTheLastByte) {
+    constexpr auto timeout = 2s;
+    std::optional<HttpResult> result;
+    const auto transfer =
+        Http::sendForMain({.url = url(), .timeout = timeout}, [&](const HttpResult& answer) { result = answer; });
+    const auto socket = nextRequest();
+    socket->write("HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\n");
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    const auto longestSilence = trickle(*socket, 100ms, [&] { return result || sinceStart.elapsed() > 3000; });
+    socket->close();
+    ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+    // Only a server that really stayed silent for the timeout may have been given up.
+    EXPECT_TRUE(!result->timedOut || longestSilence >= timeout) << longestSilence.count() << " ms";
+    EXPECT_GE(sinceStart.elapsed(), 3000);
 }
 
 TEST_F(HttpMidAnswer, CancellingJustAsARequestFailsIsSilent) {

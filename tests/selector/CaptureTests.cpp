@@ -121,7 +121,17 @@ TEST_F(UploadTest, SendsNothingButToABareTrustedOrigin) {
         EXPECT_EQ(upload(origin), "Failed to capture screen") << origin.toStdString();
     EXPECT_TRUE(dashboard.requests().isEmpty());
     EXPECT_TRUE(stranger.requests().isEmpty());
-    EXPECT_EQ(loggedMessages(), QStringList());
+    // Each says why, without the user information.
+    const QStringList warnings = loggedMessages(KestrelonLogLevel::warn);
+    ASSERT_EQ(warnings.size(), 11);
+    EXPECT_EQ(warnings[0], "Refused to upload a screenshot to " + stranger.origin() +
+                               ": the dashboard's origin is not among the trusted origins, which the build setting "
+                               "KESTRELON_TRUSTED_ORIGINS lists");
+    EXPECT_EQ(warnings[1], "Refused to upload a screenshot to " + trusted +
+                               "/other: a dashboard's origin is its scheme, host and port, without user "
+                               "information, path, query or fragment");
+    EXPECT_FALSE(warnings.join('\n').contains("user@"));
+    EXPECT_FALSE(wasLogged("Capturing"));
 
     dashboard.respond(QString("/") + uploadPath, {});
     EXPECT_EQ(upload(trusted + "/"), "");

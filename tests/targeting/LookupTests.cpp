@@ -13,8 +13,10 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolBar>
 
 #include <thread>
 
@@ -69,6 +71,27 @@ TEST(Lookup, FindsTheFirstCarrierInTheHostsVisibleWindows) {
     EXPECT_EQ(activeWindow(), nullptr);
     EXPECT_EQ(viewForPath("primaryButton"), nullptr);
     EXPECT_FALSE(wasLogged(invalidPathLine));
+}
+
+// Its buttons come before the central widget, and a name that a widget carries keeps finding that widget.
+TEST(Lookup, FindsAToolBarButtonByItsActionsNameWhereNoWidgetCarriesTheName) {
+    QMainWindow window;
+    QToolBar* toolBar = window.addToolBar("Tools");
+    QAction* save = toolBar->addAction("Save");
+    save->setObjectName("save");
+    toolBar->addAction("Unnamed");
+    toolBar->addAction("Print")->setObjectName("print");
+    auto* print = new QLabel("Print preview");
+    print->setObjectName("print");
+    window.setCentralWidget(print);
+    window.show();
+
+    EXPECT_EQ(findTargetView("save"), toolBar->widgetForAction(save));
+    EXPECT_EQ(findTargetView("print"), print);
+    EXPECT_EQ(findTargetView(""), nullptr);
+    toolBar->widgetForAction(save)->setObjectName("saveButton");
+    EXPECT_EQ(findTargetView("saveButton"), toolBar->widgetForAction(save));
+    EXPECT_EQ(findTargetView("save"), nullptr) << "A button that has a name of its own goes by that";
 }
 
 TEST(ViewPaths, ResolveBackToEveryVisibleWidgetAndToNoOther) {

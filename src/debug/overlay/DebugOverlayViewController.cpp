@@ -9,7 +9,9 @@
 #include "platform/Localization.h"
 #include "platform/MainQueue.h"
 #include "platform/Resources.h"
+#include "platform/host/HostEvents.h"
 #include "platform/host/PassThroughView.h"
+#include "platform/host/Views.h"
 #include "presentation/EngagementWindowManager.h"
 #include "presentation/NudgeHostingController.h"
 #include "support/Logger.h"
@@ -23,8 +25,7 @@ namespace kestrelon {
 namespace {
 
 constexpr double logoSize = 28;
-// How often the button looks whether a nudge has put a control under it, and how far it keeps from one.
-constexpr Seconds nudgeWatchInterval{0.25};
+// How far the button keeps from a control of a nudge.
 constexpr int controlClearance = 4;
 constexpr int searchStep = 8;
 constexpr double pulseScale = 1.05;
@@ -54,6 +55,29 @@ struct Pulsing {
     }
 };
 
+// Tells when a window gains, loses or shows a child: a nudge's view is a child of the window that shows it, and Qt asks
+// the window to lay itself out again when one shows or changes its size.
+class ChildrenWatch : public QObject {
+public:
+    ChildrenWatch(QWidget* widget, Callback onChange) : onChange_(std::move(onChange)) {
+        widget->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::ChildAdded || type == QEvent::ChildRemoved || type == QEvent::LayoutRequest)
+            onChange_();
+        return false;
+    }
+
+private:
+    Callback onChange_;
+};
+
+Subscription observeChildren(QWidget* widget, Callback onChange) {
+    return Subscription([watch = new ChildrenWatch(widget, std::move(onChange))] { delete watch; });
+}
+
 View statusRing(DebugStatus status) {
     if (status == DebugStatus::success)
         return EmptyView();
@@ -71,6 +95,7 @@ DebugOverlayViewController::DebugOverlayViewController(DebugEngagement& engageme
 }
 
 DebugOverlayViewController::~DebugOverlayViewController() {
+    *isAlive_ = false;
     removeSheet();
 }
 
@@ -78,9 +103,9 @@ void DebugOverlayViewController::showButton() {
     if (!view())
         return logger()->log("Failed to create button or border overlay");
     button_.emplace(*static_cast<PassThroughView*>(view()));
+    button_->onDropped = [this] { lookAgainSoon(); };
     updateButtonForStatus();
     keepButtonOffNudgeControls();
-    nudgeWatch_ = MainQueue::every(nudgeWatchInterval, [this] { keepButtonOffNudgeControls(); });
     if (UserDefaults::shared().boolean(debugPinRepositionKey))
         setRepositionsPins(true);
 }
@@ -127,9 +152,46 @@ void DebugOverlayViewController::keepButtonOnScreen() {
     button_->moveTo(centre);
 }
 
+// Once, after whatever else changes in the same turn: a nudge is often laid out and then placed.
+void DebugOverlayViewController::lookAgainSoon() {
+    if (std::exchange(isLookPosted_, true))
+        return;
+    MainQueue::post([this, isAlive = std::weak_ptr(isAlive_)] {
+        if (!isAlive.expired()) {
+            isLookPosted_ = false;
+            keepButtonOffNudgeControls();
+        }
+    });
+}
+
+// The nudges that may lie under the button are those in its window, and they come and go with the window's children.
+void DebugOverlayViewController::watchNudges() {
+    nudgeWatches_.clear();
+    QWidget* window = windowOf(view());
+    if (!window)
+        return;
+    const auto note = [this] { lookAgainSoon(); };
+    nudgeWatches_.push_back(observeChildren(window, note));
+    for (const auto& [variantId, active] : kestrelonEngagement_.windowManager().activeNudgeViews()) {
+        QWidget* nudge = active.viewController ? active.viewController->view() : nullptr;
+        if (!nudge || windowOf(nudge) != window)
+            continue;
+        nudgeWatches_.push_back(observeFrame(nudge, note));
+        QList<HostingView*> hosts = nudge->findChildren<HostingView*>();
+        if (auto* hosting = qobject_cast<HostingView*>(nudge))
+            hosts.prepend(hosting);
+        for (HostingView* hosting : std::as_const(hosts)) {
+            nudgeWatches_.push_back(hosting->didLayOut.connect(note));
+            if (hosting != nudge)
+                nudgeWatches_.push_back(observeFrame(hosting, note));
+        }
+    }
+}
+
 // A click on a control of a nudge must reach the nudge, so the button moves to the nearest place in the window where
-// it covers none. Where there is no such place it stays.
+// it covers none. Where there is no such place it stays. It looks again whenever a nudge may have moved a control.
 void DebugOverlayViewController::keepButtonOffNudgeControls() {
+    watchNudges();
     if (!button_ || !view() || !view()->isVisible() || button_->isDragged())
         return;
     const QList<QRect> controls = nudgeControls();

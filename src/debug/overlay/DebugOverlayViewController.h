@@ -29,6 +29,8 @@ private:
     void updateButtonForStatus();
     void keepButtonOnScreen();
     void keepButtonOffNudgeControls();
+    void lookAgainSoon();
+    void watchNudges();
     QList<QRect> nudgeControls() const;
     void setRepositionsPins(bool isOn);
 
@@ -46,7 +48,10 @@ private:
     std::shared_ptr<DebugSheetPresentationDelegate> debugSheetPresentationDelegate_;
     Subscription pinRepositionTimer_;
     Subscription simulationReports_;
-    Subscription nudgeWatch_;
+    // What can move a control of a nudge: the window's children coming and going, the nudges' frames, their layouts.
+    std::vector<Subscription> nudgeWatches_;
+    bool isLookPosted_ = false;
+    std::shared_ptr<bool> isAlive_ = std::make_shared<bool>(true);
 };
 
 } // namespace kestrelon

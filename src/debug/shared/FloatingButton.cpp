@@ -49,10 +49,13 @@ void FloatingButton::setFace(const View& label, const QColor& color, const QStri
     const View face = label.foregroundColor(Qt::white)
                           .frame({.width = buttonSize, .height = buttonSize})
                           .background(Circle().fill(color));
-    button_->setRootView(
-        Button(action, face)
-            .accessibilityLabel(accessibilityLabel)
-            .gesture({.onChanged = follow, .onEnded = [this](QPointF) { centreBeforeDrag_.reset(); }}));
+    button_->setRootView(Button(action, face)
+                             .accessibilityLabel(accessibilityLabel)
+                             .gesture({.onChanged = follow, .onEnded = [this](QPointF) {
+                                           centreBeforeDrag_.reset();
+                                           if (const Callback dropped = onDropped)
+                                               dropped();
+                                       }}));
 }
 
 void FloatingButton::setRing(const View& ring) {

@@ -33,6 +33,8 @@ public:
     // The square that the button and its ring take around a centre.
     static QRect frameAround(QPoint centre);
     bool isDragged() const { return centreBeforeDrag_.has_value(); }
+    // A drag has ended.
+    Callback onDropped;
 
 private:
     void place();

@@ -3,6 +3,7 @@
 #include "engine/EngineThread.h"
 #include "engine/js/JSContext.h"
 #include "platform/FreedMemory.h"
+#include "platform/LoggedUrl.h"
 
 #include <kestrelon/KestrelonLogger.h>
 
@@ -137,7 +138,7 @@ void callNativeFunction(const std::weak_ptr<EngineThread>& engine, const Handler
     const auto args = QJsonDocument::fromJson(text.toUtf8());
     if (args.isObject())
         return handleCall(handlers, *name, args.object(), caller);
-    logger()->error("Failed to parse arguments JSON: " + text);
+    logger()->error("Failed to parse arguments JSON: " + loggedUrl(text));
     caller.reply(KestrelonEngagementError(Kind::invalidParameters, "Failed to parse arguments JSON"));
 }
 

@@ -2,8 +2,8 @@
 
 #include "platform/Http.h"
 #include "platform/HttpStatus.h"
+#include "platform/LoggedUrl.h"
 #include "support/JsonText.h"
-#include "support/LoggedUrl.h"
 #include "support/Utf8.h"
 
 #include <kestrelon/KestrelonLogger.h>
@@ -20,7 +20,7 @@ QUrl buildUrl(const QJsonValue& value) {
     const auto isControl = [](QChar character) { return character.category() == QChar::Other_Control; };
     QUrl url(text);
     if (!Http::isWebUrl(url) || std::ranges::any_of(text, isControl))
-        throw KestrelonEngagementError(Kind::networkRequestFailed, "Invalid URL: " + text);
+        throw KestrelonEngagementError(Kind::networkRequestFailed, "Invalid URL: " + loggedUrl(text));
     return url;
 }
 
@@ -114,10 +114,8 @@ QByteArray withBody(QByteArray text, QByteArrayView body) {
 
 AsyncNativeBridge::Result handleResponse(HttpResult result, bool holdsLargeBody) {
     if (!result.response) {
-        // Qt's description of a failure may name the address.
-        const QString error = loggedUrl(result.error);
-        logger()->error("Network error: " + error);
-        return KestrelonEngagementError(Kind::networkRequestFailed, error);
+        logger()->error("Network error: " + result.error);
+        return KestrelonEngagementError(Kind::networkRequestFailed, result.error);
     }
     const auto head = toJSONString(describeHead(*result.response));
     if (!head) {

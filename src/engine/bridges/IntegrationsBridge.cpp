@@ -1,5 +1,6 @@
 #include "engine/bridges/IntegrationsBridge.h"
 
+#include "platform/LoggedUrl.h"
 #include "platform/SystemLog.h"
 #include "support/JsonText.h"
 
@@ -19,10 +20,11 @@ ConvertibleWithJavascript IntegrationsBridge::track(const JSArguments& arguments
         return {};
     const auto event = jsonStringToDictionary(*text);
     if (!event) {
-        logger()->log("Failed to construct BaseEvent from provided event jsonString=" + *text);
+        logger()->log("Failed to construct BaseEvent from provided event jsonString=" + loggedUrl(*text));
         return {};
     }
-    logger()->log("IntegrationsBridge#track event=" + *text);
+    // A clicked link is one of its properties.
+    logger()->log("IntegrationsBridge#track event=" + loggedUrl(*text));
     if (const QVariant type = event->value("event_type"); type.typeId() == QMetaType::QString)
         deliver(type.toString(), event->value("event_properties").toMap());
     return {};

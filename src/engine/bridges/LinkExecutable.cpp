@@ -3,9 +3,9 @@
 #include "engine/bridges/DelegateCalls.h"
 #include "engine/bridges/NativeBridge.h"
 #include "model/Action.h"
+#include "platform/LoggedUrl.h"
 #include "platform/OpenUrl.h"
 #include "support/JsonReader.h"
-#include "support/LoggedUrl.h"
 
 #include <kestrelon/KestrelonLogger.h>
 

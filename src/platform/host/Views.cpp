@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QPointer>
+#include <QToolButton>
 
 #include <cstring>
 
@@ -99,6 +100,11 @@ QLatin1String typeName(const QObject* view) {
 std::optional<QString> accessibilityIdentifier(const QWidget* view) {
     const QString name = view->objectName();
     return name.isEmpty() ? std::nullopt : std::optional(name);
+}
+
+QString actionName(const QWidget* view) {
+    const auto* button = qobject_cast<const QToolButton*>(view);
+    return button && button->defaultAction() ? button->defaultAction()->objectName() : QString();
 }
 
 bool isSubview(const QObject* child) {

@@ -17,6 +17,10 @@ QLatin1String typeName(const QObject* view);
 // The object name; an empty one is none.
 std::optional<QString> accessibilityIdentifier(const QWidget* view);
 
+// A tool bar's button, which the tool bar makes for an action, has no object name of its own: it goes by the object
+// name of the action that it shows. Empty for a view that shows no action.
+QString actionName(const QWidget* view);
+
 // Whether a child object counts as a subview: a widget that is neither a window nor part of the overlay.
 bool isSubview(const QObject* child);
 

@@ -1,8 +1,8 @@
 #include "presentation/markers/MarkerView.h"
 
+#include "platform/LoggedUrl.h"
 #include "platform/host/PassThroughView.h"
 #include "presentation/markers/BeaconView.h"
-#include "support/LoggedUrl.h"
 #include "support/Logger.h"
 #include "theme/NudgeTheme.h"
 #include "ui/Images.h"

@@ -110,6 +110,7 @@ void ViewTree::layOut() {
             layoutAnimation.reset();
         root_->placeAligned(laidOutIn_, Proposal::exactly(laidOutIn_.size()), Alignment::center);
         hasLaidOut_ = needsIdealSize_ = needsGeometryUpdate_ = true;
+        host_->didLayOut.notify();
     }
     layoutAnimation.reset();
 }

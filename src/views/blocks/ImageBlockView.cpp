@@ -1,6 +1,6 @@
 #include "views/blocks/ImageBlockView.h"
 
-#include "support/LoggedUrl.h"
+#include "platform/LoggedUrl.h"
 #include "support/Logger.h"
 #include "surveys/StepEnvironment.h"
 #include "theme/Colors.h"

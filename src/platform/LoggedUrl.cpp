@@ -1,4 +1,4 @@
-#include "support/LoggedUrl.h"
+#include "platform/LoggedUrl.h"
 
 #include <QRegularExpression>
 
