@@ -194,7 +194,9 @@ class ShortWindow : public Keyboard, public testing::WithParamInterface<ShortWin
 INSTANTIATE_TEST_SUITE_P(Heights, ShortWindow,
                          testing::Values(ShortWindowCase{"pin", 100, true}, ShortWindowCase{"tooltip", 100, true},
                                          ShortWindowCase{"popover", 100, false}, ShortWindowCase{"pin", 194, true},
-                                         ShortWindowCase{"tooltip", 194, true}, ShortWindowCase{"popover", 194, true}),
+                                         ShortWindowCase{"tooltip", 194, true}, ShortWindowCase{"popover", 194, true},
+                                         ShortWindowCase{"vertical", 100, true},
+                                         ShortWindowCase{"horizontal", 100, true}),
                          [](const auto& info) { return info.param.name + std::to_string(info.param.height); });
 
 // In a window a hundred pixels high, a pin or a tooltip scrolls whole so that its text shows above its button, and a
@@ -204,7 +206,8 @@ TEST_P(ShortWindow, TheTextOfANudgeStaysReadableOrTheNudgeWaits) {
     const auto& [name, height, isShown] = GetParam();
     const QJsonObject formFactor = name == "pin"       ? openPin("target")
                                    : name == "tooltip" ? markedTooltip("target")
-                                                       : popoverJson("center");
+                                   : name == "popover" ? popoverJson("center")
+                                                       : openPin("target", {{"layout", QString(name.c_str())}});
     QWidget window;
     auto* target = new QPushButton("Target", &window);
     target->setObjectName("target");
