@@ -112,6 +112,7 @@ TEST(ListQuestion, AShuffledListKeepsItsOrderAndTheConfiguredIndices) {
         screen.keyboard->endEditing();
         EXPECT_EQ(screen.lastAnswer(), answer("16", R"("E")", "why"));
         EXPECT_EQ(screen.labels().first(options.size()), shown.first(options.size())) << trial;
+        screen.savePng("shuffled-list-after-done");
     }
 }
 

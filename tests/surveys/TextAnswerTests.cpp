@@ -115,6 +115,7 @@ TEST(TextAnswer, ALongPasteIsKeptWholeAndNeverWrittenBack) {
         const int afterPaste = std::exchange(changes, 0);
         largestChange = 0;
         screen.type("ok");
+        screen.savePng("long-paste");
 
         EXPECT_EQ(editor->toPlainText(), pasted + "ok");
         EXPECT_EQ(screen.lastAnswer(), answer(pasted + "ok"));
