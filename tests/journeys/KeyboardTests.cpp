@@ -225,8 +225,15 @@ TEST_P(ShortWindow, TheTextOfANudgeStaysReadableOrTheNudgeWaits) {
     }
     probe.savePng(QString("short-window-%1%2").arg(name.c_str()).arg(height));
     ASSERT_EQ(probe.has(text), isShown);
-    if (!isShown)
+    if (!isShown) {
+        // It comes in the first window that has room for it.
+        QWidget taller;
+        taller.resize(390, 400);
+        showAndActivate(taller);
+        advanceClock(1s);
+        EXPECT_TRUE(ViewProbe(taller).has(text));
         return;
+    }
     // The title and at least a line of the text.
     const QRectF shown = probe.frame(text);
     EXPECT_TRUE(isInSight(probe, QRectF(shown.topLeft(), QSizeF(shown.width(), shown.height() / 2))));
