@@ -11,6 +11,7 @@
 #include "theme/WidgetShadow.h"
 #include "ui/HostingView.h"
 #include "views/blocks/TextAnimationCoordinator.h"
+#include "views/step/StepMetrics.h"
 
 #include <QtMath>
 
@@ -53,6 +54,9 @@ bool NudgeViewController::fitsWhole(PresentationEngagement& engagement, const Nu
         width = theme.popoverMaxContentWidth;
         room = theme.popoverMaxHeight.value_or(room);
     }
+    // Outside a dialog of the host's, a step that is too high scrolls, but only where its text stays readable.
+    if (!window->isModal())
+        return width > 0 && room >= readableStepHeight(theme);
     // Measured at its full height, which the window's height would otherwise cut.
     theme.modalMaxHeight = theme.popoverMaxHeight = std::nullopt;
     const StepContext context(request);

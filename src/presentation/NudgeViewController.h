@@ -27,7 +27,8 @@ public:
     const StepContext& context() const { return context_; }
     NudgeRenderRequest currentRequest() const override;
 
-    // Whether all of a modal, popover or banner step, laid out for the window, lies inside it: none of its text cut.
+    // Whether all of a modal, popover or banner step, laid out for the window, lies inside it: none of its text cut. A
+    // window that is not a dialog of the host's needs only room for the step's readable height, since the step scrolls.
     static bool fitsWhole(PresentationEngagement& engagement, const NudgeRenderRequest& request, const QWidget* window);
 
     // Null until a tooltip or a pin that has one is positioned.

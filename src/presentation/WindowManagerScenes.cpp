@@ -79,8 +79,10 @@ bool EngagementWindowManager::mustWaitForRoom(const NudgeRenderRequest& request)
     if (const ActiveNudgeView* entry = find(id); entry && isShownInFront(*entry))
         return false;
     QWidget* front = frontWindow(window_->windowScene());
-    if (!front || !front->isModal())
+    if (!front)
         return false;
+    if (!front->isModal())
+        return !request.nudge.isCarousel && !NudgeViewController::fitsWhole(engagement_, request, front);
     const bool othersLieBehind =
         window_->hostWindow() != front && std::ranges::any_of(activeNudgeViews_, [&](const auto& item) {
             return item.first != id && isShownInFront(item.second);

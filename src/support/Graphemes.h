@@ -11,6 +11,9 @@ qsizetype graphemeCount(const QString& text);
 QString truncatedPrefix(const QString& text, qsizetype count);
 QString truncatedSuffix(const QString& text, qsizetype count);
 
+// Looks at no more of the text than it takes to tell.
+bool hasMoreGraphemesThan(const QString& text, qsizetype count);
+
 // The position of the last grapheme boundary at or before `position`, found from the text up to there and the
 // character after: the cost does not grow with the rest of the text.
 qsizetype graphemeStartBefore(const QString& text, qsizetype position);

@@ -12,12 +12,21 @@ namespace {
 
 using Options = ListQuestion::Options;
 
-Options prepareDisplayedOptions(const SurveyListMeta& meta) {
+// Drawn once for the block, unless its options have changed since.
+QStringList shuffledLabels(const SurveyListBlock& block, NudgeKeyboardEditingState& keyboard) {
+    QStringList& drawn = keyboard.drawnOrders[block.uuid];
+    if (!std::ranges::is_permutation(drawn, block.meta.options)) {
+        drawn = block.meta.options;
+        std::shuffle(drawn.begin(), drawn.end(), *QRandomGenerator::global());
+    }
+    return drawn;
+}
+
+Options prepareDisplayedOptions(const SurveyListBlock& block, NudgeKeyboardEditingState& keyboard) {
+    const SurveyListMeta& meta = block.meta;
     Options options;
-    for (const QString& label : meta.options)
+    for (const QString& label : meta.isOrderRandom ? shuffledLabels(block, keyboard) : meta.options)
         options.append({.label = label});
-    if (meta.isOrderRandom)
-        std::shuffle(options.begin(), options.end(), *QRandomGenerator::global());
 
     const SurveyListOther other = meta.otherOption.value_or(SurveyListOther());
     if (other.enabled == true && other.label) {
@@ -46,7 +55,7 @@ StringMultiResponse storedChoices(const SurveyResponseStore& store, const QStrin
 ListQuestion::ListQuestion(SurveyListBlock block, std::shared_ptr<SurveyResponseStore> store,
                            std::shared_ptr<NudgeKeyboardEditingState> keyboard)
     : block_(std::move(block)), store_(std::move(store)), keyboard_(std::move(keyboard)),
-      displayedOptions_(prepareDisplayedOptions(block_.meta)) {
+      displayedOptions_(prepareDisplayedOptions(block_, *keyboard_)) {
     if (!selection().isEmpty())
         otherText_.set(storedChoices(*store_, block_.uuid, isSingleChoice()).otherText.value_or(QString()));
 }

@@ -2,7 +2,9 @@
 
 #include "support/Published.h"
 
+#include <QHash>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <optional>
@@ -29,6 +31,10 @@ public:
 
     // Without one, the whole keyboard counts.
     QPointer<QWidget> layoutWindow;
+
+    // The orders that shuffled list questions drew, by block. Editing builds the questions anew, and a question keeps
+    // the order that it first showed in for as long as the nudge's views.
+    QHash<QString, QStringList> drawnOrders;
 
     // Only the first gain of focus counts; a loss changes nothing.
     void textInputFocusChanged(bool focused, const std::optional<QString>& blockId);

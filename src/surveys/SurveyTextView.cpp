@@ -52,7 +52,8 @@ View SurveyTextShortView(const SurveyTextShortBlock& block) {
 }
 
 View SurveyTextField::body(const Environment& env) const {
-    const qsizetype overage = graphemeCount(*input.text) - maxAnswerLength;
+    const QString& text = *input.text;
+    const qsizetype overage = hasMoreGraphemesThan(text, maxAnswerLength) ? graphemeCount(text) - maxAnswerLength : 0;
     return VStack({.alignment = Alignment::leading, .spacing = 4},
                   {View(input).with(growing, input.isMultiline && isEditingMode(env)),
                    overage > 0 ? SurveyTextLengthError(env.get<NudgeThemeKey>(), overage) : EmptyView()});

@@ -27,7 +27,8 @@ struct EditorOptions {
 // A `QLineEdit`: as wide as offered, one line high.
 View TextField(const EditorOptions& options);
 
-// A `QPlainTextEdit` that takes all that it is offered and scrolls inside. Its ideal height is that of its text.
+// A `QPlainTextEdit` that takes all that it is offered and scrolls inside. Its ideal height is that of its text, up to
+// 2000 pixels.
 View TextEditor(const EditorOptions& options);
 
 } // namespace kestrelon

@@ -15,6 +15,12 @@ TEST(Graphemes, EachIsOneWhateverItFollows) {
             EXPECT_EQ(graphemeCount(text), 3) << text.toStdString();
             EXPECT_EQ(truncatedPrefix(text, 2), first + second);
             EXPECT_EQ(truncatedSuffix(text, 2), second + first);
+            // Only the start of a long text is looked at, and a plain start is counted apart.
+            const QString many = "ab" + (first + second).repeated(40);
+            EXPECT_EQ(truncatedPrefix(many, 5), "ab" + first + second + first);
+            EXPECT_EQ(graphemeCount(many), 82);
+            EXPECT_EQ(hasMoreGraphemesThan(many, 81), true);
+            EXPECT_EQ(hasMoreGraphemesThan(many, 82), false);
         }
     }
 }

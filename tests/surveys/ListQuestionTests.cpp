@@ -90,17 +90,30 @@ TEST(ListQuestion, ASingleChoiceAndADropdownRestoreOnlyASingleAnswerWhoseLabelTh
         }
 }
 
+// The editing layout builds the question anew, twice; the order is still the one drawn when it first showed.
 TEST(ListQuestion, AShuffledListKeepsItsOrderAndTheConfiguredIndices) {
     const QStringList options = QString("a b c d f g h i j k l m n o p q").split(' ');
-    const SurveyScreen screen({question({{"isOrderRandom", true}, {"options", QJsonArray::fromStringList(options)}})});
-    const QStringList shown = screen.labels();
-    EXPECT_EQ(shown.last(), "E");
-    EXPECT_THAT(shown.first(options.size()), testing::UnorderedElementsAreArray(options));
-    EXPECT_NE(shown.first(options.size()), options);
+    const QJsonObject shuffled = question({{"isOrderRandom", true}, {"options", QJsonArray::fromStringList(options)}});
+    for (int trial = 0; trial < 6; ++trial) {
+        const SurveyScreen screen({shuffled}, {.rebuildsForEditing = true});
+        const QStringList shown = screen.labels();
+        EXPECT_EQ(shown.last(), "E");
+        EXPECT_THAT(shown.first(options.size()), testing::UnorderedElementsAreArray(options));
+        EXPECT_NE(shown.first(options.size()), options);
 
-    screen.click("c");
-    EXPECT_EQ(screen.lastAnswer(), answer("2", R"("c")"));
-    EXPECT_EQ(screen.labels(), shown);
+        screen.click("c");
+        EXPECT_EQ(screen.lastAnswer(), answer("2", R"("c")"));
+        EXPECT_EQ(screen.labels(), shown);
+
+        screen.click("E");
+        screen.clickInput();
+        screen.type("why");
+        ASSERT_TRUE(screen.keyboard->isEditingMode.get());
+        screen.keyboard->endEditing();
+        EXPECT_EQ(screen.lastAnswer(), answer("16", R"("E")", "why"));
+        EXPECT_EQ(screen.labels().first(options.size()), shown.first(options.size())) << trial;
+        screen.savePng("shuffled-list-after-done");
+    }
 }
 
 TEST(ListQuestion, TheOtherOptionNeedsToBeEnabledAndToHaveALabelOfItsOwn) {

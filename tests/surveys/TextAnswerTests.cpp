@@ -96,6 +96,36 @@ TEST(TextAnswer, TheLimitCountsGraphemesAndCutsNothing) {
     EXPECT_EQ(marks.value(0).cursor.selectedText(), family + 'z');
 }
 
+// A pasted answer of a megabyte is the editor's alone: nothing of ours writes it back into the editor, and the counts
+// of the limit are right for scripts that are counted apart and for those that are not.
+TEST(TextAnswer, ALongPasteIsKeptWholeAndNeverWrittenBack) {
+    const QString line = "The maps could load faster when I am out of range.\n";
+    for (const QString& tail : {QString(), QString("e\u0301")}) {
+        const SurveyScreen screen({longTextJson("q")});
+        screen.clickInput();
+        auto* editor = qobject_cast<QPlainTextEdit*>(screen.input().widget);
+        qsizetype largestChange = 0;
+        int changes = 0;
+        QObject::connect(editor->document(), &QTextDocument::contentsChange, editor, [&](int, int removed, int added) {
+            largestChange = std::max<qsizetype>({largestChange, removed, added});
+            ++changes;
+        });
+        const QString pasted = line.repeated(20'000) + tail;
+        paste(screen, pasted);
+        const int afterPaste = std::exchange(changes, 0);
+        largestChange = 0;
+        screen.type("ok");
+        screen.savePng("long-paste");
+
+        EXPECT_EQ(editor->toPlainText(), pasted + "ok");
+        EXPECT_EQ(screen.lastAnswer(), answer(pasted + "ok"));
+        EXPECT_LE(afterPaste, 2);
+        EXPECT_EQ(changes, 2);
+        EXPECT_EQ(largestChange, 1);
+        EXPECT_TRUE(screen.has('-' + QString::number(pasted.size() - tail.size() / 2 + 2 - 1000)));
+    }
+}
+
 TEST(TextAnswer, TheEditedInputKeepsTheKeysAcrossTheEditingLayout) {
     const SurveyScreen screen({shortTextJson("other", {{"label", "First"}}), longTextJson("q", {{"prompt", "Why?"}})},
                               {.rebuildsForEditing = true});

@@ -109,6 +109,21 @@ TEST_P(EditorTest, TheHostAppsStyleChangesNothing) {
     }
 }
 
+// Laid out whole, an answer of a megabyte would be measured at every keystroke.
+TEST(TextEditor, ItsIdealHeightIsThatOfItsTextUpToATallWindow) {
+    const auto height = [](const QString& text) {
+        const View editor = TextEditor({.text = Binding<QString>::constant(text), .prompt = "editor"});
+        return ViewHarness(ScrollView(editor), {300, 600}).frame("editor").height();
+    };
+    const double oneLine = height("a");
+    EXPECT_GT(height("a\nb\nc"), oneLine + 20);
+    for (const QString& text : {QString("word ").repeated(400'000), QString("line\n").repeated(400'000)}) {
+        const double tall = height(text);
+        EXPECT_GE(tall, 2000);
+        EXPECT_LE(tall, 2010);
+    }
+}
+
 TEST(TextEditor, MarksTheTextFromAnOffsetOn) {
     const auto editor = [](const QString& text) {
         return TextEditor({.text = Binding<QString>::constant(text),

@@ -223,6 +223,36 @@ TEST(StepLayouts, HugeTextsAreShownCutWithAnEllipsis) {
     EXPECT_LE(step.card().width(), 360);
 }
 
+// A label of 10,000 letters, in words or as one, takes three lines of its button at most and ends in an ellipsis; a
+// screen reader still reads all of it, and the title, the text and the close button stay clear.
+TEST(StepLayouts, ALongButtonLabelStaysWithinItsNudge) {
+    const QString words = QString("Label words ").repeated(834).left(10'000);
+    const QString word(10'000, u'w');
+    const QList<QJsonObject> formFactors{modal("classic"),     modal("horizontal"),
+                                         modal("vertical"),    popoverJson("center"),
+                                         pinJson("feed"),      tooltipJson("feed"),
+                                         cardJson("feed"),     bannerJson(),
+                                         bannerJson("bottom"), bannerJson("top", {{"layout", "vertical"}})};
+    for (const QString& label : {words, word}) {
+        for (const QJsonObject& formFactor : formFactors) {
+            const ShownStep step(
+                stepJson(formFactor, {markdownJson("Text"), buttonJson(label), buttonJson("Go")}, {{"title", "Title"}}),
+                {.window = {1024, 768}});
+            const QRectF button = step.button(label);
+            const QString where = formFactor["type"].toString() + formFactor["layout"].toString();
+            EXPECT_TRUE(step.card().contains(button)) << qPrintable(where);
+            EXPECT_LE(button.height(), 100) << qPrintable(where);
+            EXPECT_FALSE(button.intersects(step.frame("Title"))) << qPrintable(where);
+            EXPECT_FALSE(button.intersects(step.frame("Text"))) << qPrintable(where);
+            if (step.has("Close")) {
+                EXPECT_FALSE(button.intersects(step.frame("Close"))) << qPrintable(where);
+            }
+            EXPECT_EQ(step.find("nudgeButton_" + label).label, label);
+        }
+    }
+    ShownStep(stepJson(modal("classic"), {markdownJson("Text"), buttonJson(words)})).savePng("long-button-label");
+}
+
 TEST(BannerLayout, ButtonsAndCloseButtonFollowTheDisplay) {
     const auto content = {markdownJson("Text"), buttonJson("Go"), buttonJson("No")};
     {

@@ -74,8 +74,11 @@ void EditorNode::configure(QWidget& widget) {
     applyStyle(widget);
     if (widget.accessibleName() != options().prompt)
         widget.setAccessibleName(options().prompt);
-    if (std::exchange(needsText_, false) && editorText() != text())
+    // What the editor wrote itself comes back as the very same text, unless a change from outside came with it.
+    if (std::exchange(needsText_, false) && !isWritten(text()) && editorText() != text()) {
+        written_ = {};
         setEditorText(text());
+    }
     applyOptions();
 
     if (!std::exchange(needsFocusChange_, false))
@@ -142,7 +145,13 @@ void EditorNode::textWasEdited() {
     if (isConfiguring_)
         return;
     const Binding<QString> binding = options().text;
-    binding.set(editorText());
+    written_ = editorText();
+    binding.set(written_);
+}
+
+// Comparing a long answer with itself at every keystroke would cost as much as the keystroke.
+bool EditorNode::isWritten(const QString& text) const {
+    return text.size() == written_.size() && text.constData() == written_.constData();
 }
 
 bool EditorNode::isBeingEdited() const {

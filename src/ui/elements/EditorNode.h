@@ -53,10 +53,13 @@ private:
     QString styleSheet() const;
     QColor selectionColor() const;
     void focusDidChange(bool hasFocus);
+    bool isWritten(const QString& text) const;
     void styleDidChange(QWidget& widget) final;
 
     std::optional<Props> props_;
     QFont font_;
+    // The text as the editor last wrote it through the binding.
+    QString written_;
     std::unique_ptr<QObject> watcher_;
     bool needsText_ = true;
     bool needsFocusChange_ = false;

@@ -13,6 +13,8 @@ namespace kestrelon {
 namespace {
 
 constexpr double idealWidth = 160;
+// Taller than any window: a longer text scrolls inside the editor.
+constexpr double maxIdealHeight = 2000;
 
 class LineEdit final : public QLineEdit {
 public:
@@ -107,9 +109,29 @@ class TextEditorNode final : public ui::EditorNode {
         const double insets = 2 * options().padding;
         // The editor rounds every line up to whole pixels.
         const double lineHeight = QFontMetricsF(font()).height();
-        const ui::TextContent content{text(), {}, font(), std::nullopt, std::ceil(lineHeight) - lineHeight};
         const double textWidth = width - insets < 1 ? idealWidth : width - insets;
-        return {width, ui::TextBlock(content, textWidth).size().height() + insets + 2};
+        const ui::TextContent content{idealHeightPart(text(), textWidth, lineHeight),
+                                      {},
+                                      font(),
+                                      std::nullopt,
+                                      std::ceil(lineHeight) - lineHeight};
+        const double height = std::min(ui::TextBlock(content, textWidth).size().height(), maxIdealHeight);
+        return {width, height + insets + 2};
+    }
+
+    // The start of the text that reaches the tallest ideal height: no more lines than that height holds, each of a
+    // character per pixel at most. A long answer is laid out by the editor alone, only where it is shown.
+    static QString idealHeightPart(const QString& text, double width, double lineHeight) {
+        const qsizetype lines = qCeil(maxIdealHeight / lineHeight) + 1;
+        qsizetype end = std::min(text.size(), lines * qCeil(width));
+        for (qsizetype line = 0, at = -1; line < lines; ++line) {
+            at = text.indexOf(u'\n', at + 1);
+            if (at < 0 || at >= end)
+                break;
+            if (line == lines - 1)
+                end = at;
+        }
+        return end == text.size() ? text : text.left(end);
     }
 };
 

@@ -25,6 +25,21 @@ QRectF ringBounds(const ViewNode& node) {
     return node.frame().adjusted(-ringReach, -ringReach, ringReach, ringReach);
 }
 
+// Where a control stands in reading order. One that is scrolled out of sight stands at the edge of the view that hides
+// it, so that Tab reaches it, and scrolls it into sight, before what lies beyond that view.
+QRectF readingFrame(const ViewNode& node) {
+    QRectF frame = node.frame();
+    for (const ViewNode* around = node.parent(); around; around = around->parent()) {
+        frame = around->childTransform().mapRect(frame);
+        if (around->clipsChildren()) {
+            const QRectF clip = around->frame();
+            frame.setCoords(frame.left(), std::clamp(frame.top(), clip.top(), clip.bottom()), frame.right(),
+                            std::clamp(frame.bottom(), clip.top(), clip.bottom()));
+        }
+    }
+    return frame;
+}
+
 QPainterPath grown(const QPainterPath& outline, double distance) {
     QPainterPathStroker stroker;
     stroker.setWidth(2 * distance);
@@ -145,7 +160,7 @@ std::vector<FocusChain::Stop> FocusChain::stops(bool isForward) const {
                 stops.back().identifier = element.identifier;
             continue;
         }
-        stops.push_back({node, element.frame, element.identifier});
+        stops.push_back({node, readingFrame(*node), element.identifier});
     }
     // A control joins the row of the one before it when it starts above that one's middle.
     std::ranges::stable_sort(stops, {}, [](const Stop& stop) { return stop.frame.top(); });

@@ -10,6 +10,7 @@
 #include "ui/Stacks.h"
 #include "ui/Text.h"
 #include "views/layouts/LayoutParts.h"
+#include "views/shared/ReadableHeight.h"
 #include "views/step/ActionsView.h"
 #include "views/step/CloseView.h"
 #include "views/step/FooterView.h"
@@ -52,11 +53,12 @@ struct Arrangement {
 
     View standard() const {
         const View content = FittingScrollView(contentColumn().fixedSize(false, true))
-                                 .frame({.maxHeight = metrics.stretchInFixedCard(), .alignment = Alignment::top})
-                                 .layoutPriority(1);
+                                 .frame({.maxHeight = metrics.stretchInFixedCard(), .alignment = Alignment::top});
         const View close = metrics.isCarousel ? EmptyView() : CloseView{engagement};
-        return VStack({.spacing = metrics.gaps},
-                      {content, metrics.isCarousel ? carouselFiller() : EmptyView(), bottomSection()})
+        const View column =
+            VStack({.spacing = metrics.gaps}, {readableHeight(content, metrics.readableHeight).layoutPriority(1),
+                                               metrics.isCarousel ? carouselFiller() : EmptyView(), bottomSection()});
+        return FittingScrollView(column)
             .frame({.maxWidth = infinity,
                     .minHeight = metrics.fixedCardHeight,
                     .maxHeight = metrics.maxHeight,

@@ -5,6 +5,7 @@
 #include "ui/ScrollView.h"
 #include "ui/Stacks.h"
 #include "views/layouts/LayoutParts.h"
+#include "views/shared/ReadableHeight.h"
 #include "views/shared/RoundedCorner.h"
 #include "views/step/CloseView.h"
 #include "views/step/FooterView.h"
@@ -56,11 +57,11 @@ struct Arrangement {
     // In a step that is higher than it may be, the title group scrolls and the buttons stay in reach.
     View contentColumn() const {
         const View scrolling = FittingScrollView(titleGroup())
-                                   .frame({.maxHeight = metrics.stretchInFixedCard(), .alignment = Alignment::top})
-                                   .layoutPriority(1);
-        return VStack({.alignment = Alignment::leading, .spacing = metrics.gaps},
-                      {scrolling, InlineFooterView{engagement}})
-            .padding(metrics.edgePadding);
+                                   .frame({.maxHeight = metrics.stretchInFixedCard(), .alignment = Alignment::top});
+        return FittingScrollView(
+            VStack({.alignment = Alignment::leading, .spacing = metrics.gaps},
+                   {readableHeight(scrolling, metrics.readableHeight).layoutPriority(1), InlineFooterView{engagement}})
+                .padding(metrics.edgePadding));
     }
 
     View titleGroup() const {

@@ -5,6 +5,7 @@
 #include "ui/ScrollView.h"
 #include "ui/Stacks.h"
 #include "views/layouts/LayoutParts.h"
+#include "views/shared/ReadableHeight.h"
 #include "views/shared/RoundedCorner.h"
 #include "views/step/CloseView.h"
 #include "views/step/FooterView.h"
@@ -29,7 +30,8 @@ struct Arrangement {
     View standard() const {
         const View content = FittingScrollView(column().fixedSize(false, !isKeyboardEditingLayout(env)))
                                  .frame({.maxHeight = metrics.stretchInFixedCard(), .alignment = Alignment::top});
-        return above(content, InlineFooterView{engagement}, metrics.gaps)
+        return FittingScrollView(
+                   above(readableHeight(content, metrics.readableHeight), InlineFooterView{engagement}, metrics.gaps))
             .frame({.height = metrics.fixedCardHeight, .alignment = Alignment::top});
     }
 

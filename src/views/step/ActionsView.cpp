@@ -37,9 +37,8 @@ QStringList textsOf(const SurveyResponse& response) {
     return {};
 }
 
-// Counting graphemes is slow, and a text never has more of them than code units.
 bool isOverlong(const QString& text) {
-    return text.size() > maxAnswerLength && graphemeCount(text) > maxAnswerLength;
+    return hasMoreGraphemesThan(text, maxAnswerLength);
 }
 
 std::vector<ButtonBlock> primaryButtonsFirst(const NudgeStep& step) {

@@ -14,6 +14,8 @@ namespace kestrelon {
 namespace {
 
 constexpr double minLabelHeight = 16;
+// A longer label ends in an ellipsis, so that the buttons leave the step its text; a screen reader reads it whole.
+constexpr int maxLabelLines = 3;
 constexpr Seconds tooltipDuration = 3s;
 
 } // namespace
@@ -43,6 +45,7 @@ View ButtonView::label(const QString& text, const NudgeTheme& theme) const {
     return Text(text)
         .font(resolveFont(theme.fontFamily, look.fontWeight, theme.fontSizeBase))
         .multilineTextAlignment(TextAlignment::center)
+        .lineLimit(maxLabelLines)
         .padding(look.padding)
         .frame({.maxWidth = infinity, .minHeight = std::max(look.height, 2 * look.padding + minLabelHeight)})
         .foregroundColor(disabled ? theme.contentDisabledColor : look.contentColor)

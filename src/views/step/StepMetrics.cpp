@@ -3,11 +3,15 @@
 #include "surveys/NudgeKeyboardEditingState.h"
 #include "surveys/StepEnvironment.h"
 #include "theme/NudgeTheme.h"
+#include "theme/ThemeFonts.h"
 #include "theme/ThemeValues.h"
 
 namespace kestrelon {
 
 namespace {
+
+// A title and three lines of text.
+constexpr int readableLines = 4;
 
 std::optional<double> configuredCardHeight(const FormFactor& formFactor) {
     const auto* card = formFactor.get<CardFormFactor>();
@@ -44,6 +48,12 @@ StepMetrics::StepMetrics(const Environment& env) {
     maxHeight = maxHeightOf(formFactor, theme);
     isCarousel = env.get<NudgeKey>().isCarousel;
     fixedCardHeight = isCarousel ? std::nullopt : configuredCardHeight(formFactor);
+    readableHeight = readableStepHeight(theme);
+}
+
+double readableStepHeight(const NudgeTheme& theme) {
+    const QFont text = resolveFont(theme.fontFamily, theme.fontWeightRegular, theme.fontSizeBase);
+    return 2 * theme.paddingV2.value_or(theme.padding) + readableLines * QFontMetricsF(text).height();
 }
 
 bool isKeyboardEditingLayout(const Environment& env) {
