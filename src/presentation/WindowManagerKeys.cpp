@@ -7,6 +7,7 @@
 #include "platform/MainQueue.h"
 #include "platform/host/ScreenReader.h"
 #include "presentation/NudgeBackgroundView.h"
+#include "presentation/NudgeEscape.h"
 #include "presentation/NudgeViewController.h"
 #include "presentation/PresentationEngagement.h"
 #include "presentation/cards/CardEmbedContentView.h"
@@ -15,6 +16,8 @@
 #include "surveys/NudgeKeyboardEditingState.h"
 #include "ui/HostingView.h"
 #include "ui/tree/FocusHistory.h"
+#include "ui/tree/ViewTree.h"
+#include "views/blocks/MarkdownDocument.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -64,18 +67,14 @@ bool contains(const QWidget* stop, const QWidget* widget) {
     return stop == widget || stop->isAncestorOf(widget);
 }
 
-// What a screen reader reads out: the nudge's text, or without any, all that it labels.
-QString summary(const AccessibilityElements& elements) {
-    QStringList texts;
-    QStringList labels;
-    for (const AccessibilityElement& element : elements) {
-        if (element.label.isEmpty())
-            continue;
-        labels << element.label;
-        if (element.role == AccessibilityRole::text)
-            texts << element.label;
-    }
-    return (texts.isEmpty() ? labels : texts).join(". ");
+// A modal nudge is a dialog, which screen readers name by its title as they name a page by its heading; without a
+// title, by all that it says.
+QString dialogName(const NudgeHostingController& controller) {
+    const NudgeRenderRequest request = controller.currentRequest();
+    const QString& title = request.nudge.steps.value(request.stepIndex).title;
+    if (const QString name = MarkdownDocument(title, {}, {}).plainText().simplified(); !name.isEmpty())
+        return name;
+    return spokenSummary(controller.hostingView()->tree().elements());
 }
 
 } // namespace
@@ -130,13 +129,17 @@ void EngagementWindowManager::makeReachable(ActiveNudgeView& entry) {
     HostingView* view = entry.viewController->hostingView();
     // Also where it closes nothing, Escape must not go on to the host's shortcuts or close its dialog.
     view->onEscape = [this, nudge = entry.renderRequest->nudge] { escape(nudge); };
-    if (entry.backgroundView)
+    if (entry.backgroundView) {
+        view->accessibleRole = QAccessible::Dialog;
+        view->spokenName = [controller = entry.viewController.get()] { return dialogName(*controller); };
         return view->trapFocus();
+    }
     view->accessibleRole = QAccessible::Notification;
+    view->spokenName = [view] { return spokenSummary(view->tree().elements()); };
     // Once the step has been built and laid out, which its view waits for.
     entry.announcement = MainQueue::after(0s, [view = QPointer(view)] {
         if (view && view->isVisible())
-            postAppearance(view, summary(view->accessibilityElements()));
+            postAppearance(view, spokenSummary(view->accessibilityElements()));
     });
 }
 
@@ -146,19 +149,22 @@ void EngagementWindowManager::escape(const Nudge& nudge) {
         return;
     NudgeViewController* controller = nudgeViewController(nudge.variantId);
     QWidget* view = entry->viewController->view();
-    // The editing layout looks like a page of its own, so Escape leaves only that.
-    if (controller && controller->context().keyboardEditingState->isEditingMode.peek()) {
-        controller->context().keyboardEditingState->endEditing();
-    } else if (MarkerView* marker = controller ? controller->markerView() : nullptr) {
+    QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : view;
+    if (!focused)
+        return;
+    MarkerView* marker = controller ? controller->markerView() : nullptr;
+    const auto fold = [this, &nudge, marker] {
         closeTooltipNudge(nudge);
         if (marker->touchArea() && marker->touchArea()->isVisible())
             marker->touchArea()->setFocus(Qt::OtherFocusReason);
-    } else if (nudge.isDismissible) {
-        engagement_.dismissNudge(nudge);
-    } else if (!entry->backgroundView && view) {
-        // What the user may not close, they may still leave.
-        ui::giveFocusToHost(*view->window());
-    }
+    };
+    kestrelon::escape({.nudge = nudge,
+                       .focusWindow = *focused->window(),
+                       .view = view,
+                       .editingState = controller ? controller->context().keyboardEditingState.get() : nullptr,
+                       .isModal = entry->backgroundView != nullptr,
+                       .fold = marker ? Task(fold) : Task()},
+                      engagement_);
 }
 
 } // namespace kestrelon

@@ -47,6 +47,10 @@ public:
     // they read out when it shows.
     QAccessible::Role accessibleRole = QAccessible::Pane;
 
+    // What screen readers call the view, asked each time that they read it. Without it, or where it answers nothing,
+    // they take the widget's accessible name.
+    std::function<QString()> spokenName;
+
     // Told `sizeThatFits({.width = width()})` after the first layout and whenever it has changed.
     std::function<void(QSizeF)> onIdealSizeChange;
 

@@ -24,6 +24,13 @@ public:
 
     QAccessible::Role role() const override { return host() ? host()->accessibleRole : QAccessible::Pane; }
 
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name && host() && host()->spokenName)
+            if (const QString name = host()->spokenName(); !name.isEmpty())
+                return name;
+        return QAccessibleWidget::text(kind);
+    }
+
     int childCount() const override { return static_cast<int>(elements().size()); }
 
     QAccessibleInterface* child(int index) const override {
