@@ -5,6 +5,8 @@
 #include "presentation/OverlayToolController.h"
 #include "targeting/TargetViewTracker.h"
 
+#include <QSet>
+
 #include <map>
 
 namespace kestrelon {
@@ -206,6 +208,8 @@ private:
     Subscription backgroundRemoval_;
     // The host's own setting, kept while a modal nudge overrides it.
     std::optional<bool> hostAccessibilityElementsHidden_;
+    // Those that Escape asked the engine to dismiss. One that the engine has closed meanwhile is closed once more.
+    QSet<qint64> escapedVariants_;
 
     std::vector<Subscription> observers_;
     // For completions that outlive the manager in a view which is deleted later.

@@ -163,8 +163,11 @@ void EngagementWindowManager::escape(const Nudge& nudge) {
                        .view = view,
                        .editingState = controller ? controller->context().keyboardEditingState.get() : nullptr,
                        .isModal = entry->backgroundView != nullptr,
-                       .fold = marker ? Task(fold) : Task()},
-                      engagement_);
+                       .fold = marker ? Task(fold) : Task(),
+                       .dismiss = [this, &nudge] {
+                           escapedVariants_.insert(nudge.variantId);
+                           engagement_.dismissNudge(nudge);
+                       }});
 }
 
 } // namespace kestrelon

@@ -42,8 +42,8 @@ void CardEmbedContentView::setContent(const CardNudgeContent& content) {
         kestrelon::escape({.nudge = nudge,
                            .focusWindow = *window(),
                            .view = this,
-                           .editingState = context.keyboardEditingState.get()},
-                          engagement);
+                           .editingState = context.keyboardEditingState.get(),
+                           .dismiss = [&] { engagement.dismissNudge(nudge); }});
     };
     fitHeight();
 }
