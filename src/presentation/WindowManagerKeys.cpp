@@ -4,8 +4,8 @@
 
 #include "presentation/EngagementWindowManager.h"
 
-#include "platform/MainQueue.h"
 #include "platform/host/ScreenReader.h"
+#include "platform/host/Views.h"
 #include "presentation/NudgeBackgroundView.h"
 #include "presentation/NudgeEscape.h"
 #include "presentation/NudgeViewController.h"
@@ -136,10 +136,19 @@ void EngagementWindowManager::makeReachable(ActiveNudgeView& entry) {
     }
     view->accessibleRole = QAccessible::Notification;
     view->spokenName = [view] { return spokenSummary(view->tree().elements()); };
-    // Once the step has been built and laid out, which its view waits for.
-    entry.announcement = MainQueue::after(0s, [view = QPointer(view)] {
-        if (view && view->isVisible())
-            postAppearance(view, spokenSummary(view->accessibilityElements()));
+    // Once, when the user can first see it: a step waits for its first placement, and a folded one for the user.
+    const auto announce = [view = QPointer(view)] {
+        if (!view || !view->isVisible() || alpha(view) == 0)
+            return false;
+        postAppearance(view, spokenSummary(view->accessibilityElements()));
+        return true;
+    };
+    auto* controller = dynamic_cast<NudgeViewController*>(entry.viewController.get());
+    if (!controller || announce())
+        return;
+    entry.announcement = controller->didReveal.connect([&entry, announce] {
+        if (announce())
+            entry.announcement.cancel();
     });
 }
 
