@@ -22,6 +22,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+#include <map>
+
 namespace kestrelon {
 namespace {
 
@@ -69,12 +71,19 @@ bool contains(const QWidget* stop, const QWidget* widget) {
 
 // A modal nudge is a dialog, which screen readers name by its title as they name a page by its heading; without a
 // title, by all that it says.
-QString dialogName(const NudgeHostingController& controller) {
-    const NudgeRenderRequest request = controller.currentRequest();
-    const QString& title = request.nudge.steps.value(request.stepIndex).title;
-    if (const QString name = MarkdownDocument(title, {}, {}).plainText().simplified(); !name.isEmpty())
-        return name;
-    return spokenSummary(controller.hostingView()->tree().elements());
+QString titleOf(const NudgeRenderRequest& request) {
+    return MarkdownDocument(request.nudge.steps.value(request.stepIndex).title, {}, {}).plainText().simplified();
+}
+
+// Screen readers ask for the name often, and a carousel's follows its page.
+std::function<QString()> dialogName(const NudgeHostingController& controller) {
+    return [&controller, titles = std::make_shared<std::map<int, QString>>()] {
+        const NudgeRenderRequest request = controller.currentRequest();
+        auto title = titles->find(request.stepIndex);
+        if (title == titles->end())
+            title = titles->emplace(request.stepIndex, titleOf(request)).first;
+        return title->second.isEmpty() ? spokenSummary(controller.hostingView()->tree().elements()) : title->second;
+    };
 }
 
 } // namespace
@@ -131,7 +140,7 @@ void EngagementWindowManager::makeReachable(ActiveNudgeView& entry) {
     view->onEscape = [this, nudge = entry.renderRequest->nudge] { escape(nudge); };
     if (entry.backgroundView) {
         view->accessibleRole = QAccessible::Dialog;
-        view->spokenName = [controller = entry.viewController.get()] { return dialogName(*controller); };
+        view->spokenName = dialogName(*entry.viewController);
         return view->trapFocus();
     }
     view->accessibleRole = QAccessible::Notification;

@@ -38,6 +38,15 @@ public:
         return child ? int(overlayWidgets().indexOf(child->object())) : -1;
     }
 
+    // As Qt's own window does: the first child that shows there.
+    QAccessibleInterface* childAt(int x, int y) const override {
+        for (int index = 0; index < childCount(); ++index)
+            if (QAccessibleInterface* found = child(index);
+                found && found->isValid() && !found->state().invisible && found->rect().contains(x, y))
+                return found;
+        return nullptr;
+    }
+
 private:
     bool isHidden() const { return accessibilityElementsHidden(widget()); }
 
