@@ -139,11 +139,11 @@ void EngagementWindowManager::makeReachable(ActiveNudgeView& entry) {
     // Also where it closes nothing, Escape must not go on to the host's shortcuts or close its dialog.
     view->onEscape = [this, nudge = entry.renderRequest->nudge] { escape(nudge); };
     if (entry.backgroundView) {
-        view->accessibleRole = QAccessible::Dialog;
+        view->accessibleRole = ScreenReaderRole::dialog;
         view->spokenName = dialogName(*entry.viewController);
         return view->trapFocus();
     }
-    view->accessibleRole = QAccessible::Notification;
+    view->accessibleRole = ScreenReaderRole::notification;
     view->spokenName = [view] { return spokenSummary(view->tree().elements()); };
     // Once, when the user can first see it: a step waits for its first placement, and a folded one for the user.
     const auto announce = [view = QPointer(view)] {

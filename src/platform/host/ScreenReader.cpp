@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QMainWindow>
 
+#include <array>
 #include <list>
 
 namespace kestrelon {
@@ -128,6 +129,11 @@ void post(QWidget* view, QAccessible::Event type) {
 } // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(installFactory)
+
+QAccessible::Role qtRole(ScreenReaderRole role) {
+    constexpr std::array roles{QAccessible::Pane, QAccessible::Dialog, QAccessible::Notification, QAccessible::Button};
+    return roles.at(static_cast<size_t>(role));
+}
 
 void postScreenChanged(QWidget* view) {
     if (view)

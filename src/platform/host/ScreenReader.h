@@ -8,6 +8,10 @@ class QWidget;
 
 namespace kestrelon {
 
+// What screen readers take one of our views for as a whole.
+enum class ScreenReaderRole { pane, dialog, notification, button };
+QAccessible::Role qtRole(ScreenReaderRole role);
+
 // Tells screen readers that new content has come up, starting at this view.
 void postScreenChanged(QWidget* view);
 

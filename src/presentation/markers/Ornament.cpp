@@ -61,7 +61,7 @@ QWidget* Ornament::touchArea() const {
 void Ornament::setOpens(HostingView* view) {
     if (!touchArea_ || !touchArea_->onEscape)
         return;
-    touchArea_->accessibleRole = QAccessible::Button;
+    touchArea_->accessibleRole = ScreenReaderRole::button;
     touchArea_->spokenName = [view = QPointer(view)] {
         return view ? spokenSummary(view->tree().elements()) : QString();
     };

@@ -22,7 +22,7 @@ public:
             QAccessible::deleteAccessibleInterface(id);
     }
 
-    QAccessible::Role role() const override { return host() ? host()->accessibleRole : QAccessible::Pane; }
+    QAccessible::Role role() const override { return qtRole(host() ? host()->accessibleRole : ScreenReaderRole::pane); }
 
     QString text(QAccessible::Text kind) const override {
         if (kind == QAccessible::Name && host() && host()->spokenName)
