@@ -140,6 +140,8 @@ private:
     QWidgetList keyboardStops(const QWidget& window) const;
     // Returns false when the key is not ours.
     bool moveFocusAmongNudges(QWidget& window, bool forward);
+    // What screen readers take the nudge for: a dialog where it is modal, else a notification.
+    void describeToScreenReaders(ActiveNudgeView& entry);
     // Escape for every nudge; the focus for a modal one, and for the others word to screen readers.
     void makeReachable(ActiveNudgeView& entry);
     void escape(const Nudge& nudge);

@@ -134,17 +134,24 @@ bool EngagementWindowManager::moveFocusAmongNudges(QWidget& window, bool forward
     return true;
 }
 
+// Before the view is shown, since screen readers keep the role that they first read.
+void EngagementWindowManager::describeToScreenReaders(ActiveNudgeView& entry) {
+    HostingView* view = entry.viewController->hostingView();
+    if (entry.backgroundView) {
+        view->accessibleRole = ScreenReaderRole::dialog;
+        view->spokenName = dialogName(*entry.viewController);
+    } else {
+        view->accessibleRole = ScreenReaderRole::notification;
+        view->spokenName = [view] { return spokenSummary(view->tree().elements()); };
+    }
+}
+
 void EngagementWindowManager::makeReachable(ActiveNudgeView& entry) {
     HostingView* view = entry.viewController->hostingView();
     // Also where it closes nothing, Escape must not go on to the host's shortcuts or close its dialog.
     view->onEscape = [this, nudge = entry.renderRequest->nudge] { escape(nudge); };
-    if (entry.backgroundView) {
-        view->accessibleRole = ScreenReaderRole::dialog;
-        view->spokenName = dialogName(*entry.viewController);
+    if (entry.backgroundView)
         return view->trapFocus();
-    }
-    view->accessibleRole = ScreenReaderRole::notification;
-    view->spokenName = [view] { return spokenSummary(view->tree().elements()); };
     // Once, when the user can first see it: a step waits for its first placement, and a folded one for the user.
     const auto announce = [view = QPointer(view)] {
         if (!view || !view->isVisible() || alpha(view) == 0)
