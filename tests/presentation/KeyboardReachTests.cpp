@@ -123,21 +123,44 @@ TEST_F(KeyboardReach, F6ReachesEveryKindEscapeClosesOrFoldsItAndTheFocusGoesBack
     }
 }
 
-TEST_F(KeyboardReach, EscapeOnAMarkerFoldsItsOpenTooltipAndThenLeavesTheMarker) {
-    showKind(1, tooltipJson("row8", {{"marker", markerJson("icon", {{"icon", "helpCircle"}})}}));
-    screen.pressKey(Qt::Key_F6);
-    ASSERT_TRUE(hasFocusIn(markerOf(1)));
-    screen.pressKey(Qt::Key_Return);
-    ASSERT_TRUE(isShown(1));
-    ASSERT_TRUE(hasFocusIn(markerOf(1)));
+// Escape on the sign means what it means in the nudge: a tooltip folds back into its marker, a pin closes. On a sign
+// whose nudge is folded, it leaves the sign.
+TEST_F(KeyboardReach, EscapeOnAnOpenNudgesSignMeansWhatItMeansInTheNudge) {
+    const struct {
+        std::string name;
+        QJsonObject formFactor;
+        bool closes;
+    } cases[]{
+        {"marker", tooltipJson("row8", {{"marker", markerJson("icon", {{"icon", "helpCircle"}})}}), false},
+        {"beacon", pinJson("row1", {{"pointer", QJsonObject{{"type", "beacon"}}}}), true},
+    };
+    for (const auto& [name, formFactor, closes] : cases) {
+        SCOPED_TRACE(name);
+        engagement.calls.clear();
+        host->nameField->setFocus();
+        const Nudge nudge = showKind(1, formFactor);
+        screen.pressKey(Qt::Key_F6);
+        QWidget* sign = markerOf(1) ? markerOf(1) : controller(1)->pointerView()->touchArea();
+        ASSERT_TRUE(hasFocusIn(sign));
+        screen.pressKey(Qt::Key_Return);
+        ASSERT_TRUE(isShown(1));
+        ASSERT_TRUE(hasFocusIn(sign));
 
-    screen.pressKey(Qt::Key_Escape);
-    EXPECT_FALSE(viewOf(1)->isVisible());
-    EXPECT_TRUE(hasFocusIn(markerOf(1)));
-    screen.pressKey(Qt::Key_Escape);
-    EXPECT_EQ(QApplication::focusWidget(), host->nameField);
-    EXPECT_THAT(engagement.calls, ElementsAre());
-    EXPECT_EQ(hostEscapes, 0);
+        screen.pressKey(Qt::Key_Escape);
+        if (closes) {
+            EXPECT_THAT(engagement.calls, ElementsAre("dismiss 1"));
+            closeStep(nudge);
+        } else {
+            EXPECT_FALSE(viewOf(1)->isVisible());
+            EXPECT_TRUE(hasFocusIn(sign));
+            EXPECT_THAT(engagement.calls, ElementsAre());
+            screen.pressKey(Qt::Key_Escape);
+            manager().removeAllNudgeViews();
+        }
+        EXPECT_EQ(QApplication::focusWidget(), host->nameField);
+        EXPECT_EQ(hostEscapes, 0);
+        advanceClock(1s);
+    }
 }
 
 // What a screen reader says of each kind: its role, and the name that it reads out when the nudge shows or has the
