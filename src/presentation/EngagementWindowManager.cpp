@@ -144,6 +144,8 @@ void EngagementWindowManager::dismissNudge(const Nudge& nudge, bool fromCloseSte
         dismissHostedNudge(nudge, fromCloseStep);
     else if (awaitedWindow)
         logger()->log(QString("Nudge %1 dismissed while waiting for a window; dropped its render").arg(id));
+    else if (escapedVariants_.remove(id))
+        logger()->log(QString("Nudge %1 was closed already when Escape dismissed it").arg(id));
     else
         logger()->warn("Unable to dismiss nudge, nudge is no longer active");
 }

@@ -5,6 +5,8 @@
 #include "presentation/OverlayToolController.h"
 #include "targeting/TargetViewTracker.h"
 
+#include <QSet>
+
 #include <map>
 
 namespace kestrelon {
@@ -138,6 +140,8 @@ private:
     QWidgetList keyboardStops(const QWidget& window) const;
     // Returns false when the key is not ours.
     bool moveFocusAmongNudges(QWidget& window, bool forward);
+    // What screen readers take the nudge for: a dialog where it is modal, else a notification.
+    void describeToScreenReaders(ActiveNudgeView& entry);
     // Escape for every nudge; the focus for a modal one, and for the others word to screen readers.
     void makeReachable(ActiveNudgeView& entry);
     void escape(const Nudge& nudge);
@@ -206,6 +210,8 @@ private:
     Subscription backgroundRemoval_;
     // The host's own setting, kept while a modal nudge overrides it.
     std::optional<bool> hostAccessibilityElementsHidden_;
+    // Those that Escape asked the engine to dismiss. One that the engine has closed meanwhile is closed once more.
+    QSet<qint64> escapedVariants_;
 
     std::vector<Subscription> observers_;
     // For completions that outlive the manager in a view which is deleted later.

@@ -141,9 +141,11 @@ QRectF NudgeViewController::ensureMarkerView(const QRectF& targetRect) {
     const auto* tooltip = formFactor().get<TooltipFormFactor>();
     if (!tooltip || !tooltip->marker)
         return targetRect;
-    if (!markerView_)
+    if (!markerView_) {
         markerView_ = std::make_unique<MarkerView>(*PassThroughView::containing(view()), *tooltip->marker, shownTheme_,
                                                    [this] { markerTapped(); });
+        markerView_->setOpens(hostingView());
+    }
     const QWidget* window = windowOf(view());
     const QRectF bounds = window ? QRectF(window->rect()).marginsRemoved(safeAreaInsets(window)) : QRectF();
     markerView_->updatePosition(targetRect, bounds);
@@ -179,9 +181,11 @@ void NudgeViewController::updatePointerView(NudgeAnchoredPosition position, cons
     const std::optional<Pointer> pointer = formFactor().pointer();
     if (!pointer)
         return;
-    if (!pointerView_)
+    if (!pointerView_) {
         pointerView_ = std::make_unique<PointerView>(*PassThroughView::containing(view()), view(), *pointer,
                                                      shownTheme_, [this] { markerTapped(); });
+        pointerView_->setOpens(hostingView());
+    }
     // The nudge lies on whole points, and its pointer must meet it there.
     position.x = contentFrame.x();
     position.y = contentFrame.y();

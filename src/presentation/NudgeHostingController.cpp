@@ -23,6 +23,7 @@ void NudgeHostingController::clearHostingView() {
         return;
     hostingView()->onIdealSizeChange = nullptr;
     hostingView()->onEscape = nullptr;
+    hostingView()->spokenName = nullptr;
     hostingView()->setRootView({});
 }
 

@@ -133,6 +133,7 @@ void NudgeViewController::reveal(const CSSShadow& shadow) {
         applyCssShadow(view(), shadow);
     }
     updateVisibility();
+    didReveal.notify();
 }
 
 } // namespace kestrelon

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Signal.h"
 #include "platform/TaskQueue.h"
 #include "presentation/NudgeAnchoredPosition.h"
 #include "presentation/NudgeFrames.h"
@@ -53,6 +54,8 @@ public:
     std::function<void(QWidget* target)> onTargetFound;
     // The user has opened or folded the nudge by its marker or beacon.
     std::function<void(bool isOpen)> onToggle;
+    // The nudge has been laid out and placed, and shows unless it is folded or its target is out of sight.
+    Signal<> didReveal;
 
 protected:
     void viewDidAppear() override;

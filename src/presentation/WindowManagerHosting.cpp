@@ -33,6 +33,7 @@ void EngagementWindowManager::renderInWindow(const NudgeRenderRequest& request, 
     ActiveNudgeView& entry = activate(request);
     auto* controller = new NudgeViewController(engagement_, request);
     entry.viewController.reset(controller);
+    describeToScreenReaders(entry);
     // A step that is only drawn again, as for a new theme, must not interrupt the typist.
     controller->context().keyboardEditingState->textInputFocusChanged(editedBlockId.has_value(), editedBlockId);
     controller->context().textAnimationCoordinator->onAllAnimationsComplete = onAnimationsComplete;
@@ -53,6 +54,7 @@ void EngagementWindowManager::renderCarousel(const NudgeRenderRequest& request) 
     ActiveNudgeView& entry = activate(request);
     auto* controller = new CarouselViewController(engagement_, request);
     entry.viewController.reset(controller);
+    describeToScreenReaders(entry);
     entry.carouselNavigationController = &controller->navigationController();
     window_->present(*controller);
     logger()->log(QString("Carousel nudge with variant ID: %1 rendered successfully").arg(id));

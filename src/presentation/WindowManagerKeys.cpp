@@ -4,9 +4,10 @@
 
 #include "presentation/EngagementWindowManager.h"
 
-#include "platform/MainQueue.h"
 #include "platform/host/ScreenReader.h"
+#include "platform/host/Views.h"
 #include "presentation/NudgeBackgroundView.h"
+#include "presentation/NudgeEscape.h"
 #include "presentation/NudgeViewController.h"
 #include "presentation/PresentationEngagement.h"
 #include "presentation/cards/CardEmbedContentView.h"
@@ -15,9 +16,13 @@
 #include "surveys/NudgeKeyboardEditingState.h"
 #include "ui/HostingView.h"
 #include "ui/tree/FocusHistory.h"
+#include "ui/tree/ViewTree.h"
+#include "views/blocks/MarkdownDocument.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+
+#include <map>
 
 namespace kestrelon {
 namespace {
@@ -64,18 +69,21 @@ bool contains(const QWidget* stop, const QWidget* widget) {
     return stop == widget || stop->isAncestorOf(widget);
 }
 
-// What a screen reader reads out: the nudge's text, or without any, all that it labels.
-QString summary(const AccessibilityElements& elements) {
-    QStringList texts;
-    QStringList labels;
-    for (const AccessibilityElement& element : elements) {
-        if (element.label.isEmpty())
-            continue;
-        labels << element.label;
-        if (element.role == AccessibilityRole::text)
-            texts << element.label;
-    }
-    return (texts.isEmpty() ? labels : texts).join(". ");
+// A modal nudge is a dialog, which screen readers name by its title as they name a page by its heading; without a
+// title, by all that it says.
+QString titleOf(const NudgeRenderRequest& request) {
+    return MarkdownDocument(request.nudge.steps.value(request.stepIndex).title, {}, {}).plainText().simplified();
+}
+
+// Screen readers ask for the name often, and a carousel's follows its page.
+std::function<QString()> dialogName(const NudgeHostingController& controller) {
+    return [&controller, titles = std::make_shared<std::map<int, QString>>()] {
+        const NudgeRenderRequest request = controller.currentRequest();
+        auto title = titles->find(request.stepIndex);
+        if (title == titles->end())
+            title = titles->emplace(request.stepIndex, titleOf(request)).first;
+        return title->second.isEmpty() ? spokenSummary(controller.hostingView()->tree().elements()) : title->second;
+    };
 }
 
 } // namespace
@@ -126,17 +134,37 @@ bool EngagementWindowManager::moveFocusAmongNudges(QWidget& window, bool forward
     return true;
 }
 
+// Before the view is shown, since screen readers keep the role that they first read.
+void EngagementWindowManager::describeToScreenReaders(ActiveNudgeView& entry) {
+    HostingView* view = entry.viewController->hostingView();
+    if (entry.backgroundView) {
+        view->accessibleRole = ScreenReaderRole::dialog;
+        view->spokenName = dialogName(*entry.viewController);
+    } else {
+        view->accessibleRole = ScreenReaderRole::notification;
+        view->spokenName = [view] { return spokenSummary(view->tree().elements()); };
+    }
+}
+
 void EngagementWindowManager::makeReachable(ActiveNudgeView& entry) {
     HostingView* view = entry.viewController->hostingView();
     // Also where it closes nothing, Escape must not go on to the host's shortcuts or close its dialog.
     view->onEscape = [this, nudge = entry.renderRequest->nudge] { escape(nudge); };
     if (entry.backgroundView)
         return view->trapFocus();
-    view->accessibleRole = QAccessible::Notification;
-    // Once the step has been built and laid out, which its view waits for.
-    entry.announcement = MainQueue::after(0s, [view = QPointer(view)] {
-        if (view && view->isVisible())
-            postAppearance(view, summary(view->accessibilityElements()));
+    // Once, when the user can first see it: a step waits for its first placement, and a folded one for the user.
+    const auto announce = [view = QPointer(view)] {
+        if (!view || !view->isVisible() || alpha(view) == 0)
+            return false;
+        postAppearance(view, spokenSummary(view->accessibilityElements()));
+        return true;
+    };
+    auto* controller = dynamic_cast<NudgeViewController*>(entry.viewController.get());
+    if (!controller || announce())
+        return;
+    entry.announcement = controller->didReveal.connect([&entry, announce] {
+        if (announce())
+            entry.announcement.cancel();
     });
 }
 
@@ -146,19 +174,25 @@ void EngagementWindowManager::escape(const Nudge& nudge) {
         return;
     NudgeViewController* controller = nudgeViewController(nudge.variantId);
     QWidget* view = entry->viewController->view();
-    // The editing layout looks like a page of its own, so Escape leaves only that.
-    if (controller && controller->context().keyboardEditingState->isEditingMode.peek()) {
-        controller->context().keyboardEditingState->endEditing();
-    } else if (MarkerView* marker = controller ? controller->markerView() : nullptr) {
+    QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : view;
+    if (!focused)
+        return;
+    MarkerView* marker = controller ? controller->markerView() : nullptr;
+    const auto fold = [this, &nudge, marker] {
         closeTooltipNudge(nudge);
         if (marker->touchArea() && marker->touchArea()->isVisible())
             marker->touchArea()->setFocus(Qt::OtherFocusReason);
-    } else if (nudge.isDismissible) {
-        engagement_.dismissNudge(nudge);
-    } else if (!entry->backgroundView && view) {
-        // What the user may not close, they may still leave.
-        ui::giveFocusToHost(*view->window());
-    }
+    };
+    kestrelon::escape({.nudge = nudge,
+                       .focusWindow = *focused->window(),
+                       .view = view,
+                       .editingState = controller ? controller->context().keyboardEditingState.get() : nullptr,
+                       .isModal = entry->backgroundView != nullptr,
+                       .fold = marker ? Task(fold) : Task(),
+                       .dismiss = [this, &nudge] {
+                           escapedVariants_.insert(nudge.variantId);
+                           engagement_.dismissNudge(nudge);
+                       }});
 }
 
 } // namespace kestrelon

@@ -25,4 +25,11 @@ using AccessibilityElements = std::vector<AccessibilityElement>;
 // Replaces the elements from `first` on by `whole`, labelled with all their labels. Controls among them stay, after it.
 void combineElements(AccessibilityElements& elements, size_t first, AccessibilityElement whole);
 
+// Texts as sentences, for a screen reader to read out in one go: a text that ends as a sentence does is followed by
+// the next after a space, any other by a full stop first.
+QString joinedAsSentences(const QStringList& texts);
+
+// What a screen reader reads out for a whole view: its texts, or without any, all that it labels.
+QString spokenSummary(const AccessibilityElements& elements);
+
 } // namespace kestrelon

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/Signal.h"
+#include "platform/host/ScreenReader.h"
 #include "ui/Accessibility.h"
 
-#include <QAccessible>
 #include <QWidget>
 
 namespace kestrelon {
@@ -46,7 +46,11 @@ public:
 
     // What screen readers take the view for: a pane, unless it is set to something else, such as a notification that
     // they read out when it shows.
-    QAccessible::Role accessibleRole = QAccessible::Pane;
+    ScreenReaderRole accessibleRole = ScreenReaderRole::pane;
+
+    // What screen readers call the view, asked each time that they read it. Without it, or where it answers nothing,
+    // they take the widget's accessible name.
+    std::function<QString()> spokenName;
 
     // Told `sizeThatFits({.width = width()})` after the first layout and whenever it has changed.
     std::function<void(QSizeF)> onIdealSizeChange;

@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -246,5 +247,27 @@ TEST_P(ShortWindow, TheTextOfANudgeStaysReadableOrTheNudgeWaits) {
     ASSERT_EQ(focusedName(), "Next");
     EXPECT_TRUE(isInSight(probe, probe.frame("nudgeButton_Next")));
 }
+
+// The engine closes every nudge, and the user presses Escape before its close has reached the window: the nudge goes,
+// and nothing is logged of the engine's second close.
+TEST_F(Keyboard, EscapeRightAfterClosingEverythingClosesTheNudgeOnce) {
+    sdk.serve({nudgeJson({step("Welcome", modalJson(), {markdownJson("A short tour"), buttonJson("Start")})})},
+              {{"theme", themeJson()}});
+    sdk.boot();
+    advanceClock(1s);
+    ASSERT_TRUE(screen.has("Welcome"));
+    ASSERT_TRUE(isOurs(QApplication::focusWidget()));
+
+    sdk.engagement->closeAll();
+    // Delivered at once, ahead of what the engine has posted.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(QApplication::focusWidget(), &escape);
+    advanceClock(1s);
+    EXPECT_FALSE(screen.has("Welcome"));
+    EXPECT_EQ(QApplication::focusWidget(), table);
+    EXPECT_EQ(hostKeys.count, 0);
+    EXPECT_THAT(loggedMessages(KestrelonLogLevel::warn), ElementsAre());
+}
+
 } // namespace
 } // namespace kestrelon::test

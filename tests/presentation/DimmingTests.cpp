@@ -5,6 +5,7 @@
 #include "presentation/markers/MarkerView.h"
 #include "presentation/markers/PointerView.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -98,6 +99,42 @@ TEST_F(Dimming, EachVariantTakesOnlyItsOwnDimmingAndModalityAway) {
     show(first.variantId, popoverJson("center"));
     EXPECT_FALSE(isDimmedAt(corner));
     EXPECT_FALSE(accessibilityElementsHidden(host.get()));
+}
+
+// A screen reader holds the window's accessible object for as long as the window lives, modal or not.
+TEST_F(Dimming, AModalHidesTheHostFromScreenReadersAndTheWindowsAccessibleObjectLivesOn) {
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(host.get());
+    ASSERT_TRUE(window);
+    const QAccessible::Role role = window->role();
+    const QAccessible::Id id = QAccessible::uniqueId(window);
+    const auto children = [&] {
+        QObjectList objects;
+        for (int index = 0; index < window->childCount(); ++index)
+            objects << window->child(index)->object();
+        return objects;
+    };
+    const auto reaches = [&](const QWidget* widget) {
+        return std::ranges::any_of(children(), [&](const QObject* child) {
+            return child == widget || qobject_cast<const QWidget*>(child)->isAncestorOf(widget);
+        });
+    };
+    ASSERT_TRUE(reaches(host->nameField));
+
+    for (int round = 0; round < 2; ++round) {
+        const Nudge nudge = show(1, modalJson(), {buttonJson("Next")});
+        ASSERT_TRUE(accessibilityElementsHidden(host.get()));
+        EXPECT_FALSE(reaches(host->nameField));
+        EXPECT_TRUE(reaches(controller(1)->view()));
+        EXPECT_EQ(window->indexOfChild(window->child(0)), 0);
+        closeStep(nudge);
+        advanceClock(1s);
+        ASSERT_FALSE(accessibilityElementsHidden(host.get()));
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(host.get()), window);
+        EXPECT_EQ(QAccessible::uniqueId(window), id);
+        EXPECT_EQ(window->role(), role);
+        EXPECT_TRUE(window->isValid());
+        EXPECT_TRUE(reaches(host->nameField));
+    }
 }
 
 TEST_F(Dimming, AMaskedPinLeavesAHoleThatFollowsItsTargetAndFoldsWithThePin) {

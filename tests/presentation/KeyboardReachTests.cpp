@@ -123,6 +123,97 @@ TEST_F(KeyboardReach, F6ReachesEveryKindEscapeClosesOrFoldsItAndTheFocusGoesBack
     }
 }
 
+// Escape on the sign means what it means in the nudge: a tooltip folds back into its marker, a pin closes. On a sign
+// whose nudge is folded, it leaves the sign.
+TEST_F(KeyboardReach, EscapeOnAnOpenNudgesSignMeansWhatItMeansInTheNudge) {
+    const struct {
+        std::string name;
+        QJsonObject formFactor;
+        bool closes;
+    } cases[]{
+        {"marker", tooltipJson("row8", {{"marker", markerJson("icon", {{"icon", "helpCircle"}})}}), false},
+        {"beacon", pinJson("row1", {{"pointer", QJsonObject{{"type", "beacon"}}}}), true},
+    };
+    for (const auto& [name, formFactor, closes] : cases) {
+        SCOPED_TRACE(name);
+        engagement.calls.clear();
+        host->nameField->setFocus();
+        const Nudge nudge = showKind(1, formFactor);
+        screen.pressKey(Qt::Key_F6);
+        QWidget* sign = markerOf(1) ? markerOf(1) : controller(1)->pointerView()->touchArea();
+        ASSERT_TRUE(hasFocusIn(sign));
+        screen.pressKey(Qt::Key_Return);
+        ASSERT_TRUE(isShown(1));
+        ASSERT_TRUE(hasFocusIn(sign));
+
+        screen.pressKey(Qt::Key_Escape);
+        if (closes) {
+            EXPECT_THAT(engagement.calls, ElementsAre("dismiss 1"));
+            closeStep(nudge);
+        } else {
+            EXPECT_FALSE(viewOf(1)->isVisible());
+            EXPECT_TRUE(hasFocusIn(sign));
+            EXPECT_THAT(engagement.calls, ElementsAre());
+            screen.pressKey(Qt::Key_Escape);
+            manager().removeAllNudgeViews();
+        }
+        EXPECT_EQ(QApplication::focusWidget(), host->nameField);
+        EXPECT_EQ(hostEscapes, 0);
+        advanceClock(1s);
+    }
+}
+
+// What a screen reader says of each kind: its role, and the name that it reads out when the nudge shows or has the
+// focus. Announcements read the nudge's texts as sentences.
+TEST_F(KeyboardReach, ScreenReadersReadEachKindByItsRoleAndName) {
+    struct Case {
+        std::string name;
+        QJsonObject formFactor;
+        QString title;
+        QJsonObject nudge = {};
+        QAccessible::Role role = QAccessible::Notification;
+        QString spoken = {};
+    };
+    const QJsonObject marker{{"marker", markerJson("icon", {{"icon", "helpCircle"}})}};
+    const Case cases[]{
+        {"modal", modalJson(), "Welcome", {}, QAccessible::Dialog, "Welcome"},
+        {"modal without a title", modalJson(), "", {}, QAccessible::Dialog, "Hello"},
+        {"carousel", modalJson(), "Page *one*", {{"isCarousel", true}}, QAccessible::Dialog, "Page one"},
+        {"survey", modalJson(), "How was it?", {{"type", "survey"}}, QAccessible::Dialog, "How was it?"},
+        {"popover", popoverJson("center"), "Title", {}, QAccessible::Notification, "Title. Hello"},
+        {"banner",
+         bannerJson("top"),
+         "Click New to add someone.",
+         {},
+         QAccessible::Notification,
+         "Click New to add someone. Hello"},
+        {"tooltip", tooltipJson("row8", marker), "Why?", {}, QAccessible::Notification, "Why? Hello"},
+    };
+    for (const Case& kind : cases) {
+        SCOPED_TRACE(kind.name);
+        host->nameField->setFocus();
+        render(makeNudge(
+            1, {stepJson(kind.formFactor, {markdownJson("Hello"), buttonJson("Next")}, {{"title", kind.title}})},
+            kind.nudge));
+        settle();
+        if (QWidget* sign = markerOf(1)) {
+            // The marker is a button named by what it opens, folded or open.
+            const QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(sign);
+            EXPECT_EQ(accessible->role(), QAccessible::Button);
+            EXPECT_EQ(accessible->text(QAccessible::Name), kind.spoken);
+            screen.pressKey(Qt::Key_F6);
+            screen.pressKey(Qt::Key_Return);
+            ASSERT_TRUE(isShown(1));
+        }
+        const QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(viewOf(1));
+        ASSERT_TRUE(accessible);
+        EXPECT_EQ(accessible->role(), kind.role);
+        EXPECT_EQ(accessible->text(QAccessible::Name), kind.spoken);
+        manager().removeAllNudgeViews();
+        advanceClock(1s);
+    }
+}
+
 TEST_F(KeyboardReach, AFoldedPinIsReachedByItsBeaconWhichOpensIt) {
     const Nudge nudge = showKind(1, pinJson("row1", {{"pointer", QJsonObject{{"type", "beacon"}}}}));
     ASSERT_FALSE(viewOf(1)->isVisible());

@@ -4,32 +4,53 @@
 #include "platform/host/PassThroughView.h"
 
 #include <QAccessibleWidget>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QMainWindow>
 
+#include <array>
 #include <list>
 
 namespace kestrelon {
 namespace {
 
 constexpr auto isHiddenProperty = "_kestrelon_accessibilityElementsHidden";
-// True from the moment that the window's accessible object is deleted until someone asks for a new one.
-constexpr auto isUnreadProperty = "_kestrelon_accessibilityUnread";
 
-// Takes the place of the window's own accessible object, with only the overlay's widgets for children.
-class OverlayOnlyWindow final : public QAccessibleWidget {
+// A window of the host as screen readers see it. It is what Qt would make for the window, but while the host is
+// hidden its children are only the overlay's widgets. It lives as long as the window, whatever is hidden and shown,
+// so that a screen reader, or the host, may hold it and go on using it.
+class HostWindow final : public QAccessibleWidget {
 public:
-    explicit OverlayOnlyWindow(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
+    HostWindow(QWidget* window, QAccessible::Role role) : QAccessibleWidget(window, role) {}
 
-    int childCount() const override { return int(overlayWidgets().size()); }
+    int childCount() const override {
+        return isHidden() ? int(overlayWidgets().size()) : QAccessibleWidget::childCount();
+    }
 
     QAccessibleInterface* child(int index) const override {
+        if (!isHidden())
+            return QAccessibleWidget::child(index);
         return QAccessible::queryAccessibleInterface(overlayWidgets().value(index));
     }
 
     int indexOfChild(const QAccessibleInterface* child) const override {
+        if (!isHidden())
+            return QAccessibleWidget::indexOfChild(child);
         return child ? int(overlayWidgets().indexOf(child->object())) : -1;
     }
 
+    // As Qt's own window does: the first child that shows there.
+    QAccessibleInterface* childAt(int x, int y) const override {
+        for (int index = 0; index < childCount(); ++index)
+            if (QAccessibleInterface* found = child(index);
+                found && found->isValid() && !found->state().invisible && found->rect().contains(x, y))
+                return found;
+        return nullptr;
+    }
+
 private:
+    bool isHidden() const { return accessibilityElementsHidden(widget()); }
+
     QObjectList overlayWidgets() const {
         QObjectList widgets = widget()->children();
         widgets.removeIf(
@@ -38,11 +59,57 @@ private:
     }
 };
 
-// Qt asks here first whenever it needs an accessible object. Null leaves the making to Qt.
+// The role that Qt gives a window of this class, for the classes whose windows Qt shows plainly. Any other class of
+// Qt's own, a message box say, keeps what Qt makes for it.
+std::optional<QAccessible::Role> plainWindowRole(const QWidget& window) {
+    for (const QMetaObject* meta = window.metaObject(); meta; meta = meta->superClass()) {
+        if (meta == &QMainWindow::staticMetaObject)
+            return QAccessible::Window;
+        if (meta == &QDialog::staticMetaObject)
+            return QAccessible::Dialog;
+        if (meta == &QWidget::staticMetaObject)
+            return QAccessible::Client;
+        // Qt's classes, and only they, are named with a leading Q.
+        if (meta->className()[0] == 'Q')
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// Qt asks the factories that came last first, for the object's own class and then for each class it derives from.
+// Null leaves the making to the others.
 QAccessibleInterface* makeAccessible(const QString&, QObject* object) {
-    if (object->property(isUnreadProperty).toBool())
-        object->setProperty(isUnreadProperty, false);
-    return object->property(isHiddenProperty).toBool() ? new OverlayOnlyWindow(static_cast<QWidget*>(object)) : nullptr;
+    auto* window = object->isWidgetType() ? static_cast<QWidget*>(object) : nullptr;
+    if (!window || !window->isWindow() || !(window->windowType() == Qt::Window || window->windowType() == Qt::Dialog))
+        return nullptr;
+    const std::optional<QAccessible::Role> role = plainWindowRole(*window);
+    return role ? new HostWindow(window, *role) : nullptr;
+}
+
+// Qt installs its own factory after the application's start routines, and would then be asked before this one for a
+// window of one of Qt's own classes. A widget is polished before it first shows, and a window makes its accessible
+// object as it shows, so this one goes last once the first widget is polished.
+class FactoryOrder final : public QObject {
+public:
+    FactoryOrder() : QObject(qApp) {
+        QAccessible::installFactory(makeAccessible);
+        qApp->installEventFilter(this);
+    }
+
+private:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Polish) {
+            QAccessible::removeFactory(makeAccessible);
+            QAccessible::installFactory(makeAccessible);
+            deleteLater();
+            qApp->removeEventFilter(this);
+        }
+        return false;
+    }
+};
+
+void installFactory() {
+    new FactoryOrder;
 }
 
 using Listener = std::function<void(QAccessible::Event, QWidget*)>;
@@ -60,6 +127,13 @@ void post(QWidget* view, QAccessible::Event type) {
 }
 
 } // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(installFactory)
+
+QAccessible::Role qtRole(ScreenReaderRole role) {
+    constexpr std::array roles{QAccessible::Pane, QAccessible::Dialog, QAccessible::Notification, QAccessible::Button};
+    return roles.at(static_cast<size_t>(role));
+}
 
 void postScreenChanged(QWidget* view) {
     if (view)
@@ -82,15 +156,10 @@ bool accessibilityElementsHidden(const QWidget* window) {
     return window && window->property(isHiddenProperty).toBool();
 }
 
-// Qt keeps a little memory for each accessible object that a window ever had, so none is made that nobody reads.
+// The window's accessible object stays the same one: only what it lists as its children changes.
 void setAccessibilityElementsHidden(QWidget* window, bool isHidden) {
     if (!window || accessibilityElementsHidden(window) == isHidden)
         return;
-    if (!window->property(isUnreadProperty).toBool())
-        if (QAccessibleInterface* current = QAccessible::queryAccessibleInterface(window))
-            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(current));
-    QAccessible::installFactory(makeAccessible);
-    window->setProperty(isUnreadProperty, true);
     window->setProperty(isHiddenProperty, isHidden);
     if (QAccessible::isActive())
         post(window, QAccessible::ObjectReorder);

@@ -8,6 +8,10 @@ class QWidget;
 
 namespace kestrelon {
 
+// What screen readers take one of our views for as a whole.
+enum class ScreenReaderRole { pane, dialog, notification, button };
+QAccessible::Role qtRole(ScreenReaderRole role);
+
 // Tells screen readers that new content has come up, starting at this view.
 void postScreenChanged(QWidget* view);
 
@@ -19,7 +23,9 @@ void postAppearance(QWidget* view, const QString& text);
 // no display that tests run on has; this is how a test hears them.
 Subscription listenToScreenReaderEvents(std::function<void(QAccessible::Event, QWidget*)> listener);
 
-// While hidden, screen readers find nothing in the host's window but the overlay. The host's widgets are not touched.
+// While hidden, screen readers find nothing in the host's window but the overlay. The host's widgets are not touched,
+// and the window's accessible object stays the one that a screen reader may hold. A window whose accessible object
+// the host makes itself is read as the host made it.
 bool accessibilityElementsHidden(const QWidget* window);
 void setAccessibilityElementsHidden(QWidget* window, bool isHidden);
 

@@ -1,13 +1,13 @@
 #include "presentation/cards/CardEmbedContentView.h"
 
 #include "platform/host/Views.h"
+#include "presentation/NudgeEscape.h"
 #include "presentation/NudgeView.h"
 #include "presentation/PresentationEngagement.h"
 #include "presentation/cards/CardEmbedKeyboardDismiss.h"
 #include "presentation/cards/CardLayout.h"
 #include "presentation/cards/CardNudgeContent.h"
 #include "surveys/NudgeKeyboardEditingState.h"
-#include "ui/tree/FocusHistory.h"
 
 namespace kestrelon {
 namespace {
@@ -39,12 +39,11 @@ void CardEmbedContentView::setContent(const CardNudgeContent& content) {
     dismissGesture_ = CardEmbedKeyboardDismiss::installDismissGesture(this, content.context.keyboardEditingState);
     variantId_ = request.nudge.variantId;
     onEscape = [this, &engagement = content.engagement, nudge = request.nudge, context = content.context] {
-        if (context.keyboardEditingState->isEditingMode.peek())
-            context.keyboardEditingState->endEditing();
-        else if (nudge.isDismissible)
-            engagement.dismissNudge(nudge);
-        else
-            ui::giveFocusToHost(*window());
+        kestrelon::escape({.nudge = nudge,
+                           .focusWindow = *window(),
+                           .view = this,
+                           .editingState = context.keyboardEditingState.get(),
+                           .dismiss = [&] { engagement.dismissNudge(nudge); }});
     };
     fitHeight();
 }

@@ -6,6 +6,7 @@
 #include "ui/HostingView.h"
 #include "ui/Ui.h"
 #include "ui/tree/FocusHistory.h"
+#include "ui/tree/ViewTree.h"
 
 namespace kestrelon {
 namespace {
@@ -30,7 +31,8 @@ Ornament::Ornament(PassThroughView& container, const QWidget* sibling, const Tas
     setUserInteractionEnabled(picture_, false);
     picture_->setFocusPolicy(Qt::NoFocus);
     touchArea_->setFocusPolicy(onTap ? Qt::TabFocus : Qt::NoFocus);
-    // Escape leaves the sign, and goes no further: it is not the host's key while the sign has the focus.
+    // Until the sign knows what it opens, Escape leaves it, and goes no further: it is not the host's key while the
+    // sign has the focus.
     if (onTap)
         touchArea_->onEscape = [area = touchArea_] {
             if (area)
@@ -54,6 +56,21 @@ Ornament::~Ornament() {
 
 QWidget* Ornament::touchArea() const {
     return touchArea_;
+}
+
+void Ornament::setOpens(HostingView* view) {
+    if (!touchArea_ || !touchArea_->onEscape)
+        return;
+    touchArea_->accessibleRole = ScreenReaderRole::button;
+    touchArea_->spokenName = [view = QPointer(view)] {
+        return view ? spokenSummary(view->tree().elements()) : QString();
+    };
+    touchArea_->onEscape = [view = QPointer(view), area = touchArea_] {
+        if (view && view->onEscape)
+            view->onEscape();
+        else if (area)
+            ui::giveFocusToHost(*area->window());
+    };
 }
 
 void Ornament::setHidden(bool isHidden) {

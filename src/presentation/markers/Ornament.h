@@ -23,6 +23,10 @@ public:
     // What takes the clicks, and the focus by Tab or F6 when the sign can be tapped. Null once the host has deleted it.
     QWidget* touchArea() const;
 
+    // What the sign opens. Screen readers call the sign by what that says, and Escape on the sign means what it means
+    // in that view.
+    void setOpens(HostingView* view);
+
     // A hidden one takes no clicks and animates nothing.
     void setHidden(bool isHidden);
     bool isHidden() const;

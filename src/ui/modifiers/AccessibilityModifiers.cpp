@@ -86,6 +86,33 @@ void combineElements(AccessibilityElements& elements, size_t first, Accessibilit
     elements.insert(elements.end(), controls.begin(), controls.end());
 }
 
+QString joinedAsSentences(const QStringList& texts) {
+    static const QString endings = QStringLiteral(".!?:;\u2026\u3002\uFF01\uFF1F");
+    QString joined;
+    for (const QString& text : texts) {
+        const QString trimmed = text.trimmed();
+        if (trimmed.isEmpty())
+            continue;
+        if (!joined.isEmpty())
+            joined += endings.contains(joined.back()) ? QStringLiteral(" ") : QStringLiteral(". ");
+        joined += trimmed;
+    }
+    return joined;
+}
+
+QString spokenSummary(const AccessibilityElements& elements) {
+    QStringList texts;
+    QStringList labels;
+    for (const AccessibilityElement& element : elements) {
+        if (element.label.isEmpty())
+            continue;
+        labels << element.label;
+        if (element.role == AccessibilityRole::text)
+            texts << element.label;
+    }
+    return joinedAsSentences(texts.isEmpty() ? labels : texts);
+}
+
 View View::accessibilityLabel(const QString& label) const {
     return ui::modified<AccessibilityNode>(*this, {.label = label});
 }

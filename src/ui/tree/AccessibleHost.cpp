@@ -22,7 +22,14 @@ public:
             QAccessible::deleteAccessibleInterface(id);
     }
 
-    QAccessible::Role role() const override { return host() ? host()->accessibleRole : QAccessible::Pane; }
+    QAccessible::Role role() const override { return qtRole(host() ? host()->accessibleRole : ScreenReaderRole::pane); }
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name && host() && host()->spokenName)
+            if (const QString name = host()->spokenName(); !name.isEmpty())
+                return name;
+        return QAccessibleWidget::text(kind);
+    }
 
     int childCount() const override { return static_cast<int>(elements().size()); }
 

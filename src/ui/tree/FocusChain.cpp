@@ -162,7 +162,8 @@ std::vector<FocusChain::Stop> FocusChain::stops(bool isForward) const {
         }
         stops.push_back({node, readingFrame(*node), element.identifier});
     }
-    // A control joins the row of the one before it when it starts above that one's middle.
+    // Sorted by their tops, a control joins a row when it starts above the middle of the row's first control, the
+    // highest of the row; within a row, the leftmost comes first.
     std::ranges::stable_sort(stops, {}, [](const Stop& stop) { return stop.frame.top(); });
     for (auto row = stops.begin(); row != stops.end();) {
         const double middle = row->frame.center().y();

@@ -1,10 +1,12 @@
 #include "ui/tree/FocusHistory.h"
 
+#include "platform/MainQueue.h"
 #include "ui/HostingView.h"
 
 #include <QApplication>
 #include <QPointer>
-#include <QTimer>
+
+#include <map>
 
 namespace kestrelon::ui {
 
@@ -63,12 +65,31 @@ QWidget* nextHostWidget(QWidget& window, QWidget* from) {
     return nullptr;
 }
 
-// The widget that lent the focus, if it can take it back; else the one after it.
-QWidget* lender(QWidget& window) {
-    if (QWidget* widget =
-            latest([&](const QWidget* widget) { return widget->window() == &window && canFocus(*widget); }))
+using Candidates = std::function<bool(const QWidget*)>;
+
+// Where the focus goes when it leaves one of ours: to the latest of the candidates in the window to have had it, if
+// that one can take it back, or else, where `mayPass`, to the host's widget that follows it in the window's Tab order.
+QWidget* heir(QWidget& window, const Candidates& isCandidate, bool mayPass = true) {
+    const auto isCandidateIn = [&](const QWidget* widget) {
+        return widget->window() == &window && isCandidate(widget);
+    };
+    if (QWidget* widget = latest([&](const QWidget* widget) { return isCandidateIn(widget) && canFocus(*widget); }))
         return widget;
-    return nextHostWidget(window, latest([&](const QWidget* widget) { return widget->window() == &window; }));
+    return mayPass ? nextHostWidget(window, latest(isCandidateIn)) : nullptr;
+}
+
+bool anyWidget(const QWidget*) {
+    return true;
+}
+
+bool isHosts(const QWidget* widget) {
+    return !isOurs(widget);
+}
+
+// The latest return of the focus in each window. A later one takes the place of one that has not run yet.
+std::map<const QWidget*, Subscription>& pendingReturns() {
+    static auto& returns = *new std::map<const QWidget*, Subscription>;
+    return returns;
 }
 
 } // namespace
@@ -88,24 +109,20 @@ void giveFocusBack(const QWidget& view) {
     if (!view.isAncestorOf(last))
         return;
     history().removeIf([&](const QPointer<QWidget>& widget) { return widget && view.isAncestorOf(widget); });
-    if (QWidget* widget =
-            latest([&](const QWidget* widget) { return widget->window() == window && canFocus(*widget); }))
+    if (QWidget* widget = heir(*window, anyWidget, false))
         return widget->setFocus(Qt::OtherFocusReason);
     last->clearFocus();
     // The widget that lent the focus may be hidden only until the host has its place back, which takes it up again.
-    QTimer::singleShot(0, window, [window = QPointer(window)] {
+    pendingReturns()[window] = MainQueue::after(0s, [window = QPointer(window)] {
         if (window && !window->focusWidget())
-            if (QWidget* widget = lender(*window))
+            if (QWidget* widget = heir(*window, anyWidget))
                 widget->setFocus(Qt::OtherFocusReason);
     });
 }
 
 bool giveFocusToHost(QWidget& window) {
     record(window.focusWidget());
-    const auto isHostsIn = [&](const QWidget* widget) { return widget->window() == &window && !isOurs(widget); };
-    QWidget* widget = latest([&](const QWidget* widget) { return isHostsIn(widget) && canFocus(*widget); });
-    if (!widget)
-        widget = nextHostWidget(window, latest(isHostsIn));
+    QWidget* widget = heir(window, isHosts);
     if (widget)
         widget->setFocus(Qt::OtherFocusReason);
     return widget != nullptr;

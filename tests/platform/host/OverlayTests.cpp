@@ -196,12 +196,22 @@ TEST_F(OverlayTest, ScreenReadersSeeOnlyTheOverlayWhileTheHostIsHidden) {
     QWidget* modal = redTile({0, 0, 100, 100});
     layer.addSubview(modal);
 
+    const auto objectAt = [&](const QWidget* widget) {
+        const QPoint center = widget->mapToGlobal(widget->rect().center());
+        const QAccessibleInterface* found =
+            QAccessible::queryAccessibleInterface(&host)->childAt(center.x(), center.y());
+        return found ? found->object() : nullptr;
+    };
+
     setAccessibilityElementsHidden(&host, true);
     EXPECT_TRUE(accessibilityElementsHidden(&host));
     EXPECT_THAT(accessibleChildren(), ElementsAre(modal));
+    EXPECT_EQ(objectAt(modal), modal);
     setAccessibilityElementsHidden(&host, false);
     EXPECT_FALSE(accessibilityElementsHidden(&host));
     EXPECT_THAT(accessibleChildren(), testing::Contains(host.centralWidget()));
+    modal->hide();
+    EXPECT_EQ(objectAt(host.centralWidget()), host.centralWidget());
 }
 
 struct RecordingController : ViewController {
