@@ -151,6 +151,21 @@ TEST(Painting, SymbolsAreDrawnInTheInheritedColourAndUnknownOnesLogged) {
     EXPECT_EQ(colorsIn(screen.screenshot()).size(), 1);
 }
 
+TEST(Painting, ForwardAndBackwardChevronsPointAlongTheLayout) {
+    const auto shot = [](const QString& name, Qt::LayoutDirection direction) {
+        const ViewHarness screen(ResizableSymbol(name), {40, 40});
+        screen.window().setLayoutDirection(direction);
+        return screen.screenshot();
+    };
+    const QImage right = shot("chevron.right", Qt::LeftToRight);
+    const QImage left = shot("chevron.left", Qt::LeftToRight);
+    ASSERT_NE(right, left);
+    EXPECT_EQ(shot("chevron.forward", Qt::LeftToRight), right);
+    EXPECT_EQ(shot("chevron.forward", Qt::RightToLeft), left);
+    EXPECT_EQ(shot("chevron.backward", Qt::RightToLeft), right);
+    EXPECT_EQ(shot("chevron.right", Qt::RightToLeft), right);
+}
+
 TEST(Painting, AnimationsRunOnTheClockAndRemovedViewsFadeOut) {
     const auto isOn = std::make_shared<Published<bool>>();
     const ViewHarness screen(Body([isOn](const Environment&) {
