@@ -57,13 +57,18 @@ TEST(StepLayouts, EachLayoutHasItsOwnPlaceForMedia) {
         EXPECT_LT(step.picture().bottom(), step.frame("Title").top());
         EXPECT_EQ(step.frame("Close").topRight(), QPointF(360, 0));
     }
-    for (const auto& [side, buttonLeft] : {std::pair{QJsonValue("left"), 196}, {QJsonValue(), 12}}) {
-        const ShownStep step(stepJson(modal("horizontal", {{"mediaPosition", side}}), content));
-        EXPECT_NEAR(step.picture().width(), 176, 1);
-        EXPECT_NEAR(step.picture().center().y(), step.card().center().y(), 1.5);
-        EXPECT_EQ(step.button("Go").left(), buttonLeft);
-        EXPECT_EQ(step.button("Go").width(), 152);
-    }
+    // The media's side is the screen's, in a right-to-left window too; there the close button is at the left.
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft})
+        for (const auto& [side, buttonLeft] : {std::pair{QJsonValue("left"), 196}, {QJsonValue(), 12}}) {
+            const ShownStep step(stepJson(modal("horizontal", {{"mediaPosition", side}}), content));
+            step.window().setLayoutDirection(direction);
+            const double cardLeft = step.card().left();
+            EXPECT_NEAR(step.picture().width(), 176, 1);
+            EXPECT_NEAR(step.picture().center().y(), step.card().center().y(), 1.5);
+            EXPECT_EQ(step.button("Go").left() - cardLeft, buttonLeft) << direction;
+            EXPECT_EQ(step.button("Go").width(), 152);
+            EXPECT_FALSE(step.frame("Close").intersects(step.frame("Title"))) << direction;
+        }
 }
 
 TEST(StepLayouts, TheCloseButtonSitsInItsCornerAndCoversNoText) {
