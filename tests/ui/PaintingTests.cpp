@@ -166,6 +166,21 @@ TEST(Painting, ForwardAndBackwardChevronsPointAlongTheLayout) {
     EXPECT_EQ(shot("chevron.right", Qt::RightToLeft), right);
 }
 
+TEST(Painting, RightToLeftASwitchThatIsOnHasItsKnobAtTheLeft) {
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        const ViewHarness screen(EmptyView(), {200, 60});
+        screen.window().setLayoutDirection(direction);
+        screen.setView(Toggle(Binding<bool>::constant(true), Text("on")).frame({.width = 120}));
+        const QRectF toggle = screen.find("on").frame;
+        const double trackCentre = direction == Qt::RightToLeft ? toggle.left() + 23 : toggle.right() - 23;
+        const double towardsTrailing = direction == Qt::RightToLeft ? -1 : 1;
+        EXPECT_EQ(screen.pixel({trackCentre + 9 * towardsTrailing, toggle.center().y()}), QColor(Qt::white))
+            << direction;
+        EXPECT_EQ(screen.pixel({trackCentre - 9 * towardsTrailing, toggle.center().y()}), QColor(52, 199, 89))
+            << direction;
+    }
+}
+
 TEST(Painting, AnimationsRunOnTheClockAndRemovedViewsFadeOut) {
     const auto isOn = std::make_shared<Published<bool>>();
     const ViewHarness screen(Body([isOn](const Environment&) {
