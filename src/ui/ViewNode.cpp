@@ -50,7 +50,8 @@ void ViewNode::place(QPointF origin, const Proposal& proposal) {
     QRectF bounds(origin, sizeThatFits(proposal));
     // Layouts place from the left; in a right-to-left parent that is the right, so the origin is mirrored once here,
     // within the parent's frame, and no layout has to know the direction.
-    if (placing && placing->isMirrored)
+    // A root is placed by its hosting view, which may be laid out from inside another tree's layout.
+    if (parent_ && placing && placing->isMirrored)
         bounds.moveLeft(placing->bounds.left() + placing->bounds.right() - bounds.right());
     const bool mirrors = mirrorsLayout();
     if (!needsLayout_ && bounds == frame_.target() && proposal == placedProposal_ && mirrors == wasMirrored_)
