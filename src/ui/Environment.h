@@ -104,7 +104,9 @@ private:
     std::shared_ptr<const Entry> innermost_;
 };
 
-enum class TextAlignment { leading, center, trailing };
+// `natural` puts each paragraph at the leading edge of its own writing direction, which its first strong letter
+// decides; `leading` and `trailing` are those of the layout, whatever the text.
+enum class TextAlignment { leading, center, trailing, natural };
 
 // The keys behind the inherited modifiers of `View`, for elements that draw text or take input themselves.
 
@@ -125,8 +127,19 @@ struct TintKey {
 
 struct TextAlignmentKey {
     using Value = TextAlignment;
-    static Value defaultValue() { return TextAlignment::leading; }
+    static Value defaultValue() { return TextAlignment::natural; }
 };
+
+// Which edge is leading. The hosting view takes it from its widget, which follows its window unless the host set
+// another; stacks, frames, paddings, alignments and text follow it.
+struct LayoutDirectionKey {
+    using Value = Qt::LayoutDirection;
+    static Value defaultValue() { return Qt::LeftToRight; }
+};
+
+inline bool isRightToLeft(const Environment& env) {
+    return env.get<LayoutDirectionKey>() == Qt::RightToLeft;
+}
 
 struct LineLimitKey {
     using Value = std::optional<int>;

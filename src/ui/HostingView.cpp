@@ -87,6 +87,7 @@ int HostingView::heightForWidth(int width) const {
 
 void HostingView::followScreenTraits() {
     tree_->root()->setTraits(screenTraits(this));
+    tree_->root()->setLayoutDirection(layoutDirection());
 }
 
 bool HostingView::event(QEvent* event) {
@@ -99,6 +100,7 @@ bool HostingView::event(QEvent* event) {
         [[fallthrough]];
     case QEvent::Resize:
     case QEvent::ContentsRectChange:
+    case QEvent::LayoutDirectionChange:
         followScreenTraits();
         tree_->refresh();
         break;

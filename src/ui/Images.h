@@ -7,7 +7,8 @@ class QImage;
 namespace kestrelon {
 
 // A system symbol such as "xmark" or "star.fill", in the inherited colour, sized and weighted by the inherited
-// font. The names are listed in painting/Symbols.cpp.
+// font. The names are listed in painting/Symbols.cpp; "chevron.forward" and "chevron.backward" point to the trailing
+// and the leading edge.
 View Symbol(const QString& name);
 
 // The same, as large as fits into what it is offered.

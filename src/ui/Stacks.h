@@ -41,7 +41,9 @@ requires(!std::is_arithmetic_v<Items>) View ForEach(const Items& items, const Ma
 
 struct GeometryProxy {
     QSizeF size;
-    QMarginsF safeAreaInsets; // Those of the hosting view. Views are never inset by them on their own.
+    // Those of the hosting view, with leading as left, as `View::padding` takes them. Views are never inset by them
+    // on their own.
+    QMarginsF safeAreaInsets;
 };
 
 // Takes all that it is offered, and shows at its top leading corner what `content` makes of that.

@@ -90,6 +90,7 @@ public:
     View frame(const Frame& frame) const;
     View padding(double length = defaultPadding) const;
     View padding(Edge edges, double length = defaultPadding) const;
+    // The left margin is the leading one, on the right in a right-to-left layout.
     View padding(const QMarginsF& margins) const;
     // Takes the ideal length on these axes, whatever is offered.
     View fixedSize(bool horizontal = true, bool vertical = true) const;

@@ -23,6 +23,13 @@ double saneLength(double length) {
     return length > 0 ? std::min(length, maxLength) : 0;
 }
 
+// The node whose `layout` is running, which its children are placed in. Layout runs on the main thread alone.
+struct Placing {
+    QRectF bounds;
+    bool isMirrored;
+};
+const Placing* placing = nullptr;
+
 } // namespace
 
 QSizeF ViewNode::sizeThatFits(const Proposal& proposal) {
@@ -40,13 +47,27 @@ QSizeF ViewNode::sizeThatFits(const Proposal& proposal) {
 void ViewNode::place(QPointF origin, const Proposal& proposal) {
     if (isEmpty())
         return;
-    const QRectF bounds(origin, sizeThatFits(proposal));
-    if (!needsLayout_ && bounds == frame_.target() && proposal == placedProposal_)
+    QRectF bounds(origin, sizeThatFits(proposal));
+    // Layouts place from the left; in a right-to-left parent that is the right, so the origin is mirrored once here,
+    // within the parent's frame, and no layout has to know the direction.
+    // A root is placed by its hosting view, which may be laid out from inside another tree's layout.
+    if (parent_ && placing && placing->isMirrored)
+        bounds.moveLeft(placing->bounds.left() + placing->bounds.right() - bounds.right());
+    const bool mirrors = mirrorsLayout();
+    if (!needsLayout_ && bounds == frame_.target() && proposal == placedProposal_ && mirrors == wasMirrored_)
         return;
     needsLayout_ = false;
     placedProposal_ = proposal;
+    wasMirrored_ = mirrors;
     moveFrame(bounds);
+    const Placing inside{bounds, mirrors};
+    const Placing* outside = std::exchange(placing, &inside);
     layout(bounds, proposal);
+    placing = outside;
+}
+
+bool ViewNode::mirrorsLayout() const {
+    return isRightToLeft(environment_);
 }
 
 void ViewNode::placeAligned(const QRectF& bounds, const Proposal& proposal, Alignment alignment) {

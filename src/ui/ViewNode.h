@@ -87,8 +87,12 @@ public:
 
     // Has no side effects, and is asked several times for each layout; a side may be 0 or very large.
     virtual QSizeF measure(const Proposal& proposal);
-    // Places the children in `bounds`, the node's new frame.
+    // Places the children in `bounds`, the node's new frame, as if leading were left: in a right-to-left layout
+    // `place` mirrors what the children are given within `bounds`.
     virtual void layout(const QRectF& bounds, const Proposal& proposal);
+    // Whether `place` mirrors the children that `layout` places. False for a node that places them where something
+    // else has already decided, in the host's coordinates.
+    virtual bool mirrorsLayout() const;
     // True for what takes no part in a layout, such as a body that returned nothing.
     virtual bool isEmpty() const;
     virtual double layoutPriority() const;
@@ -236,6 +240,7 @@ private:
     mutable std::optional<QRectF> paintBounds_;
     bool isPlaced_ = false;
     bool needsLayout_ = true;
+    bool wasMirrored_ = false;
 };
 
 namespace ui {

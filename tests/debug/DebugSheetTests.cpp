@@ -83,5 +83,22 @@ TEST(DebugNudgeListView, OffersARefreshWhenNothingIsLoaded) {
     EXPECT_EQ(refreshes, 1);
 }
 
+TEST(DebugNudgeListView, RightToLeftItsRowsRunFromTheRight) {
+    const ViewHarness harness(EmptyView());
+    harness.window().setLayoutDirection(Qt::RightToLeft);
+    harness.setView(DebugNudgeListView{
+        2,
+        {{.id = 1, .title = "Welcome tour"}, {.id = 2, .title = QString::fromUtf8("\u05E1\u05E7\u05E8")}},
+        {},
+        {},
+        {}});
+    harness.savePng("debug-list-right-to-left");
+    const double middle = harness.window().width() / 2.0;
+    for (const QString& title : {QString("Welcome tour"), QString::fromUtf8("\u05E1\u05E7\u05E8")})
+        EXPECT_GT(harness.find(title).frame.right(), middle);
+    const QRectF search = harness.frame("Search");
+    EXPECT_GT(search.right(), middle);
+}
+
 } // namespace
 } // namespace kestrelon::test

@@ -71,6 +71,18 @@ TEST_F(Anchoring, TheEngineIsAskedOnceForTheSameInputsAndItsAnswerIsApplied) {
     EXPECT_EQ(controller(1)->pointerView()->frame().topLeft(), QPointF(24, frameOf(1).bottom()));
 }
 
+TEST_F(Anchoring, RightToLeftTheEngineMeasuresAndPlacesOnTheScreenAsItIs) {
+    host->setLayoutDirection(Qt::RightToLeft);
+    answerWith("Promise.resolve({ x: 12, y: 300, placement: 'bottom-start', isHidden: false })");
+    show(1, pinJson("titleLabel", {{"isOpenByDefault", true}}));
+    settle();
+    const QRect target = frameInWindow(host->titleLabel);
+    ASSERT_EQ(questions().size(), 1);
+    EXPECT_EQ(questions()[0].toArray()[0].toObject()["x"].toInt(), target.x());
+    // The answer's x is the left edge, however the window runs.
+    EXPECT_EQ(frameOf(1).topLeft(), QPoint(12, 300));
+}
+
 // Small targets close to the window's side, in the host's own Qt widgets.
 TEST_F(Anchoring, AnArrowPointsAtTheCentreOfASmallTargetByTheWindowsSide) {
     host->setStatusBar(new QStatusBar);

@@ -53,22 +53,56 @@ protected:
     }
 
     const Nudge tour = carousel({page("One"), page("Two", {{"titleAlignment", "end"}}), page("Three")});
+
+    // Right to left, the pages lie the other way: the next one comes with a drag to the right.
+    void swipesTurnThePages(Qt::LayoutDirection direction) {
+        host->setLayoutDirection(direction);
+        render(tour);
+        const int towardsTrailing = direction == Qt::RightToLeft ? -1 : 1;
+        // Where a title at rest begins: the titles are aligned to the leading edge.
+        const auto leadingX = [&](const QString& title) {
+            return direction == Qt::RightToLeft ? screen.frame(title).right() : screen.frame(title).left();
+        };
+        const double restingX = leadingX("One");
+        const std::tuple<int, QString, std::optional<int>> swipes[]{
+            {120, "One", {}},  {-50, "One", {}},    {-51, "Two", 1}, {50, "Two", {}},
+            {-80, "Three", 2}, {-150, "Three", {}}, {80, "Two", 1},
+        };
+        for (const auto& [distance, title, step] : swipes) {
+            SCOPED_TRACE(distance);
+            swipe(distance * towardsTrailing);
+            EXPECT_THAT(screen.labels().filter(QRegularExpression("One|Two|Three")), ElementsAre(title));
+            EXPECT_EQ(sent(), step ? QString(R"([7,{"type":"go_to_step","value":%1},null])").arg(*step) : "");
+            EXPECT_TRUE(title == "Two" || leadingX(title) == restingX);
+            // The second page's title is aligned to the end, which puts the close button at the leading corner.
+            const bool isCloseAtLeading = title == "Two";
+            EXPECT_EQ(screen.frame("Close").x() < 100, isCloseAtLeading == (direction == Qt::LeftToRight));
+        }
+    }
 };
 
 TEST_F(Carousel, ASwipeOfMoreThanFiftyPointsTurnsThePageAndTellsTheEngine) {
+    swipesTurnThePages(Qt::LeftToRight);
+}
+
+TEST_F(Carousel, RightToLeftASwipeTowardsTheLeadingEdgeTurnsToTheNextPage) {
+    swipesTurnThePages(Qt::RightToLeft);
+}
+
+TEST_F(Carousel, RightToLeftTheLeftArrowTurnsToTheNextPage) {
+    host->setLayoutDirection(Qt::RightToLeft);
     render(tour);
-    const double restingX = screen.frame("One").x();
-    const std::tuple<int, QString, std::optional<int>> swipes[]{
-        {120, "One", {}},  {-50, "One", {}},    {-51, "Two", 1}, {50, "Two", {}},
-        {-80, "Three", 2}, {-150, "Three", {}}, {80, "Two", 1},
+    screen.pressKey(Qt::Key_Tab);
+    const std::tuple<Qt::Key, QString, std::optional<int>> keys[]{
+        {Qt::Key_Right, "One", {}},  {Qt::Key_Left, "Two", 1},  {Qt::Key_PageDown, "Three", 2},
+        {Qt::Key_Left, "Three", {}}, {Qt::Key_Right, "Two", 1}, {Qt::Key_PageUp, "One", 0},
     };
-    for (const auto& [distance, title, step] : swipes) {
-        SCOPED_TRACE(distance);
-        swipe(distance);
-        EXPECT_THAT(screen.labels().filter(QRegularExpression("One|Two|Three")), ElementsAre(title));
+    for (const auto& [key, title, step] : keys) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        screen.pressKey(key);
+        advanceClock(0.4s);
+        EXPECT_THAT(screen.labels().filter(QRegularExpression("^(One|Two|Three)$")), ElementsAre(title));
         EXPECT_EQ(sent(), step ? QString(R"([7,{"type":"go_to_step","value":%1},null])").arg(*step) : "");
-        EXPECT_TRUE(title == "Two" || screen.frame(title).x() == restingX);
-        EXPECT_EQ(screen.frame("Close").x() < 100, title == "Two");
     }
 }
 

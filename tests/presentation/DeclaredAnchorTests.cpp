@@ -91,6 +91,17 @@ TEST_F(DeclaredAnchors, TheTriggerLeavesAtOnceAndTheRegistrationAfterAMomentOrWi
     EXPECT_FALSE(isRegistered());
 }
 
+TEST_F(DeclaredAnchors, RightToLeftACardKeepsItsLeftMarginAndItsEndOnTheLeadingAndTrailingSides) {
+    host->setLayoutDirection(Qt::RightToLeft);
+    declare(host->primaryButton);
+    const QRect button = frameInWindow(host->primaryButton);
+    show(1, cardJson("offer", "before", {{"cardMargin", cardMargin(0, 0, 6, 12)}}));
+    EXPECT_EQ(cardFrame(), QRect(button.x(), button.y(), button.width() - 12, cardFrame().height()));
+    show(1, cardJson("offer", "after",
+                     {{"cardWidth", fixedLength(240)}, {"cardHeight", fixedLength(150)}, {"alignment", "end"}}));
+    EXPECT_EQ(cardFrame(), QRect(button.x(), button.bottom() + 1, 240, 150));
+}
+
 TEST_F(DeclaredAnchors, ACardGoesBeforeAfterOrInPlaceOfTheContent) {
     declare(host->primaryButton);
     const QRect button = frameInWindow(host->primaryButton);

@@ -103,10 +103,16 @@ TEST_F(InlineCards, SizeAndAlignmentDecideTheFrameAndNeverWidenTheWindow) {
         {sized(1e12, "center"), 16, row.width() - 24},
         {{{"cardWidth", QJsonObject{{"type", "fixed"}}}}, 0, row.width()},
     };
-    for (const auto& [extra, x, width] : cases) {
-        show(1, cardJson("primaryButton", "after", extra));
-        EXPECT_EQ(QPoint(frameOf(1).x() - row.x(), frameOf(1).width()), QPoint(x, width));
+    // Right to left, the left margin and the start are on the right: each frame is the mirror image of its own.
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        host->setLayoutDirection(direction);
+        for (const auto& [extra, x, width] : cases) {
+            show(1, cardJson("primaryButton", "after", extra));
+            const int leadingX = direction == Qt::RightToLeft ? row.width() - x - width : x;
+            EXPECT_EQ(QPoint(frameOf(1).x() - row.x(), frameOf(1).width()), QPoint(leadingX, width)) << direction;
+        }
     }
+    host->setLayoutDirection(Qt::LeftToRight);
     for (const auto& [asked, height] : {std::pair(150.0, 150), std::pair(0.5, 1)}) {
         show(1, cardJson("primaryButton", "after", {{"cardHeight", fixedLength(asked)}}));
         EXPECT_EQ(frameOf(1).height(), height);

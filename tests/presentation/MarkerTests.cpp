@@ -50,8 +50,13 @@ TEST_F(Markers, AMarkerSitsBesideItsTargetOrOverIt) {
         {markerJson("beacon", positioned("left", "1e300", "-1e300")), {0, 0, 20, 20}},
         {markerJson("beacon", {{"elementIsMarker", true}}), {100, 300, 80, 40}},
     };
-    for (const auto& [json, frame] : cases)
-        EXPECT_EQ(marker(json)->frame(), frame);
+    // The file names the sides as they are on the screen, so a right-to-left window keeps them.
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        host->setLayoutDirection(direction);
+        for (const auto& [json, frame] : cases)
+            EXPECT_EQ(marker(json)->frame(), frame) << direction;
+    }
+    host->setLayoutDirection(Qt::LeftToRight);
     // Without room on its side, on the other one; without room on either, inside the window over the target.
     EXPECT_EQ(marker(markerJson(), {330, 300, 60, 40})->frame(), QRectF(308, 310, 20, 20));
     EXPECT_EQ(marker(markerJson("beacon", positioned("left", "0", "0")), {0, 300, 390, 40})->frame(),

@@ -47,10 +47,14 @@ TEST_F(NudgeLayout, PopoversKeepSixteenPointsInsideTheSafeAreaAndCentreOnTheWind
         {"left-center", {left, middle}}, {"center", {centre, middle}},        {"right-center", {right, middle}},
         {"bottom-left", {left, bottom}}, {"bottom-center", {centre, bottom}}, {"bottom-right", {right, bottom}},
     };
-    for (const auto& [position, origin] : origins) {
-        show(1, popoverJson(position));
-        EXPECT_EQ(frameOf(1), QRect(origin, size)) << position.toStdString();
-        EXPECT_TRUE(isShown(1));
+    // The positions name the sides of the screen, which a right-to-left window keeps.
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        host->setLayoutDirection(direction);
+        for (const auto& [position, origin] : origins) {
+            show(1, popoverJson(position));
+            EXPECT_EQ(frameOf(1), QRect(origin, size)) << position.toStdString() << direction;
+            EXPECT_TRUE(isShown(1));
+        }
     }
 }
 

@@ -110,5 +110,32 @@ TEST(Rating, OneRowFillsTheWidthAboveItsLabelsAndWrappedRowsAreCentredBetweenThe
     EXPECT_EQ(screen.frame("High").top(), screen.frame("10").bottom() + 8);
 }
 
+TEST(Rating, RightToLeftAScaleRunsFromTheRightWithItsLowerLabelThere) {
+    const QString hebrewLow = QString::fromUtf8("\u05E0\u05DE\u05D5\u05DA");
+    const QString hebrewHigh = QString::fromUtf8("\u05D2\u05D1\u05D5\u05D4");
+    for (const auto& [low, high] : {std::pair<QString, QString>("Low", "High"), std::pair(hebrewLow, hebrewHigh)}) {
+        SCOPED_TRACE(low.toStdString());
+        const QJsonObject labels{{"lowerLabel", low}, {"upperLabel", high}};
+        {
+            SurveyScreen screen({ratingJson("q", "numbers", 4, labels)});
+            screen.window().setLayoutDirection(Qt::RightToLeft);
+            EXPECT_EQ(screen.frame("1").right(), 348);
+            EXPECT_EQ(screen.frame("4").left(), 12);
+            EXPECT_GT(screen.frame("2").left(), screen.frame("3").right());
+            EXPECT_NEAR(screen.frame(low).right(), 348, 1);
+            EXPECT_NEAR(screen.frame(high).left(), 12, 1);
+            EXPECT_EQ(screen.frame(low).top(), screen.frame("1").bottom() + 8);
+        }
+        // Over several rows the first one holds the lowest numbers, from the right, under the lower label.
+        SurveyScreen screen({ratingJson("q", "nps", 10, labels)});
+        screen.window().setLayoutDirection(Qt::RightToLeft);
+        EXPECT_GT(screen.frame("0").left(), screen.frame("1").right());
+        EXPECT_NEAR(screen.frame(low).right(), 348, 1);
+        EXPECT_NEAR(screen.frame(high).left(), 12, 1);
+        EXPECT_EQ(screen.frame(low).bottom() + 8, screen.frame("0").top());
+        EXPECT_EQ(screen.frame(high).top(), screen.frame("10").bottom() + 8);
+    }
+}
+
 } // namespace
 } // namespace kestrelon

@@ -80,6 +80,19 @@ TEST_F(InputTest, TabWalksTheControlsInReadingOrderAndThenLeaves) {
     EXPECT_THAT(events, ElementsAre("a", "b", "b", "a"));
 }
 
+TEST_F(InputTest, RightToLeftTabReadsARowFromTheRight) {
+    const ViewHarness screen(EmptyView());
+    screen.window().setLayoutDirection(Qt::RightToLeft);
+    screen.setView(VStack({HStack({button("first"), button("second")}), button("below")}));
+    screen.host().trapFocus();
+    for (int press = 0; press < 3; ++press) {
+        screen.pressKey(Qt::Key_Tab);
+        screen.pressKey(Qt::Key_Space);
+    }
+    EXPECT_GT(screen.frame("first").left(), screen.frame("second").right());
+    EXPECT_THAT(events, ElementsAre("first", "second", "below"));
+}
+
 TEST_F(InputTest, AScrollViewFollowsWheelDragAndFocusWithinItsContent) {
     const ViewHarness screen(ScrollView(rows(20)), {100, 200});
     const auto offset = [&] { return -screen.frame("0").top(); };

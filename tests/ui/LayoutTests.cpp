@@ -67,9 +67,87 @@ TEST(Layout, FramesFollowTheRules) {
         {"numbers that are none", marked(box(-5, std::nan(""))).padding(infinity).aspectRatio(0), {0, 0, 0, 0}},
     };
     const ViewHarness screen(EmptyView(), {300, 200});
-    for (const auto& [rule, view, expected] : cases) {
-        screen.setView(view.frame(fill));
-        EXPECT_EQ(screen.frame("marked"), expected) << rule;
+    // Right to left, every rule holds with leading on the right: each frame is the mirror image of its own.
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        screen.window().setLayoutDirection(direction);
+        for (const auto& [rule, view, expected] : cases) {
+            screen.setView(view.frame(fill));
+            const QRectF mirrored(300 - expected.right(), expected.top(), expected.width(), expected.height());
+            EXPECT_EQ(screen.frame("marked"), direction == Qt::RightToLeft ? mirrored : expected) << rule;
+        }
+    }
+}
+
+TEST(Layout, AHostThatTurnsItsDirectionMirrorsWhatIsShownAndAnInnerDirectionHoldsInside) {
+    const ViewHarness screen(
+        HStack({.spacing = 0},
+               {marked(box(40, 10)), HStack({.spacing = 0}, {box(10, 10), box(20, 10).accessibilityIdentifier("inner")})
+                                         .environment<LayoutDirectionKey>(Qt::LeftToRight)})
+            .frame({.maxWidth = infinity, .alignment = Alignment::leading}),
+        {300, 100});
+    EXPECT_EQ(screen.frame("marked").left(), 0);
+    EXPECT_EQ(screen.frame("inner").left(), 50);
+    screen.window().setLayoutDirection(Qt::RightToLeft);
+    EXPECT_EQ(screen.frame("marked").right(), 300);
+    // The inner row stands at the leading side of the outer one, and still runs from its own left.
+    EXPECT_EQ(screen.frame("inner"), QRectF(240, 45, 20, 10));
+}
+
+// The left and right ends of the dark ink in the rows from `top` to `bottom`; -1 and the width when there is none.
+std::pair<int, int> inkEnds(const QImage& image, int top, int bottom) {
+    int left = image.width();
+    int right = -1;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return {left, right};
+}
+
+TEST(Layout, ATextRunsAndAlignsByItsOwnFirstLetterUnlessAnAlignmentIsNamed) {
+    const QString latin = "How often do you hike? Every weekend.";
+    const QString hebrew =
+        QString::fromUtf8("\u05DB\u05DE\u05D4 \u05E4\u05E2\u05DE\u05D9\u05DD \u05D0\u05EA\u05DD "
+                          "\u05D9\u05D5\u05E6\u05D0\u05D9\u05DD? \u05DB\u05DC \u05E9\u05D1\u05D5\u05E2.");
+    for (const QString& text : {latin, hebrew}) {
+        const bool isHebrew = text == hebrew;
+        // A line looks the same whichever way the app runs: the question mark stays at the end of its sentence.
+        const auto line = [&text] { return ViewHarness(Text(text).font(systemFont(16)), {400, 120}).screenshot(); };
+        const QImage leftToRight = line();
+        QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+        const QImage rightToLeft = line();
+        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+        EXPECT_EQ(rightToLeft, leftToRight) << isHebrew;
+
+        const ViewHarness screen(EmptyView(), {400, 120});
+
+        // Wrapped in a column, the short last line keeps to the side where the text begins, or to a named edge.
+        const struct {
+            TextAlignment alignment;
+            Qt::LayoutDirection direction;
+            bool isAtRight;
+        } cases[] = {
+            {TextAlignment::natural, Qt::LeftToRight, isHebrew}, {TextAlignment::natural, Qt::RightToLeft, isHebrew},
+            {TextAlignment::leading, Qt::LeftToRight, false},    {TextAlignment::leading, Qt::RightToLeft, true},
+            {TextAlignment::trailing, Qt::RightToLeft, false},
+        };
+        for (const auto& [alignment, direction, isAtRight] : cases) {
+            const View column = Text(text).font(systemFont(16)).multilineTextAlignment(alignment).frame({.width = 200});
+            screen.setView(column);
+            screen.window().setLayoutDirection(direction);
+            const QImage image = screen.screenshot();
+            const QRectF frame = screen.frame(text);
+            const int middle = qRound(frame.center().y());
+            const auto [firstLeft, firstRight] = inkEnds(image, qRound(frame.top()), middle);
+            const auto [lastLeft, lastRight] = inkEnds(image, middle, qRound(frame.bottom()));
+            const bool sharesRight = std::abs(lastRight - firstRight) <= 2;
+            const bool sharesLeft = std::abs(lastLeft - firstLeft) <= 2;
+            EXPECT_EQ(sharesRight && !sharesLeft, isAtRight)
+                << isHebrew << int(alignment) << direction << " " << firstLeft << "-" << firstRight << " / " << lastLeft
+                << "-" << lastRight;
+        }
     }
 }
 

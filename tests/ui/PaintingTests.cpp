@@ -151,6 +151,36 @@ TEST(Painting, SymbolsAreDrawnInTheInheritedColourAndUnknownOnesLogged) {
     EXPECT_EQ(colorsIn(screen.screenshot()).size(), 1);
 }
 
+TEST(Painting, ForwardAndBackwardChevronsPointAlongTheLayout) {
+    const auto shot = [](const QString& name, Qt::LayoutDirection direction) {
+        const ViewHarness screen(ResizableSymbol(name), {40, 40});
+        screen.window().setLayoutDirection(direction);
+        return screen.screenshot();
+    };
+    const QImage right = shot("chevron.right", Qt::LeftToRight);
+    const QImage left = shot("chevron.left", Qt::LeftToRight);
+    ASSERT_NE(right, left);
+    EXPECT_EQ(shot("chevron.forward", Qt::LeftToRight), right);
+    EXPECT_EQ(shot("chevron.forward", Qt::RightToLeft), left);
+    EXPECT_EQ(shot("chevron.backward", Qt::RightToLeft), right);
+    EXPECT_EQ(shot("chevron.right", Qt::RightToLeft), right);
+}
+
+TEST(Painting, RightToLeftASwitchThatIsOnHasItsKnobAtTheLeft) {
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        const ViewHarness screen(EmptyView(), {200, 60});
+        screen.window().setLayoutDirection(direction);
+        screen.setView(Toggle(Binding<bool>::constant(true), Text("on")).frame({.width = 120}));
+        const QRectF toggle = screen.find("on").frame;
+        const double trackCentre = direction == Qt::RightToLeft ? toggle.left() + 23 : toggle.right() - 23;
+        const double towardsTrailing = direction == Qt::RightToLeft ? -1 : 1;
+        EXPECT_EQ(screen.pixel({trackCentre + 9 * towardsTrailing, toggle.center().y()}), QColor(Qt::white))
+            << direction;
+        EXPECT_EQ(screen.pixel({trackCentre - 9 * towardsTrailing, toggle.center().y()}), QColor(52, 199, 89))
+            << direction;
+    }
+}
+
 TEST(Painting, AnimationsRunOnTheClockAndRemovedViewsFadeOut) {
     const auto isOn = std::make_shared<Published<bool>>();
     const ViewHarness screen(Body([isOn](const Environment&) {

@@ -57,13 +57,18 @@ TEST(StepLayouts, EachLayoutHasItsOwnPlaceForMedia) {
         EXPECT_LT(step.picture().bottom(), step.frame("Title").top());
         EXPECT_EQ(step.frame("Close").topRight(), QPointF(360, 0));
     }
-    for (const auto& [side, buttonLeft] : {std::pair{QJsonValue("left"), 196}, {QJsonValue(), 12}}) {
-        const ShownStep step(stepJson(modal("horizontal", {{"mediaPosition", side}}), content));
-        EXPECT_NEAR(step.picture().width(), 176, 1);
-        EXPECT_NEAR(step.picture().center().y(), step.card().center().y(), 1.5);
-        EXPECT_EQ(step.button("Go").left(), buttonLeft);
-        EXPECT_EQ(step.button("Go").width(), 152);
-    }
+    // The media's side is the screen's, in a right-to-left window too; there the close button is at the left.
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft})
+        for (const auto& [side, buttonLeft] : {std::pair{QJsonValue("left"), 196}, {QJsonValue(), 12}}) {
+            const ShownStep step(stepJson(modal("horizontal", {{"mediaPosition", side}}), content));
+            step.window().setLayoutDirection(direction);
+            const double cardLeft = step.card().left();
+            EXPECT_NEAR(step.picture().width(), 176, 1);
+            EXPECT_NEAR(step.picture().center().y(), step.card().center().y(), 1.5);
+            EXPECT_EQ(step.button("Go").left() - cardLeft, buttonLeft) << direction;
+            EXPECT_EQ(step.button("Go").width(), 152);
+            EXPECT_FALSE(step.frame("Close").intersects(step.frame("Title"))) << direction;
+        }
 }
 
 TEST(StepLayouts, TheCloseButtonSitsInItsCornerAndCoversNoText) {
@@ -78,12 +83,22 @@ TEST(StepLayouts, TheCloseButtonSitsInItsCornerAndCoversNoText) {
                  {modal("horizontal", {{"titleAlignment", "end"}}), {}, {332, 0}},
                  {popoverJson("center", {{"layout", "vertical"}}), paddingV2, {312, 20}},
                  {bannerJson(), {}, {350, 12}}};
-    const QString title = QString("i ").repeated(100).trimmed();
-    for (const auto& [formFactor, variables, origin] : cases) {
-        const ShownStep step(stepJson(formFactor, {}, {{"title", title}}), {.variables = variables});
-        EXPECT_EQ(step.frame("Close"), QRectF(origin, QSizeF(28, 28)));
-        EXPECT_FALSE(step.frame("Close").intersects(step.frame(title)));
-    }
+    const QString latin = QString("i ").repeated(100).trimmed();
+    const QString hebrew = QString::fromUtf8("\u05D9 ").repeated(100).trimmed();
+    // Right to left, the corners are mirrored within the nudge, whichever way its title runs.
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft})
+        for (const QString& title : {latin, hebrew})
+            for (const auto& [formFactor, variables, origin] : cases) {
+                SCOPED_TRACE(QString("%1 %2").arg(direction).arg(title == hebrew).toStdString());
+                const ShownStep step(stepJson(formFactor, {}, {{"title", title}}), {.variables = variables});
+                step.window().setLayoutDirection(direction);
+                const QRectF card = step.card();
+                const QPointF corner =
+                    direction == Qt::RightToLeft ? QPointF(card.right() - origin.x() - 28, origin.y()) : origin;
+                EXPECT_EQ(step.frame("Close"), QRectF(corner, QSizeF(28, 28)));
+                EXPECT_FALSE(step.frame("Close").intersects(step.frame(title)));
+            }
+    const QString title = latin;
 
     const ShownStep untitled(stepJson(modal("classic"), {markdownJson(title)}, {{"title", ""}}));
     EXPECT_FALSE(untitled.frame("Close").intersects(untitled.frame(title)));

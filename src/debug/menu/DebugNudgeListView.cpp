@@ -58,7 +58,7 @@ Views rows(const DebugNudgeListView& list, const QString& query, const Callback&
 View SelectableRow::body(const Environment&) const {
     const View checkMark = Symbol("checkmark.circle.fill").font(TextStyle::body).foregroundColor(Palette::debugBlue);
     const View chevron =
-        Symbol("chevron.right").font(TextStyle::footnote, QFont::DemiBold).foregroundColor(Palette::debugSlate);
+        Symbol("chevron.forward").font(TextStyle::footnote, QFont::DemiBold).foregroundColor(Palette::debugSlate);
     return HStack({Text(title).font(TextStyle::callout).foregroundColor(Palette::debugInk).lineLimit(1), Spacer(0),
                    isSelected ? checkMark : EmptyView(), showAccessory && !isSelected ? chevron : EmptyView()})
         .padding()

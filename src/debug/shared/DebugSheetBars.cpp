@@ -24,7 +24,7 @@ double debugSheetTopPadding(DisplayType displayType) {
 
 View DebugSheetNavigationBar::body(const Environment& env) const {
     const View back =
-        Button(onBack ? onBack : env.dismiss(), Symbol("chevron.left").font(TextStyle::body, QFont::DemiBold))
+        Button(onBack ? onBack : env.dismiss(), Symbol("chevron.backward").font(TextStyle::body, QFont::DemiBold))
             .accessibilityLabel(localized("Back"));
     const View close = DebugSheetCloseButton(displayType, onCloseOverlay ? onCloseOverlay : env.dismiss());
     return ZStack({Text(title).font(TextStyle::headline), HStack({back, Spacer(), trailing, close})})

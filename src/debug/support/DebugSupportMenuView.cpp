@@ -34,7 +34,8 @@ View rowLabel(const View& tile, const QString& title, const QString& subtitle) {
         VStack({.alignment = Alignment::leading, .spacing = 2},
                {Text(title).font(TextStyle::subheadline, QFont::DemiBold).foregroundColor(Palette::debugInk),
                 Text(subtitle).font(TextStyle::footnote).lineLimit(2)});
-    const View chevron = Symbol("chevron.right").font(TextStyle::footnote, QFont::DemiBold).padding(Edge::trailing, 4);
+    const View chevron =
+        Symbol("chevron.forward").font(TextStyle::footnote, QFont::DemiBold).padding(Edge::trailing, 4);
     return HStack({.spacing = 12}, {tile, texts, Spacer(), chevron}).foregroundColor(Palette::debugSlate).padding(12);
 }
 

@@ -27,7 +27,7 @@ CardLayout::CardLayout(const CardFormFactor& card)
       alignment(card.alignment.value_or(CardAlignment::center)),
       margin(wholeMargins(card.cardMargin.value_or(CardMargin()))) {}
 
-QRect CardLayout::frameIn(int containerWidth) const {
+QRect CardLayout::frameIn(int containerWidth, Qt::LayoutDirection direction) const {
     const int room = std::max(0, containerWidth - margin.left() - margin.right());
     const int width = std::min(fixedWidth.value_or(room), room);
     int x = margin.left();
@@ -35,6 +35,8 @@ QRect CardLayout::frameIn(int containerWidth) const {
         x += room - width;
     else if (alignment == CardAlignment::center && width < room)
         x = (containerWidth - width) / 2;
+    if (direction == Qt::RightToLeft)
+        x = containerWidth - x - width;
     return {x, margin.top(), width, height()};
 }
 

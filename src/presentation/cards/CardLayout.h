@@ -23,8 +23,9 @@ struct CardLayout {
 
     int height() const { return std::max(1, fixedHeight.value_or(contentHeight)); }
     int outerHeight() const { return margin.top() + height() + margin.bottom(); }
-    // At the top of a container this wide, and never wider than that leaves room for.
-    QRect frameIn(int containerWidth) const;
+    // At the top of a container this wide, and never wider than that leaves room for. The left margin and the start
+    // are on the leading side, the right one in a right-to-left container.
+    QRect frameIn(int containerWidth, Qt::LayoutDirection direction) const;
     // The narrowest that the host's layout may make the card: a narrow grid column would leave a word to a line.
     int minimumOuterWidth() const;
     // Whether the frame is anything but the whole container.

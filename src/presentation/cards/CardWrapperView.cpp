@@ -33,6 +33,12 @@ void CardWrapperView::resizeEvent(QResizeEvent*) {
     placeCard();
 }
 
+void CardWrapperView::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LayoutDirectionChange)
+        placeCard();
+    QWidget::changeEvent(event);
+}
+
 bool CardWrapperView::eventFilter(QObject* watched, QEvent* event) {
     if (watched->parent() == this && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
         setHidden(event->type() == QEvent::HideToParent);
@@ -41,7 +47,7 @@ bool CardWrapperView::eventFilter(QObject* watched, QEvent* event) {
 
 void CardWrapperView::placeCard() {
     if (card_ && card_->parentWidget() == this)
-        card_->setGeometry(layout_.frameIn(width()));
+        card_->setGeometry(layout_.frameIn(width(), layoutDirection()));
 }
 
 } // namespace kestrelon

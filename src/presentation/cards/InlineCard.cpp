@@ -301,7 +301,7 @@ void InlineCard::noteWindow(QWidget* container) {
 QRect InlineCard::overlayFrameInWindow() const {
     const QWidget* parent = superview(target_);
     const QRect parentFrame = frameInWindow(parent);
-    const QRect card = layout_.frameIn(parent->width()).translated(parentFrame.x(), 0);
+    const QRect card = layout_.frameIn(parent->width(), parent->layoutDirection()).translated(parentFrame.x(), 0);
     return overlayFrame(card, frameInWindow(target_), position_, overlayCardWindow(target_)->size());
 }
 

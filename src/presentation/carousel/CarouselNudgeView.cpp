@@ -37,17 +37,22 @@ struct Pages {
     bool operator==(const Pages&) const = default;
 };
 
-View swipeablePages(const Pager& pager) {
-    const auto row = [pager](const GeometryProxy& geometry) {
-        return Body([pager, size = geometry.size](const Environment&) {
+// The pages run from the leading edge, so right to left the next one lies to the left and comes with a drag to the
+// right. The pager counts in the layout's direction; the offset and the drag are on the screen.
+View swipeablePages(const Pager& pager, bool isRightToLeft) {
+    const double towardsTrailing = isRightToLeft ? -1 : 1;
+    const auto row = [pager, towardsTrailing](const GeometryProxy& geometry) {
+        return Body([pager, towardsTrailing, size = geometry.size](const Environment&) {
             return View(Pages{pager, size})
-                .offset({pager->dragOffset.get() - size.width() * pager->currentStep.get(), 0});
+                .offset({towardsTrailing * (pager->dragOffset.get() - size.width() * pager->currentStep.get()), 0});
         });
     };
     return GeometryReader(row)
         .gesture({.isHorizontal = true,
-                  .onChanged = [pager](QPointF translation) { pager->dragChanged(translation.x()); },
-                  .onEnded = [pager](QPointF translation) { pager->dragEnded(translation.x()); }})
+                  .onChanged = [pager, towardsTrailing](
+                                   QPointF translation) { pager->dragChanged(towardsTrailing * translation.x()); },
+                  .onEnded = [pager, towardsTrailing](
+                                 QPointF translation) { pager->dragEnded(towardsTrailing * translation.x()); }})
         .clipped();
 }
 
@@ -77,7 +82,7 @@ bool showsDoneBar(const CarouselPager& pager, int step) {
 View CarouselNudgeView::body(const Environment& env) const {
     const int step = pager->currentStep.get();
     const View layers =
-        ZStack(Alignment::bottom, {swipeablePages(pager), stepCounter(*pager, step),
+        ZStack(Alignment::bottom, {swipeablePages(pager, isRightToLeft(env)), stepCounter(*pager, step),
                                    showsDoneBar(*pager, step) ? EmptyView() : closeLayer(*pager, step)});
     const Corner corners = env.traits().horizontalSizeClass == SizeClass::regular ? Corner::all : Corner::top;
 

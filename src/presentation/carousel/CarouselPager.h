@@ -31,7 +31,7 @@ public:
     // To the next page (1) or the previous one (-1), as a swipe would. False, and no change, at either end.
     bool turn(int direction);
 
-    // Both take the horizontal translation since the press.
+    // Both take the horizontal translation since the press, positive towards the trailing edge.
     void dragChanged(double translation);
     void dragEnded(double translation);
 

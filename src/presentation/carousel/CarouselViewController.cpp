@@ -27,15 +27,19 @@ QRect floatingFrame(const NudgeStage& stage, double height) {
     return stage.modalFrame({floatingWidth, std::clamp(height, 0.0, room)}).toRect();
 }
 
-// The page a key turns to: -1 for the previous one, 1 for the next one, 0 for a key that turns none.
-int pageDirection(const QKeyEvent& event) {
+// The page a key turns to: -1 for the previous one, 1 for the next one, 0 for a key that turns none. The arrows go
+// the way the pages lie: right to left, the next one is to the left.
+int pageDirection(const QKeyEvent& event, Qt::LayoutDirection layoutDirection) {
     if (event.modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier))
         return 0;
+    const int towardsRight = layoutDirection == Qt::RightToLeft ? -1 : 1;
     switch (event.key()) {
     case Qt::Key_Left:
+        return -towardsRight;
+    case Qt::Key_Right:
+        return towardsRight;
     case Qt::Key_PageUp:
         return -1;
-    case Qt::Key_Right:
     case Qt::Key_PageDown:
         return 1;
     default:
@@ -55,7 +59,7 @@ private:
         const bool isKey = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
         if (watched != &view_ || !isKey || QApplication::focusWidget() != &view_)
             return false;
-        const int direction = pageDirection(*static_cast<QKeyEvent*>(event));
+        const int direction = pageDirection(*static_cast<QKeyEvent*>(event), view_.layoutDirection());
         if (direction == 0)
             return false;
         // Accepting keeps the host's shortcuts for these keys from taking them while the carousel has the focus.

@@ -69,12 +69,14 @@ private:
     Look look_;
 };
 
-View switchTrack(bool isOn) {
+// The knob is at the trailing end when the switch is on.
+View switchTrack(bool isOn, bool isRightToLeft) {
+    const double trailing = isRightToLeft ? -9.0 : 9.0;
     const View knob =
         Circle().fill(Qt::white).shadow(QColor(0, 0, 0, 50), 1.5, {0, 1}).frame({.width = 24, .height = 24});
     return Capsule()
         .fill(isOn ? QColor(52, 199, 89) : QColor(120, 120, 128, 51))
-        .overlay(knob.offset({isOn ? 9.0 : -9.0, 0}))
+        .overlay(knob.offset({isOn ? trailing : -trailing, 0}))
         .frame({.width = 46, .height = 28})
         .animation(Animation::easeInOut(0.2), isOn);
 }
@@ -120,8 +122,8 @@ View Button(Callback action, const View& label) {
 }
 
 View Toggle(const Binding<bool>& isOn, const View& label) {
-    return Body([isOn, label](const Environment&) {
-        return ui::modified<ButtonNode>(HStack({label, Spacer(), switchTrack(*isOn)}),
+    return Body([isOn, label](const Environment& env) {
+        return ui::modified<ButtonNode>(HStack({label, Spacer(), switchTrack(*isOn, isRightToLeft(env))}),
                                         {[isOn] { isOn.set(!*isOn); }, *isOn});
     });
 }

@@ -21,6 +21,15 @@ private:
     bool isSolidAt(QPointF) const final { return true; }
 };
 
+// The symbols that point along the layout take the name of the side that they point to.
+QString directedName(const QString& name, bool isRightToLeft) {
+    if (name == u"chevron.forward")
+        return isRightToLeft ? QStringLiteral("chevron.left") : QStringLiteral("chevron.right");
+    if (name == u"chevron.backward")
+        return isRightToLeft ? QStringLiteral("chevron.right") : QStringLiteral("chevron.left");
+    return name;
+}
+
 class SymbolNode final : public PictureNode {
 public:
     struct Props {
@@ -30,8 +39,9 @@ public:
         bool operator==(const Props&) const = default;
     };
 
-    void update(const Props& props) {
+    void update(Props props) {
         const QFont& font = environment().get<FontKey>();
+        props.name = directedName(props.name, isRightToLeft(environment()));
         const Look look{props, environment().get<ForegroundColorKey>(), fontPixelSize(font), font.weight()};
         if (look.fontSize != look_.fontSize || props.isResizable != look_.symbol.isResizable)
             setNeedsLayout();

@@ -108,7 +108,8 @@ private:
 
     QRectF thumb() const {
         const double length = std::max(thumbMinLength, trackLength() * frame().height() / (frame().height() + range_));
-        return {frame().right() - thumbInset - thumbWidth,
+        // At the trailing edge, where the content's lines end.
+        return {isRightToLeft(environment()) ? frame().left() + thumbInset : frame().right() - thumbInset - thumbWidth,
                 frame().top() + thumbInset + (trackLength() - length) * offset_ / range_, thumbWidth, length};
     }
 

@@ -71,7 +71,10 @@ public:
         if (!size_)
             return;
         const auto content = [make = props(), size = *size_](const Environment& env) {
-            return make({size, env.get<ui::SafeAreaInsetsKey>()});
+            const QMarginsF& insets = env.get<ui::SafeAreaInsetsKey>();
+            return make({size, isRightToLeft(env)
+                                   ? QMarginsF(insets.right(), insets.top(), insets.left(), insets.bottom())
+                                   : insets});
         };
         setChildren({Body(content)}, environment());
     }

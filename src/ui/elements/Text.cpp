@@ -29,7 +29,7 @@ public:
             setNeedsLayout();
             setNeedsDisplay();
         }
-        if (assign(look_, {env.get<ForegroundColorKey>(), env.get<TextAlignmentKey>()}))
+        if (assign(look_, {env.get<ForegroundColorKey>(), env.get<TextAlignmentKey>(), env.get<LayoutDirectionKey>()}))
             setNeedsDisplay();
     }
 
@@ -74,8 +74,8 @@ private:
     void paint(QPainter& painter) override {
         if (width_ < 1)
             return;
-        painter.setPen(look_.first);
-        blockFor(width_).draw(painter, snappedToPixels(painter, frame()), look_.second);
+        painter.setPen(look_.color);
+        blockFor(width_).draw(painter, snappedToPixels(painter, frame()), look_.alignment, look_.direction);
     }
 
     bool isSolidAt(QPointF) const override { return true; }
@@ -86,7 +86,15 @@ private:
     }
 
     ui::TextContent content_;
-    std::pair<QColor, TextAlignment> look_;
+    struct Look {
+        QColor color;
+        TextAlignment alignment = TextAlignment::natural;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+
+        bool operator==(const Look&) const = default;
+    };
+
+    Look look_;
     std::vector<CachedBlock> blocks_;
     double width_ = 0;
 };

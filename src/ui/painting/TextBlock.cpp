@@ -18,8 +18,11 @@ QString withLineSeparators(QString text) {
 } // namespace
 
 TextBlock::TextBlock(const TextContent& content, double width)
-    : layout_(withLineSeparators(content.text), withTextFallbacks(content.font)) {
+    : layout_(withLineSeparators(content.text), withTextFallbacks(content.font)),
+      isRightToLeft_(content.text.isRightToLeft()) {
     QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
+    // Qt would lay every text out in the application's direction; a text goes the way its first strong letter does.
+    option.setTextDirection(isRightToLeft_ ? Qt::RightToLeft : Qt::LeftToRight);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setUseDesignMetrics(true);
     layout_.setTextOption(option);
@@ -63,8 +66,24 @@ void TextBlock::elideLastLine(double width) {
                     QFontMetricsF(layout_.font()).elidedText(rest + ellipsis, Qt::ElideRight, width - 1));
 }
 
-void TextBlock::draw(QPainter& painter, const QRectF& bounds, TextAlignment alignment) const {
-    const double share = static_cast<int>(alignment) / 2.0;
+double TextBlock::slackShare(TextAlignment alignment, Qt::LayoutDirection layoutDirection) const {
+    const bool isLayoutRightToLeft = layoutDirection == Qt::RightToLeft;
+    switch (alignment) {
+    case TextAlignment::center:
+        return 0.5;
+    case TextAlignment::leading:
+        return isLayoutRightToLeft ? 1 : 0;
+    case TextAlignment::trailing:
+        return isLayoutRightToLeft ? 0 : 1;
+    case TextAlignment::natural:
+        break;
+    }
+    return isRightToLeft_ ? 1 : 0;
+}
+
+void TextBlock::draw(QPainter& painter, const QRectF& bounds, TextAlignment alignment,
+                     Qt::LayoutDirection layoutDirection) const {
+    const double share = slackShare(alignment, layoutDirection);
     for (int index = 0; index < layout_.lineCount(); ++index) {
         const QTextLine line = layout_.lineAt(index);
         line.draw(&painter, bounds.topLeft() + QPointF((bounds.width() - line.naturalTextWidth()) * share, 0));

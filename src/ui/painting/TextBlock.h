@@ -29,8 +29,15 @@ public:
     // Whether more width would change anything.
     bool isWrapped() const { return isWrapped_; }
 
+    // Whether the text runs from the right, as its first strong letter does.
+    bool isRightToLeft() const { return isRightToLeft_; }
+
+    // The part of the room beside a line that goes to its left, for lines aligned so in a layout of that direction.
+    double slackShare(TextAlignment alignment, Qt::LayoutDirection layoutDirection) const;
+
     // In the painter's pen. Lines are aligned within `bounds`.
-    void draw(QPainter& painter, const QRectF& bounds, TextAlignment alignment) const;
+    void draw(QPainter& painter, const QRectF& bounds, TextAlignment alignment,
+              Qt::LayoutDirection layoutDirection) const;
 
 private:
     // Returns whether all of the text has found room.
@@ -38,6 +45,7 @@ private:
     void elideLastLine(double width);
 
     QTextLayout layout_;
+    bool isRightToLeft_ = false;
     QSizeF size_;
     bool isWrapped_ = false;
 };

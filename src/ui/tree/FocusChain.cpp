@@ -169,7 +169,11 @@ std::vector<FocusChain::Stop> FocusChain::stops(bool isForward) const {
         const double middle = row->frame.center().y();
         const auto end =
             std::find_if(std::next(row), stops.end(), [&](const Stop& stop) { return stop.frame.top() >= middle; });
-        std::stable_sort(row, end, [](const Stop& a, const Stop& b) { return a.frame.left() < b.frame.left(); });
+        // A row reads from its leading edge.
+        const bool isFromRight = isRightToLeft(row->node->environment());
+        std::stable_sort(row, end, [isFromRight](const Stop& a, const Stop& b) {
+            return isFromRight ? a.frame.right() > b.frame.right() : a.frame.left() < b.frame.left();
+        });
         row = end;
     }
     if (!isForward)

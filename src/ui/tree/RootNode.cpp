@@ -19,6 +19,13 @@ void RootNode::setSafeAreaInsets(const QMarginsF& insets) {
         updateEnvironment();
 }
 
+void RootNode::setLayoutDirection(Qt::LayoutDirection direction) {
+    if (assign(direction_, direction)) {
+        updateEnvironment();
+        setNeedsLayout();
+    }
+}
+
 void RootNode::rebuild() {
     if (!hasEnvironment_)
         makeEnvironment();
@@ -40,6 +47,7 @@ void RootNode::makeEnvironment() {
         Environment()
             .with(typeTag<ScreenTraitsKey>, std::make_shared<ScreenTraits>(traits_))
             .with(typeTag<SafeAreaInsetsKey>, std::make_shared<QMarginsF>(safeAreaInsets_))
+            .with(typeTag<LayoutDirectionKey>, std::make_shared<Qt::LayoutDirection>(direction_))
             .with(typeTag<FocusContinuationKey>, std::make_shared<FocusContinuationKey::Value>(continueFocus));
     hasEnvironment_ = true;
 }

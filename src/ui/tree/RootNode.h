@@ -15,6 +15,7 @@ public:
     void setView(const View& view);
     void setTraits(const ScreenTraits& traits);
     void setSafeAreaInsets(const QMarginsF& insets);
+    void setLayoutDirection(Qt::LayoutDirection direction);
 
 private:
     void rebuild() override;
@@ -24,6 +25,7 @@ private:
     View view_;
     ScreenTraits traits_;
     QMarginsF safeAreaInsets_;
+    Qt::LayoutDirection direction_ = Qt::LeftToRight;
     Environment environment_;
     bool hasEnvironment_ = false;
 };

@@ -8,6 +8,7 @@
 #include "views/blocks/MarkdownTree.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -40,7 +41,8 @@ MarkdownDocument::MarkdownDocument(const QString& text, const MarkdownStyle& sty
     document_.setDefaultFont(withTextFallbacks(theme_.font));
     document_.setDocumentMargin(0);
     document_.setUndoRedoEnabled(false);
-    extras_ = writeMarkdown(document_, parseMarkdown(shownText(text)), style, images);
+    const QString shown = shownText(text);
+    extras_ = writeMarkdown(document_, parseMarkdown(shown), style, images, shown.isRightToLeft());
 }
 
 QString MarkdownDocument::plainText() const {
@@ -91,10 +93,21 @@ QRectF MarkdownDocument::linkRect(const Link& link, double width) {
     const QTextLine line = lineAt(block, link.start);
     if (!line.isValid())
         return {};
-    const auto x = [&](int position) { return rect.left() - line.x() + line.cursorToX(position - block.position()); };
-    return QRectF(QPointF(x(link.start), rect.top()), QPointF(x(link.end), rect.bottom()))
-        .normalized()
-        .translated(0, topInset());
+    // The glyphs themselves: where a link runs against its paragraph's direction, the cursor positions at its ends
+    // belong to the text around it.
+    const int from = link.start - block.position();
+    const int to = std::min(link.end - block.position(), line.textStart() + line.textLength());
+    QRectF glyphs;
+    for (const QGlyphRun& run : line.glyphRuns(from, std::max(0, to - from)))
+        glyphs |= run.boundingRect();
+    const double origin = rect.left() - line.x();
+    if (glyphs.isEmpty()) {
+        const auto x = [&](int position) { return origin + line.cursorToX(position - block.position()); };
+        return QRectF(QPointF(x(link.start), rect.top()), QPointF(x(link.end), rect.bottom()))
+            .normalized()
+            .translated(0, topInset());
+    }
+    return QRectF(origin + glyphs.left(), rect.top(), glyphs.width(), rect.height()).translated(0, topInset());
 }
 
 void MarkdownDocument::layOut(double width) {
@@ -136,8 +149,12 @@ void MarkdownDocument::paintOrnament(QPainter& painter, const MarkdownExtras::Or
     const double left = ornament.left;
     const QRectF line = lineRect(document_.findBlock(ornament.first).position());
     const QRectF span(QPointF(left, line.top()), QPointF(width, lineRect(ornament.last).bottom()));
+    // Measured from the left; a text that runs from the right has them measured from the right.
+    const auto placed = [&](const QRectF& rect) {
+        return extras_.isRightToLeft ? QRectF(width - rect.right(), rect.top(), rect.width(), rect.height()) : rect;
+    };
     const auto fill = [&](const QRectF& rect, double radius, double opacity) {
-        painter.fillPath(RoundedRectangle(radius).path(snappedToPixels(painter, rect)),
+        painter.fillPath(RoundedRectangle(radius).path(snappedToPixels(painter, placed(rect))),
                          withOpacity(theme_.textColor, opacity));
     };
 
@@ -149,13 +166,15 @@ void MarkdownDocument::paintOrnament(QPainter& painter, const MarkdownExtras::Or
     case Kind::rule:
         return fill({left, span.center().y(), span.width(), 1}, 0, 0.2);
     case Kind::checkbox:
-        return paintSymbol(painter, ornament.text, {left, line.center().y() - 0.45 * em, 0.9 * em, 0.9 * em},
+        return paintSymbol(painter, ornament.text, placed({left, line.center().y() - 0.45 * em, 0.9 * em, 0.9 * em}),
                            theme_.textColor);
     case Kind::listMarker:
         painter.setFont(document_.defaultFont());
         painter.setPen(theme_.textColor);
-        return painter.drawText(QRectF(left, line.top(), span.width(), line.height()),
-                                Qt::AlignBottom | Qt::TextDontClip, ornament.text);
+        return painter.drawText(placed(QRectF(left, line.top(), span.width(), line.height())),
+                                Qt::AlignBottom | Qt::AlignAbsolute | Qt::TextDontClip |
+                                    (extras_.isRightToLeft ? Qt::AlignRight : Qt::AlignLeft),
+                                ornament.text);
     }
 }
 

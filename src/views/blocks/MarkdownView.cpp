@@ -13,9 +13,20 @@ namespace {
 // Italics and accents reach a little beyond their line.
 constexpr QMarginsF overhang(3, 3, 3, 3);
 
-Qt::Alignment toQt(TextAlignment alignment) {
-    constexpr std::array alignments = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
-    return alignments.at(std::size_t(alignment));
+// A plain left alignment is Qt's for each paragraph's own direction; the layout's edges are absolute.
+Qt::Alignment toQt(TextAlignment alignment, Qt::LayoutDirection layoutDirection) {
+    const bool isRightToLeft = layoutDirection == Qt::RightToLeft;
+    switch (alignment) {
+    case TextAlignment::center:
+        return Qt::AlignHCenter;
+    case TextAlignment::leading:
+        return Qt::AlignAbsolute | (isRightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+    case TextAlignment::trailing:
+        return Qt::AlignAbsolute | (isRightToLeft ? Qt::AlignLeft : Qt::AlignRight);
+    case TextAlignment::natural:
+        break;
+    }
+    return Qt::AlignLeft;
 }
 
 // Stands over a link for the keyboard and for screen readers. The pointer finds links by itself.
@@ -45,7 +56,8 @@ public:
     using Props = MarkdownOptions;
 
     void update(const Props& props) {
-        const MarkdownStyle style{props.theme, toQt(environment().get<TextAlignmentKey>()),
+        const MarkdownStyle style{props.theme,
+                                  toQt(environment().get<TextAlignmentKey>(), environment().get<LayoutDirectionKey>()),
                                   environment().get<LineSpacingKey>()};
         const bool isRestyled = assign(style_, style);
         const bool hasNewText = assign(text_, props.text);
@@ -105,6 +117,8 @@ private:
 
     QSizeF measure(const Proposal& proposal) override { return whole_->sizeFor(proposal.width); }
     bool isEmpty() const override { return false; }
+    // The document has placed the links already, each paragraph in its own direction.
+    bool mirrorsLayout() const override { return false; }
 
     void layout(const QRectF& bounds, const Proposal&) override {
         const auto& links = whole_->links();

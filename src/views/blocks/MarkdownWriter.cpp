@@ -41,8 +41,10 @@ struct Context {
 
 class Writer {
 public:
-    Writer(QTextDocument& document, const MarkdownTheme& theme, const MarkdownImages& images)
-        : cursor_(&document), theme_(theme), images_(images), em_(fontPixelSize(theme.font)) {}
+    Writer(QTextDocument& document, const MarkdownTheme& theme, const MarkdownImages& images, bool isRightToLeft)
+        : cursor_(&document), theme_(theme), images_(images), em_(fontPixelSize(theme.font)) {
+        extras_.isRightToLeft = isRightToLeft;
+    }
 
     MarkdownExtras writeAll(const MarkdownElement& root, const Context& context) {
         cursor_.beginEditBlock();
@@ -127,8 +129,8 @@ private:
         format.setAlignment(context.alignment);
         format.setLineHeight(context.lineSpacing, QTextBlockFormat::LineDistanceHeight);
         format.setTopMargin(takeGap(context, padding));
-        format.setLeftMargin(context.left + padding);
-        format.setRightMargin(padding);
+        format.setLeftMargin((extras_.isRightToLeft ? 0 : context.left) + padding);
+        format.setRightMargin((extras_.isRightToLeft ? context.left : 0) + padding);
         if (!std::exchange(isBlockUnused_, false))
             cursor_.insertBlock();
         cursor_.setBlockFormat(format);
@@ -248,7 +250,7 @@ private:
         QTextTableFormat format;
         format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
         format.setTopMargin(takeGap(context));
-        format.setLeftMargin(context.left);
+        (extras_.isRightToLeft ? format.setRightMargin(context.left) : format.setLeftMargin(context.left));
         format.setBorder(0);
         format.setBorderCollapse(true);
         format.setCellPadding(std::round(0.45 * em_));
@@ -297,9 +299,9 @@ private:
 } // namespace
 
 MarkdownExtras writeMarkdown(QTextDocument& document, const MarkdownElement& root, const MarkdownStyle& style,
-                             const MarkdownImages& images) {
+                             const MarkdownImages& images, bool isRightToLeft) {
     const MarkdownTheme& theme = style.theme;
-    return Writer(document, theme, images)
+    return Writer(document, theme, images, isRightToLeft)
         .writeAll(root, {theme.font, theme.textColor, style.alignment, style.lineSpacing});
 }
 

@@ -56,10 +56,13 @@ struct MarkdownExtras {
     double trailingSpace = 0;
     // Tables, rules and code blocks take all the width there is.
     bool fillsWidth = false;
+    // The text runs from the right, so its indents and ornaments are measured from the right edge: `left` is that
+    // distance.
+    bool isRightToLeft = false;
 };
 
-// Fills an empty document.
+// Fills an empty document. The indents are on the right when `isRightToLeft`.
 MarkdownExtras writeMarkdown(QTextDocument& document, const MarkdownElement& root, const MarkdownStyle& style,
-                             const MarkdownImages& images);
+                             const MarkdownImages& images, bool isRightToLeft);
 
 } // namespace kestrelon

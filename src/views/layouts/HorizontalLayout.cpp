@@ -39,10 +39,14 @@ struct Arrangement {
             .overlay(CloseView{engagement}, Alignment::topTrailing);
     }
 
+    // The file names the media's side as it is on the screen, which a right-to-left row keeps.
+    MediaPosition leadingSide() const { return isRightToLeft(env) ? MediaPosition::right : MediaPosition::left; }
+    MediaPosition trailingSide() const { return isRightToLeft(env) ? MediaPosition::left : MediaPosition::right; }
+
     View besideMedia(const View& content, Alignment alignment) const {
-        return HStack({.alignment = alignment, .spacing = metrics.gaps},
-                      {mediaColumn(MediaPosition::left), content.frame(columnFrame(Alignment::top)),
-                       mediaColumn(MediaPosition::right)});
+        return HStack(
+            {.alignment = alignment, .spacing = metrics.gaps},
+            {mediaColumn(leadingSide()), content.frame(columnFrame(Alignment::top)), mediaColumn(trailingSide())});
     }
 
     View mediaColumn(MediaPosition side) const {
@@ -65,8 +69,7 @@ struct Arrangement {
     }
 
     View titleGroup() const {
-        const double closeButtonOverlap =
-            hasMediaOn(MediaPosition::right) ? 0 : closeButtonSize(env) - metrics.edgePadding;
+        const double closeButtonOverlap = hasMediaOn(trailingSide()) ? 0 : closeButtonSize(env) - metrics.edgePadding;
         const double contentSpacing = titleSpacing(theme, step.startsWithMarkdown(true));
         return VStack({.alignment = Alignment::leading, .spacing = contentSpacing},
                       {HeaderView{engagement, closeButtonOverlap}, OrderedContentView{engagement}});

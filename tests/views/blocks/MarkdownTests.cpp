@@ -81,10 +81,54 @@ TEST_F(MarkdownBlock, AlignsItsLinesByTheFormFactor) {
         {bannerJson("top", {{"layout", "vertical"}}), 0.5},
         {bannerJson("top", {{"contentAlignment", "center"}}), 0},
     };
-    for (const auto& [formFactor, share] : cases) {
-        show(block("A line that is rather long<br>[short](https://a.test)"), formFactor);
-        const QRectF link = ui.frame("short");
-        EXPECT_NEAR(link.left(), (size.width() - link.width()) * share, 1.5);
+    // Right to left, the start is at the right, whichever way the text runs.
+    const QString hebrew =
+        QString::fromUtf8("\u05E9\u05D5\u05E8\u05D4 \u05D0\u05E8\u05D5\u05DB\u05D4 \u05DC\u05DE\u05D3\u05D9");
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft})
+        for (const QString& first : {QString("A line that is rather long"), hebrew})
+            for (const auto& [formFactor, share] : cases) {
+                ui.window().setLayoutDirection(direction);
+                show(block(first + "<br>[short](https://a.test)"), formFactor);
+                const QRectF link = ui.frame("short");
+                const double blockLeft = ui.elements(AccessibilityRole::text).at(0).frame.left();
+                const double leadingShare = direction == Qt::RightToLeft ? 1 - share : share;
+                EXPECT_NEAR(link.left() - blockLeft, (size.width() - link.width()) * leadingShare, 1.5)
+                    << direction << (first == hebrew);
+            }
+    ui.window().setLayoutDirection(Qt::LeftToRight);
+}
+
+// The left and right ends of the dark ink in `rect`.
+std::pair<int, int> inkEnds(const QImage& image, const QRect& rect) {
+    int left = rect.right() + 1;
+    int right = rect.left() - 1;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return {left, right};
+}
+
+TEST_F(MarkdownBlock, AListIndentsAndMarksOnTheSideWhereItsTextBegins) {
+    const QString hebrew = QString::fromUtf8("\u05D0\u05D1\u05D2 ").repeated(30) +
+                           QString::fromUtf8("\n\n- \u05D0\u05D1\u05D2\n- \u05D3\u05D4\n\n> \u05D5\u05D6");
+    const QString latin = QString("abc ").repeated(30) + "\n\n- abc\n- de\n\n> fg";
+    for (const QString& markdown : {latin, hebrew}) {
+        show(block(markdown));
+        // Below the paragraph that fills the width.
+        QRect frame = ui.elements(AccessibilityRole::text).at(0).frame.toAlignedRect() & ui.window().rect();
+        frame.setTop(frame.bottom() - frame.height() / 3);
+        const auto [left, right] = inkEnds(ui.screenshot(), frame);
+        ASSERT_LT(left, right);
+        if (markdown == hebrew) {
+            EXPECT_GT(left, frame.center().x()) << "the text, its markers and its quote bar keep to the right";
+            EXPECT_GT(right, frame.right() - 8);
+        } else {
+            EXPECT_LT(right, frame.center().x());
+            EXPECT_LT(left, frame.left() + 8);
+        }
     }
 }
 
