@@ -4,8 +4,8 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QPushButton>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QToolButton>
