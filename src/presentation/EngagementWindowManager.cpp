@@ -77,6 +77,8 @@ void EngagementWindowManager::routeCarousel(const NudgeRenderRequest& request) {
     if (ActiveNudgeView* entry = find(request.nudge.variantId); entry && entry->carouselNavigationController) {
         entry->renderRequest = request;
         entry->carouselNavigationController->navigate(request.stepIndex);
+        entry->isViewReported = false;
+        reportIfViewed(*entry);
     } else if (!activeWindow()) {
         deferRender(request);
     } else if (mustWaitForRoom(request)) {

@@ -46,6 +46,8 @@ public:
         Subscription announcement;
         std::unique_ptr<NudgeBackgroundView> backgroundView;
         QPointer<QWidget> trackedTarget;
+        // The engine has been told that the user sees the step.
+        bool isViewReported = false;
     };
     // By variant id.
     using ActiveNudgeViews = std::map<qint64, ActiveNudgeView>;
@@ -102,6 +104,11 @@ private:
     ActiveNudgeView& activate(const NudgeRenderRequest& request);
     void attachNudgeViewController(ActiveNudgeView& entry, NudgeViewController& controller);
     void finishHosting(ActiveNudgeView& entry);
+    // The engine hears that a step is viewed once it is drawn where the user can see it, which for a step that has
+    // waited, or whose window a host's dialog blocks, is later than it was hosted.
+    static bool isInSight(const ActiveNudgeView& entry);
+    void reportIfViewed(ActiveNudgeView& entry);
+    void reportViewedSteps();
     void dismissHostedNudge(const Nudge& nudge, bool fromCloseStep);
     void takeDown(const Nudge& nudge);
     void takeDownAll();
@@ -148,6 +155,8 @@ private:
     // The nudges leave their window only when it closes: a modal dialog of the host's lies above them until it closes
     // in turn. The tools go into the front window.
     void followFrontWindow();
+    bool isHeldBehindHostDialog(const QWidget* scene) const;
+    QWidget* sceneInFront() const;
     // The tools' own layer, made in the scene's front window when a tool first needs it. Needs a window.
     EngagementWindow& toolsLayer();
     void presentTools();

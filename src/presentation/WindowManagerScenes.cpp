@@ -49,12 +49,27 @@ EngagementWindow* EngagementWindowManager::activeWindow() {
         logger()->warn("Unable to create Engagement Window, no foreground scene is available");
         return nullptr;
     }
-    if (!window_ || window_->windowScene() != scene) {
+    if ((!window_ || window_->windowScene() != scene) && !isHeldBehindHostDialog(scene)) {
         logger()->log("Recreating Engagement Window for active scene");
         setWindow(std::make_unique<EngagementWindow>(scene, frontWindow(scene)));
     }
     followFrontWindow();
     return window_.get();
+}
+
+// A modal dialog of the host's in front of another scene blocks the nudges as it blocks the host's own widgets, so they
+// stay up in their window and the dialog keeps the focus.
+bool EngagementWindowManager::isHeldBehindHostDialog(const QWidget* scene) const {
+    const QWidget* front = frontWindow(scene);
+    QWidget* host = window_ ? window_->hostWindow() : nullptr;
+    return front && front->isModal() && host && host->isVisible() && isBlockedByModal(host) &&
+           std::ranges::any_of(activeNudgeViews_, [](const auto& item) { return isShownInFront(item.second); });
+}
+
+// The scene that the user is in, which is that of the overlay unless a host's dialog holds the nudges behind it.
+QWidget* EngagementWindowManager::sceneInFront() const {
+    QWidget* scene = foregroundScene();
+    return scene ? scene : window_->windowScene();
 }
 
 void EngagementWindowManager::followFrontWindow() {
@@ -66,7 +81,7 @@ void EngagementWindowManager::followFrontWindow() {
         if (QWidget* front = frontWindow(scene); front && front != host)
             moveOverlay(front);
     if (QWidget* tools = toolsWindow_ ? toolsWindow_->hostWindow() : nullptr; toolsWindow_)
-        if (QWidget* front = frontWindowFor(tools, scene); front && front != tools)
+        if (QWidget* front = frontWindowFor(tools, sceneInFront()); front && front != tools)
             toolsWindow_->moveTo(front);
 }
 
@@ -78,7 +93,7 @@ bool EngagementWindowManager::mustWaitForRoom(const NudgeRenderRequest& request)
     // A nudge that only moves on to its next step, or is drawn again, stays where it is.
     if (const ActiveNudgeView* entry = find(id); entry && isShownInFront(*entry))
         return false;
-    QWidget* front = frontWindow(window_->windowScene());
+    QWidget* front = frontWindow(sceneInFront());
     if (!front || !front->isModal())
         return false;
     const bool othersLieBehind =
@@ -212,6 +227,7 @@ void EngagementWindowManager::observeWindowNotifications() {
         followFrontWindow();
         updateAnchorWindows();
         updateAllNudgePositions();
+        reportViewedSteps();
         // The window in front may be one that holds a nudge that waits.
         if (window_ && !isChangingWindow_ && !rendersAwaitingWindow_.isEmpty() && foregroundScene())
             flushDeferredRenders();

@@ -56,7 +56,7 @@ void EngagementWindowManager::showElementSelector(const QString& mobileScreensho
 EngagementWindow& EngagementWindowManager::toolsLayer() {
     if (!toolsWindow_) {
         QWidget* scene = window_->windowScene();
-        toolsWindow_ = std::make_unique<EngagementWindow>(scene, frontWindow(scene), OverlayLevel::tools);
+        toolsWindow_ = std::make_unique<EngagementWindow>(scene, frontWindow(sceneInFront()), OverlayLevel::tools);
         toolsWindowDeletion_ = toolsWindow_->willBeDeleted.connect([this] { hostIsDeletingToolsWindow(); });
     }
     return *toolsWindow_;

@@ -92,6 +92,7 @@ public:
     bool presentInAppBrowser(const QUrl& url) override;
     void dismissNudge(const Nudge& nudge) override;
     void closeNudge(const Nudge& nudge) override;
+    void stepViewed(const Nudge& nudge, int stepIndex) override;
     void closeTooltipNudge(const Nudge& nudge) override;
     void execNudgeAction(qint64 variantId, const std::optional<Action>& action, const ButtonMeta& meta) override;
     std::optional<Action> determineAction(const NudgeStep& step, const ButtonMeta& buttonMeta,

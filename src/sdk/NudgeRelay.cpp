@@ -61,6 +61,12 @@ void KestrelonEngagementImpl::closeNudge(const Nudge& nudge) {
     evaluate(callSnippet("globalThis.nudgeActions.closeNudge", nudge));
 }
 
+// Without waiting: the engine may be busy sending the next steps, and a drawing must not wait for it.
+void KestrelonEngagementImpl::stepViewed(const Nudge& nudge, int stepIndex) {
+    if (!isReleased_)
+        post(callSnippet("globalThis.nudgeActions.stepViewed", nudge.variantId, stepIndex));
+}
+
 void KestrelonEngagementImpl::closeTooltipNudge(const Nudge& nudge) {
     windowManager().closeTooltipNudge(nudge);
 }

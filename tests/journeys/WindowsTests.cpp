@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QDockWidget>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -252,6 +253,47 @@ TEST_F(Windows, AMessageBoxInFrontTakesOnlyWhatFitsItWholeAndOurToolsFitIt) {
     EXPECT_TRUE(pin->view()->geometry().contains(screen.frame(pinText).toAlignedRect()));
 }
 
+// The engine hears that a step was viewed when the user can see it: a step that waits for room is viewed once it shows.
+TEST_F(Windows, AModalPopoverAndBannerThatWaitForRoomBehindAMessageBoxAreViewedOnceWhenTheyShow) {
+    const std::pair<QJsonObject, const char*> kinds[]{
+        {modalJson(), "Take the tour of the new editor"},
+        {popoverJson("center"), "Your work is saved as you type"},
+        {bannerJson("top"), "Version 2 is here"},
+    };
+    QJsonArray nudges;
+    for (int id = 1; const auto& [formFactor, text] : kinds)
+        nudges.append(onDemand(id++, step(text, formFactor, {markdownJson(text), buttonJson("Got it")})));
+    sdk.serve(nudges, {{"theme", themeJson()}});
+    sdk.boot();
+
+    QMessageBox box(QMessageBox::Information, "Saved", "All your changes were saved.", QMessageBox::Ok, host.get());
+    box.setWindowModality(Qt::ApplicationModal);
+    execDialog(box, [&] {
+        const ViewProbe inBox(box);
+        for (const char* flag : {"1", "2", "3"})
+            sdk.engagement->show(flag);
+        advanceClock(3s);
+        inBox.savePng("windows-steps-wait-behind-message-box");
+        for (const auto& [formFactor, text] : kinds) {
+            EXPECT_FALSE(inBox.has(text)) << text << " does not wait for room";
+            EXPECT_FALSE(screen.has(text)) << text << " shows behind the box";
+        }
+        EXPECT_THAT(story(), ElementsAre()) << "Viewed while it waits";
+    });
+    advanceClock(1s);
+    screen.savePng("windows-steps-after-message-box");
+    for (const auto& [formFactor, text] : kinds)
+        EXPECT_TRUE(screen.has(text)) << text;
+    EXPECT_THAT(story(), ElementsAre("Viewed 0", "Viewed 0", "Viewed 0"));
+
+    // Drawn again, for another window size or another window, a step is still viewed once.
+    host->resize(host->width() - 40, host->height());
+    QDialog* dialog = makeDialog(host.get());
+    execDialog(*dialog, [&] {});
+    advanceClock(1s);
+    EXPECT_THAT(story(), ElementsAre("Viewed 0", "Viewed 0", "Viewed 0"));
+}
+
 TEST_F(Windows, QuittingWithNudgesUpLogsNothingOfOurs) {
     sdk.serve({onDemand(1, step("Tour", modalJson(), {markdownJson("Take the tour")})),
                onDemand(2, step("Pin", openPin("primaryButton"), {markdownJson("Here")})),
@@ -456,6 +498,89 @@ TEST_F(Windows, ACarouselKeepsItsPageAndAnswerBehindADialog) {
     EXPECT_TRUE(showsAnswer(screen, "Ada"));
     tap("Finish");
     EXPECT_THAT(story(), ElementsAre("Viewed 0", "Viewed 1", "Answered name=Ada", "Completed 1"));
+}
+
+// An app of two parentless windows, as one with a main window and a window of messages: the host's dialog comes first
+// in each of them.
+TEST_F(Windows, AModalNudgeInASecondWindowStaysThereWhenTheFirstOpensAnApplicationModalDialog) {
+    QWidget messages;
+    messages.setObjectName("messages");
+    (new QVBoxLayout(&messages))->addWidget(named<QPushButton>("clearButton", "Clear"));
+    messages.resize(420, 640);
+    sdk.serve({onDemand(1, step("Tour", modalJson(), {markdownJson("Take the tour"), buttonJson("Got it")})),
+               onDemand(2, step("Tip", popoverJson("center"), {markdownJson("A tip for later")}))},
+              {{"theme", themeJson()}});
+    sdk.boot();
+    showAndActivate(messages);
+    sdk.engagement->show("1");
+    advanceClock(1s);
+    ASSERT_EQ(windowOfVariant(1), &messages);
+    EXPECT_THAT(story(), ElementsAre("Viewed 0"));
+
+    int dialogEscapes = 0;
+    QDialog* options = makeDialog(host.get(), "options");
+    options->setWindowModality(Qt::ApplicationModal);
+    QObject::connect(options, &QDialog::rejected, [&] { ++dialogEscapes; });
+    openSelector();
+    // Opened from the main window by a shortcut or a timer, while the other window is active.
+    execDialog(*options, [&] {
+        const ViewProbe inDialog(*options);
+        inDialog.savePng("windows-dialog-of-first-window");
+        saveScreenGrab(*options, "windows-dialog-of-first-window");
+        EXPECT_TRUE(inDialog.has(camera)) << "Our tools follow the window in front";
+        EXPECT_EQ(windowOfVariant(1), &messages) << "The nudge follows into the other window's dialog";
+        EXPECT_FALSE(inDialog.has("Take the tour"));
+        EXPECT_TRUE(options->isAncestorOf(QApplication::focusWidget())) << "The dialog lost its focus to the nudge";
+        sdk.engagement->show("2");
+        advanceClock(1s);
+        EXPECT_FALSE(inDialog.has("A tip for later")) << "A new nudge goes into the dialog while one lies behind it";
+        inDialog.pressKey(Qt::Key_Escape);
+        EXPECT_FALSE(options->isVisible()) << "Escape was not the dialog's";
+    });
+    EXPECT_EQ(dialogEscapes, 1);
+    EXPECT_TRUE(ViewProbe(messages).has("Take the tour") || screen.has("Take the tour")) << "Escape closed our nudge";
+    EXPECT_THAT(story(), ElementsAre("Viewed 0", "Viewed 0"));
+}
+
+// A dialog of the host's comes first: a popover or a banner that would cover any of its controls waits for room.
+TEST_F(Windows, APopoverOrBannerThatWouldCoverTheButtonOrTitleOfAnAboutBoxWaitsAndOneThatCoversNothingShowsThere) {
+    auto* about = named<QDialog>("about", host.get());
+    auto* layout = new QVBoxLayout(about);
+    layout->addWidget(named<QLabel>("aboutTitle", "Sketcher 4.2"));
+    layout->addStretch();
+    auto* ok = named<QPushButton>("aboutOk", "OK");
+    QObject::connect(ok, &QPushButton::clicked, about, &QDialog::accept);
+    layout->addWidget(ok);
+    about->resize(282, 314);
+    about->setWindowModality(Qt::ApplicationModal);
+    const std::tuple<QJsonObject, const char*, bool> kinds[]{
+        {popoverJson("bottom-center"), "A tip about shapes", false},
+        {bannerJson("top"), "Version 5 is out", false},
+        {popoverJson("center"), "Hi", true},
+    };
+    QJsonArray nudges;
+    for (int id = 1; const auto& [formFactor, text, fits] : kinds)
+        nudges.append(onDemand(id++, step(text, formFactor, {markdownJson(text)})));
+    sdk.serve(nudges, {{"theme", themeJson()}});
+    sdk.boot();
+    execDialog(*about, [&] {
+        const ViewProbe inAbout(*about);
+        for (const char* flag : {"1", "2", "3"})
+            sdk.engagement->show(flag);
+        advanceClock(2s);
+        inAbout.savePng("windows-about-box-with-waiting-popover");
+        saveScreenGrab(*about, "windows-about-box-with-waiting-popover");
+        for (const auto& [formFactor, text, fits] : kinds)
+            EXPECT_EQ(inAbout.has(text), fits) << text;
+        EXPECT_THAT(story(), ElementsAre("Viewed 0"));
+        clickThroughWindow(*ok);
+        EXPECT_FALSE(about->isVisible()) << "The dialog's button is out of the user's reach";
+    });
+    advanceClock(1s);
+    screen.savePng("windows-popover-after-about-box");
+    for (const auto& [formFactor, text, fits] : kinds)
+        EXPECT_TRUE(screen.has(text)) << text;
+    EXPECT_THAT(story(), ElementsAre("Viewed 0", "Viewed 0", "Viewed 0"));
 }
 
 // Anchored nudges in their target's window
