@@ -136,10 +136,10 @@ void EngagementWindowManager::renderNextPendingNudge() {
         route(pendingNudgeRenders_.takeFirst());
 }
 
-void EngagementWindowManager::dismissNudge(const Nudge& nudge, bool fromCloseStep) {
+void EngagementWindowManager::dismissNudge(const Nudge& nudge, bool fromCloseStep, bool hadDroppedRender) {
     const qint64 id = nudge.variantId;
     removeVariant(pendingNudgeRenders_, id);
-    const bool awaitedWindow = removeVariant(rendersAwaitingWindow_, id);
+    const bool awaitedWindow = removeVariant(rendersAwaitingWindow_, id) || hadDroppedRender;
     if (const ActiveNudgeView* entry = find(id); entry && entry->frameCard)
         handleFrameCardCloseStep(nudge, *entry->frameCard, fromCloseStep);
     else if (entry)
@@ -155,8 +155,11 @@ void EngagementWindowManager::removeAllNudgeViews() {
     rendersAwaitingWindow_.clear();
     openTypingGate();
     takeDownAll();
-    hideDebugToolbar();
-    hideElementSelector();
+    // Neither is shown for a user who is not a test user, which is no fault.
+    if (debugOverlayViewController_)
+        hideDebugToolbar();
+    if (elementSelectorViewController_)
+        hideElementSelector();
 }
 
 } // namespace kestrelon

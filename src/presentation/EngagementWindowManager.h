@@ -57,8 +57,9 @@ public:
 
     // Replaces whatever the variant shows or waits to show.
     void render(const Nudge& nudge, int stepIndex, const NudgeTheme& theme, const SurveyResponses& surveyResponses);
-    // `fromCloseStep` says that the engine asks for it.
-    void dismissNudge(const Nudge& nudge, bool fromCloseStep);
+    // `fromCloseStep` says that the engine asks for it; `hadDroppedRender`, that a render of the nudge was dropped in
+    // favour of the dismissal before it reached the manager.
+    void dismissNudge(const Nudge& nudge, bool fromCloseStep, bool hadDroppedRender = false);
     // Folds a tooltip back into its marker.
     void closeTooltipNudge(const Nudge& nudge);
     // Takes down a card in a declared anchor at once. Nothing happens to any other nudge.

@@ -89,6 +89,7 @@ public:
     void renderNudge(const Nudge& nudge, int stepIndex, const NudgeTheme& theme,
                      const QMap<QString, SurveyResponse>& surveyResponses) override;
     void closeStep(const Nudge& nudge) override;
+    void closeStepOfDroppedRender(const Nudge& nudge) override;
     bool presentInAppBrowser(const QUrl& url) override;
     void dismissNudge(const Nudge& nudge) override;
     void closeNudge(const Nudge& nudge) override;

@@ -38,6 +38,11 @@ void KestrelonEngagementImpl::closeStep(const Nudge& nudge) {
         windowManager().dismissNudge(nudge, true);
 }
 
+void KestrelonEngagementImpl::closeStepOfDroppedRender(const Nudge& nudge) {
+    if (!isReleased_)
+        windowManager().dismissNudge(nudge, true, true);
+}
+
 bool KestrelonEngagementImpl::presentInAppBrowser(const QUrl& url) {
     if (isReleased_)
         return true;

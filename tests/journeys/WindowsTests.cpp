@@ -294,7 +294,7 @@ TEST_F(Windows, AModalPopoverAndBannerThatWaitForRoomBehindAMessageBoxAreViewedO
     EXPECT_THAT(story(), ElementsAre("Viewed 0", "Viewed 0", "Viewed 0"));
 }
 
-TEST_F(Windows, QuittingWithNudgesUpLogsNothingOfOurs) {
+TEST_F(Windows, ClosingShuttingDownAndQuittingWithNudgesUpLogNothingOfOurs) {
     sdk.serve({onDemand(1, step("Tour", modalJson(), {markdownJson("Take the tour")})),
                onDemand(2, step("Pin", openPin("primaryButton"), {markdownJson("Here")})),
                onDemand(3, step("News", bannerJson("top"), {markdownJson("New")}))},
@@ -305,8 +305,24 @@ TEST_F(Windows, QuittingWithNudgesUpLogsNothingOfOurs) {
     advanceClock(1s);
     ASSERT_TRUE(screen.has("Take the tour") && screen.has("Here") && screen.has("New"));
 
-    // As the app's last window closes, the application quits, and then the app lets go of us and of its window.
+    // A step closed before it was drawn, as in a flood of renders, and a shutdown of a user who has no debug tools.
     const qsizetype warnings = loggedMessages(KestrelonLogLevel::warn).size();
+    const qsizetype lines = loggedMessages(KestrelonLogLevel::verbose).size();
+    sdk.engagement->show("1");
+    sdk.engagement->closeAll();
+    settle();
+    EXPECT_THAT(loggedMessages(KestrelonLogLevel::verbose).mid(lines),
+                Contains("Nudge 1 dismissed while waiting for a window; dropped its render"));
+    sdk.engagement->shutdown();
+    settle();
+    EXPECT_THAT(loggedMessages(KestrelonLogLevel::warn).mid(warnings), testing::IsEmpty());
+    sdk.boot();
+    for (const char* flag : {"1", "2", "3"})
+        sdk.engagement->show(flag);
+    advanceClock(1s);
+    ASSERT_TRUE(screen.has("Take the tour") && screen.has("Here") && screen.has("New"));
+
+    // As the app's last window closes, the application quits, and then the app lets go of us and of its window.
     host->close();
     settle();
     advanceClock(1s);

@@ -98,7 +98,7 @@ void deliver() {
 } // namespace
 
 // What a replaced render holds, such as its nudge, is let go of after the lock, on the sending thread.
-void send(Task work, std::function<bool()> isReady, std::optional<NudgeWork> nudgeWork) {
+bool send(Task work, std::function<bool()> isReady, std::optional<NudgeWork> nudgeWork) {
     Letter replaced;
     {
         Outbox& box = outbox();
@@ -118,6 +118,7 @@ void send(Task work, std::function<bool()> isReady, std::optional<NudgeWork> nud
                                nudgeWork && nudgeWork->isRender ? std::optional(nudgeWork->variantId) : std::nullopt});
     }
     postDelivery(outbox());
+    return bool(replaced.work);
 }
 
 void wake() {

@@ -189,8 +189,21 @@ ConvertibleWithJavascript closeStep(const Delegate& delegate, const JSArguments&
     try {
         auto nudge = decodeJson<Nudge>(*text);
         const EngineOutbox::NudgeWork closing{nudge.variantId, false};
-        postToDelegate(
-            delegate, [nudge = std::move(nudge)](EngineDelegate& sdk) { sdk.closeStep(nudge); }, {}, closing);
+        // Whether the close has taken the place of a render that never ran is known once it is sent, and the main
+        // thread waits for that: such a nudge is not missing, it was never drawn.
+        enum Dropped { unknown, dropped, notDropped };
+        const auto droppedRender = std::make_shared<std::atomic<Dropped>>(unknown);
+        const bool hasDropped = postToDelegate(
+            delegate,
+            [nudge = std::move(nudge), droppedRender](EngineDelegate& sdk) {
+                if (droppedRender->load() == dropped)
+                    sdk.closeStepOfDroppedRender(nudge);
+                else
+                    sdk.closeStep(nudge);
+            },
+            [droppedRender] { return droppedRender->load() != unknown; }, closing);
+        droppedRender->store(hasDropped ? dropped : notDropped);
+        EngineOutbox::wake();
         return true;
     } catch (const DecodingError&) {
         return failWith("Failed to perform closeStep, unable to initialize nudge from string: " + *text, false);
