@@ -52,7 +52,7 @@ void EngagementWindowManager::render(const Nudge& nudge, int stepIndex, const Nu
             QString("Unable to render nudge %1, it has no step %2").arg(nudge.variantId).arg(stepIndex));
     // An older step that still waits would later take the place of this one.
     removeVariant(pendingNudgeRenders_, nudge.variantId);
-    removeVariant(rendersAwaitingWindow_, nudge.variantId);
+    waitingRenders_.drop(nudge.variantId);
     // A carousel starts unanswered.
     route({nudge, stepIndex, theme, nudge.isCarousel ? SurveyResponses() : surveyResponses});
 }
@@ -64,9 +64,9 @@ void EngagementWindowManager::route(const NudgeRenderRequest& request) {
     if (types && textAnimatingNudgeVariantId_)
         return pendingNudgeRenders_.append(request);
     if (!activeWindow())
-        return deferRender(request);
+        return waitingRenders_.hold(request, WaitingRenders::Wait::forWindow);
     if (mustWaitForRoom(request))
-        return waitForRoom(request);
+        return waitingRenders_.hold(request, WaitingRenders::Wait::forRoom);
     if (types)
         return renderInWindow(request, closeTypingGate(request.nudge.variantId));
     releaseTypingGate(request.nudge.variantId);
@@ -80,33 +80,22 @@ void EngagementWindowManager::routeCarousel(const NudgeRenderRequest& request) {
         entry->isViewReported = false;
         reportIfViewed(*entry);
     } else if (!activeWindow()) {
-        deferRender(request);
+        waitingRenders_.hold(request, WaitingRenders::Wait::forWindow);
     } else if (mustWaitForRoom(request)) {
-        waitForRoom(request);
+        waitingRenders_.hold(request, WaitingRenders::Wait::forRoom);
     } else {
         releaseTypingGate(request.nudge.variantId);
         renderCarousel(request);
     }
 }
 
-void EngagementWindowManager::deferRender(const NudgeRenderRequest& request) {
-    logger()->log(QString("No window available for nudge %1; deferring its render").arg(request.nudge.variantId));
-    removeVariant(rendersAwaitingWindow_, request.nudge.variantId);
-    rendersAwaitingWindow_.append(request);
-}
-
-void EngagementWindowManager::waitForRoom(const NudgeRenderRequest& request) {
-    logger()->log(QString("Nudge %1 waits for a window that can hold it").arg(request.nudge.variantId));
-    removeVariant(rendersAwaitingWindow_, request.nudge.variantId);
-    rendersAwaitingWindow_.append(request);
-}
-
 void EngagementWindowManager::flushDeferredRenders() {
-    for (const NudgeRenderRequest& request : std::exchange(rendersAwaitingWindow_, {})) {
+    for (const NudgeRenderRequest& request : waitingRenders_.takeAll()) {
         if (textAnimatingNudgeVariantId_ == request.nudge.variantId)
             openTypingGate();
         route(request);
     }
+    waitingRenders_.settle();
     if (!textAnimatingNudgeVariantId_)
         renderNextPendingNudge();
 }
@@ -139,7 +128,7 @@ void EngagementWindowManager::renderNextPendingNudge() {
 void EngagementWindowManager::dismissNudge(const Nudge& nudge, bool fromCloseStep, bool hadDroppedRender) {
     const qint64 id = nudge.variantId;
     removeVariant(pendingNudgeRenders_, id);
-    const bool awaitedWindow = removeVariant(rendersAwaitingWindow_, id) || hadDroppedRender;
+    const bool awaitedWindow = waitingRenders_.drop(id) || hadDroppedRender;
     if (const ActiveNudgeView* entry = find(id); entry && entry->frameCard)
         handleFrameCardCloseStep(nudge, *entry->frameCard, fromCloseStep);
     else if (entry)
@@ -152,7 +141,7 @@ void EngagementWindowManager::dismissNudge(const Nudge& nudge, bool fromCloseSte
 
 void EngagementWindowManager::removeAllNudgeViews() {
     pendingNudgeRenders_.clear();
-    rendersAwaitingWindow_.clear();
+    waitingRenders_.clear();
     openTypingGate();
     takeDownAll();
     // Neither is shown for a user who is not a test user, which is no fault.

@@ -3,6 +3,7 @@
 #include "platform/TaskQueue.h"
 #include "presentation/NudgeRenderRequest.h"
 #include "presentation/OverlayToolController.h"
+#include "presentation/WaitingRenders.h"
 #include "targeting/TargetViewTracker.h"
 
 #include <map>
@@ -48,6 +49,8 @@ public:
         QPointer<QWidget> trackedTarget;
         // The engine has been told that the user sees the step.
         bool isViewReported = false;
+        // The host has deleted the window of `anchorWindow`.
+        bool hasLostLayer = false;
     };
     // By variant id.
     using ActiveNudgeViews = std::map<qint64, ActiveNudgeView>;
@@ -91,7 +94,6 @@ private:
 
     void route(const NudgeRenderRequest& request);
     void routeCarousel(const NudgeRenderRequest& request);
-    void deferRender(const NudgeRenderRequest& request);
     void flushDeferredRenders();
     Task closeTypingGate(qint64 variantId);
     void releaseTypingGate(qint64 variantId);
@@ -168,11 +170,12 @@ private:
     // A host's modal dialog in front takes a new unanchored nudge only where all of it fits, and only while no other
     // nudge of ours lies behind the dialog. Otherwise the nudge waits for a window that holds it.
     bool mustWaitForRoom(const NudgeRenderRequest& request);
-    void waitForRoom(const NudgeRenderRequest& request);
     // An anchored nudge lies in its target's window, and hides while a modal dialog blocks that window.
     void followTargetWindow(ActiveNudgeView& entry, QWidget* target);
     void updateAnchorWindows();
     void hostIsDeletingAnchorWindow(qint64 variantId);
+    void releaseDeletedLayer(std::unique_ptr<EngagementWindow>& layer);
+    void recoverDeletedLayers();
     // The front window's overlay first, then those of anchored nudges.
     QList<EngagementWindow*> overlays() const;
     void hostIsDeletingWindow();
@@ -190,12 +193,13 @@ private:
     // Before all that is shown in it, which must go first.
     std::unique_ptr<EngagementWindow> window_;
     Subscription windowDeletion_;
-    Subscription windowRecovery_;
+    // What the host took along when it deleted a window that held a layer of ours comes back at once after that.
+    Subscription layerRecovery_;
+    bool mustRestoreToolbar_ = false;
     bool isChangingWindow_ = false;
     // In front of the nudges, and in a window of their own when a host's modal dialog lies above the nudges.
     std::unique_ptr<EngagementWindow> toolsWindow_;
     Subscription toolsWindowDeletion_;
-    Subscription toolsRecovery_;
     std::unique_ptr<OverlayToolController> debugOverlayViewController_;
     std::unique_ptr<OverlayToolController> elementSelectorViewController_;
     ActiveNudgeViews activeNudgeViews_;
@@ -206,12 +210,11 @@ private:
     std::optional<qint64> textAnimatingNudgeVariantId_;
     Subscription gateRelease_;
     QList<NudgeRenderRequest> pendingNudgeRenders_;
-    QList<NudgeRenderRequest> rendersAwaitingWindow_;
+    WaitingRenders waitingRenders_;
 
     // That of a pin lies in the pin's layer, which stays until its background has gone.
     std::unique_ptr<EngagementWindow> lingeringBackgroundLayer_;
     Subscription lingeringLayerDeletion_;
-    Subscription anchorRecovery_;
     std::unique_ptr<NudgeBackgroundView> lingeringBackgroundView_;
     Subscription backgroundRemoval_;
     // The host's own setting, kept while a modal nudge overrides it.

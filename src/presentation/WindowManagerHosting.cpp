@@ -158,6 +158,8 @@ void EngagementWindowManager::closeTooltipNudge(const Nudge& nudge) {
 void EngagementWindowManager::takeDown(const Nudge& nudge) {
     targetViewTracker_.stopTracking(nudge);
     activeNudgeViews_.extract(nudge.variantId);
+    // A nudge that lay behind a host's dialog may have held up another.
+    waitingRenders_.remeasure();
     updateDimming();
 }
 

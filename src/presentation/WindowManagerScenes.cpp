@@ -125,20 +125,34 @@ void EngagementWindowManager::followTargetWindow(ActiveNudgeView& entry, QWidget
 }
 
 // The host deletes the children of the window that holds a pin's layer, and with them the pin's own views. The pin
-// comes back on the next turn, in a new layer.
+// comes back in a new layer.
 void EngagementWindowManager::hostIsDeletingAnchorWindow(qint64 variantId) {
     ActiveNudgeView* entry = find(variantId);
     if (!entry)
         return;
-    std::ignore = entry->anchorWindow.release();
+    releaseDeletedLayer(entry->anchorWindow);
+    entry->hasLostLayer = true;
     discard(entry->backgroundView.release());
     updateDimming();
-    anchorRecovery_ = MainQueue::after(0s, [this, variantId] {
-        if (const NudgeViewController* controller = nudgeViewController(variantId);
-            controller && !controller->isRetired())
+}
+
+// The host is deleting a window that holds one of our layers, and the layer with it, so it is let go of and not deleted
+// again. What it held comes back on the next turn, once the host is done with its window.
+void EngagementWindowManager::releaseDeletedLayer(std::unique_ptr<EngagementWindow>& layer) {
+    std::ignore = layer.release();
+    layerRecovery_ = MainQueue::after(0s, [this] { recoverDeletedLayers(); });
+}
+
+void EngagementWindowManager::recoverDeletedLayers() {
+    if (std::exchange(mustRestoreToolbar_, false) && !debugOverlayViewController_)
+        showDebugToolbar();
+    else if (!window_ && needsWindow() && foregroundScene())
+        activeWindow();
+    for (const qint64 id : activeVariantIds())
+        if (const NudgeViewController* controller = nudgeViewController(id);
+            controller && find(id)->hasLostLayer && !controller->isRetired())
             renderInWindow(controller->currentRequest(),
-                           textAnimatingNudgeVariantId_ == variantId ? closeTypingGate(variantId) : Task());
-    });
+                           textAnimatingNudgeVariantId_ == id ? closeTypingGate(id) : Task());
 }
 
 void EngagementWindowManager::updateAnchorWindows() {
@@ -158,14 +172,14 @@ void EngagementWindowManager::setWindow(std::unique_ptr<EngagementWindow> window
     if (window_)
         flushDeferredRenders();
     else
-        logger()->log(QString("No Engagement Window to render into; holding %1 nudge render(s)")
-                          .arg(rendersAwaitingWindow_.size()));
+        logger()->log(
+            QString("No Engagement Window to render into; holding %1 nudge render(s)").arg(waitingRenders_.size()));
 }
 
 // A host that deletes all children of its window takes the overlay along, beginning with this, the oldest of our
 // widgets. Whatever else we let go of here may be next on its list, so it is only discarded. The nudges then come back.
 void EngagementWindowManager::hostIsDeletingWindow() {
-    const bool hadToolbar = debugOverlayViewController_ != nullptr;
+    mustRestoreToolbar_ |= debugOverlayViewController_ != nullptr;
     debugOverlayViewController_.reset();
     elementSelectorViewController_.reset();
     toolsWindowDeletion_.cancel();
@@ -180,14 +194,8 @@ void EngagementWindowManager::hostIsDeletingWindow() {
     }
     updateDimming();
 
-    std::ignore = window_.release();
+    releaseDeletedLayer(window_);
     setWindow(nullptr);
-    windowRecovery_ = MainQueue::after(0s, [this, hadToolbar] {
-        if (hadToolbar)
-            showDebugToolbar();
-        else if (needsWindow() && foregroundScene())
-            activeWindow();
-    });
 }
 
 // Turns the hosted nudges into renders that wait for a window. Cards in declared anchors stay where they are.
@@ -201,7 +209,7 @@ void EngagementWindowManager::detachActiveNudgeViews() {
         request.theme = entry->renderRequest->theme;
         const NudgeViewController* controller = nudgeViewController(id);
         if (!(controller && controller->isRetired()) && !isWaiting(id))
-            rendersAwaitingWindow_.append(request);
+            waitingRenders_.hold(request, WaitingRenders::Wait::forNewWindow);
         takeDown(request.nudge);
         if (textAnimatingNudgeVariantId_ == id)
             openTypingGate();
@@ -210,12 +218,11 @@ void EngagementWindowManager::detachActiveNudgeViews() {
 
 bool EngagementWindowManager::isWaiting(qint64 variantId) const {
     const auto isVariant = [&](const NudgeRenderRequest& request) { return request.nudge.variantId == variantId; };
-    return std::ranges::any_of(rendersAwaitingWindow_, isVariant) ||
-           std::ranges::any_of(pendingNudgeRenders_, isVariant);
+    return waitingRenders_.contains(variantId) || std::ranges::any_of(pendingNudgeRenders_, isVariant);
 }
 
 bool EngagementWindowManager::needsWindow() const {
-    return !rendersAwaitingWindow_.isEmpty() || !pendingNudgeRenders_.isEmpty() || debugOverlayViewController_ ||
+    return !waitingRenders_.isEmpty() || !pendingNudgeRenders_.isEmpty() || debugOverlayViewController_ ||
            elementSelectorViewController_ ||
            std::ranges::any_of(activeNudgeViews_, [](const auto& entry) { return !entry.second.frameCard; });
 }
@@ -229,7 +236,8 @@ void EngagementWindowManager::observeWindowNotifications() {
         updateAllNudgePositions();
         reportViewedSteps();
         // The window in front may be one that holds a nudge that waits.
-        if (window_ && !isChangingWindow_ && !rendersAwaitingWindow_.isEmpty() && foregroundScene())
+        if (window_ && !isChangingWindow_ && !waitingRenders_.isEmpty() && foregroundScene() &&
+            waitingRenders_.hasFrontChanged(frontWindow(sceneInFront())))
             flushDeferredRenders();
     }));
     observers_.push_back(hostEvents().tapped.connect([this](const Tap& tap) { handleWindowTap(tap); }));

@@ -78,16 +78,12 @@ void EngagementWindowManager::presentTools() {
 }
 
 // As with the overlay: the host is deleting the children of the window that holds the tools, so they are let go of, and
-// the toolbar comes back on the next turn.
+// the toolbar comes back.
 void EngagementWindowManager::hostIsDeletingToolsWindow() {
-    const bool hadToolbar = debugOverlayViewController_ != nullptr;
+    mustRestoreToolbar_ |= debugOverlayViewController_ != nullptr;
     debugOverlayViewController_.reset();
     elementSelectorViewController_.reset();
-    std::ignore = toolsWindow_.release();
-    toolsRecovery_ = MainQueue::after(0s, [this, hadToolbar] {
-        if (hadToolbar)
-            showDebugToolbar();
-    });
+    releaseDeletedLayer(toolsWindow_);
 }
 
 void EngagementWindowManager::hideElementSelector() {

@@ -191,8 +191,7 @@ TEST_F(Windows, AHostsQuestionOverAModalNudgeLiesAboveItTakesItsReturnAndTheNudg
     EXPECT_TRUE(screen.has("Saved"));
     // The nudge's editor has its focus back, as the host's window does.
     screen.type("er");
-    if (screen.has("Done"))
-        tap("Done");
+    tap("Done");
     tap("Next");
     EXPECT_THAT(story(), Contains("Answered why=Slower"));
     EXPECT_TRUE(screen.has("Noted"));
@@ -270,9 +269,23 @@ TEST_F(Windows, AModalPopoverAndBannerThatWaitForRoomBehindAMessageBoxAreViewedO
     box.setWindowModality(Qt::ApplicationModal);
     execDialog(box, [&] {
         const ViewProbe inBox(box);
+        const qsizetype lines = loggedMessages(KestrelonLogLevel::verbose).size();
         for (const char* flag : {"1", "2", "3"})
             sdk.engagement->show(flag);
-        advanceClock(3s);
+        advanceClock(1s);
+        // Windows that come and go while the box stays in front, at its size, change nothing for what waits.
+        for (int round = 0; round < 3; ++round) {
+            QWidget tip(&box, Qt::Tool);
+            tip.resize(40, 20);
+            tip.show();
+            settle();
+            tip.hide();
+            settle();
+        }
+        advanceClock(2s);
+        EXPECT_EQ(
+            loggedMessages(KestrelonLogLevel::verbose).mid(lines).count("Nudge 1 waits for a window that can hold it"),
+            1);
         inBox.savePng("windows-steps-wait-behind-message-box");
         for (const auto& [formFactor, text] : kinds) {
             EXPECT_FALSE(inBox.has(text)) << text << " does not wait for room";
@@ -345,8 +358,7 @@ TEST_F(Windows, AnApplicationModalDialogOpenFromTheStartHoldsTheSurveyTheToolsAn
     EXPECT_LE(inDialog.frame("Why").right(), dialog->width());
     inDialog.click("Your answer");
     inDialog.type("Too slow");
-    if (inDialog.has("Done"))
-        inDialog.click("Done");
+    inDialog.click("Done");
     advanceClock(1s);
     inDialog.click("Send");
     advanceClock(1s);
@@ -496,8 +508,7 @@ TEST_F(Windows, ACarouselKeepsItsPageAndAnswerBehindADialog) {
     advanceClock(1s);
     tap("Your answer");
     screen.type("Ada");
-    if (screen.has("Done"))
-        tap("Done");
+    tap("Done");
     const auto carouselWindow = [&] {
         const auto& views = sdk.windowManager().activeNudgeViews();
         return views.contains(1) ? windowOf(views.at(1).viewController->view()) : nullptr;
@@ -800,24 +811,35 @@ TEST_F(Windows, TheSelectorCapturesAModelessDialogThatTheUserActivatedAndItsPath
     EXPECT_THAT(views, Contains(dialog->findChild<QPushButton*>("finderButton")));
 }
 
-TEST_F(Windows, APinOutlivesTheHostDeletingAllChildrenOfItsDialog) {
+TEST_F(Windows, PinsOutliveTheHostDeletingAllChildrenOfTheirDialog) {
     QDialog* dialog = makeDialog(host.get(), "finder");
     dialog->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
-    start({step("Find", openPin("finderButton", {{"isShowingMask", true}}), {markdownJson("Search here")})});
+    sdk.serve(
+        {nudgeJson({step("Find", openPin("finderButton", {{"isShowingMask", true}}), {markdownJson("Search here")})}),
+         nudgeJson({step("Words", openPin("finderField"), {markdownJson("Type the words")})},
+                   {{"variantId", 2}, {"flagKey", "words"}})},
+        {{"theme", themeJson()}});
+    sdk.boot();
     advanceClock(1s);
     ASSERT_TRUE(ViewProbe(*dialog).has("Search here"));
+    ASSERT_TRUE(ViewProbe(*dialog).has("Type the words"));
 
     qDeleteAll(dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+    auto* field = named<QLineEdit>("finderField");
     auto* again = named<QPushButton>("finderButton", "Find again");
+    dialog->layout()->addWidget(field);
     dialog->layout()->addWidget(again);
     // At once, or the masked pin would rightly give up on a target that is nowhere to be seen.
+    field->show();
     again->show();
     dialog->layout()->activate();
     settle();
     advanceClock(2s);
     EXPECT_TRUE(ViewProbe(*dialog).has("Search here"));
+    EXPECT_TRUE(ViewProbe(*dialog).has("Type the words")) << "Only the last of the pins came back";
     EXPECT_EQ(windowOfVariant(1), dialog);
+    EXPECT_EQ(windowOfVariant(2), dialog);
 }
 
 TEST_F(Windows, ATooltipOnAWizardPageOpensFromItsMarkerThere) {
