@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/TaskQueue.h"
+#include "presentation/LingeringBackground.h"
 #include "presentation/NudgeRenderRequest.h"
 #include "presentation/OverlayToolController.h"
 #include "presentation/WaitingRenders.h"
@@ -212,11 +213,7 @@ private:
     QList<NudgeRenderRequest> pendingNudgeRenders_;
     WaitingRenders waitingRenders_;
 
-    // That of a pin lies in the pin's layer, which stays until its background has gone.
-    std::unique_ptr<EngagementWindow> lingeringBackgroundLayer_;
-    Subscription lingeringLayerDeletion_;
-    std::unique_ptr<NudgeBackgroundView> lingeringBackgroundView_;
-    Subscription backgroundRemoval_;
+    LingeringBackground lingeringBackground_;
     // The host's own setting, kept while a modal nudge overrides it.
     std::optional<bool> hostAccessibilityElementsHidden_;
 

@@ -184,9 +184,7 @@ void EngagementWindowManager::hostIsDeletingWindow() {
     elementSelectorViewController_.reset();
     toolsWindowDeletion_.cancel();
     discard(toolsWindow_.release());
-    discard(lingeringBackgroundView_.release());
-    lingeringLayerDeletion_.cancel();
-    discard(lingeringBackgroundLayer_.release());
+    lingeringBackground_.letGo();
     for (auto& [variantId, entry] : activeNudgeViews_) {
         discard(entry.backgroundView.release());
         entry.anchorWindowDeletion.cancel();
@@ -262,7 +260,7 @@ QList<EngagementWindow*> EngagementWindowManager::overlays() const {
     QList<EngagementWindow*> layers{window_.get()};
     for (const auto& [id, entry] : activeNudgeViews_)
         layers.append(entry.anchorWindow.get());
-    layers.append(lingeringBackgroundLayer_.get());
+    layers.append(lingeringBackground_.layer());
     layers.removeAll(nullptr);
     return layers;
 }
