@@ -34,6 +34,10 @@ EngagementWindowManager::EngagementWindowManager(PresentationEngagement& engagem
     observeWindowNotifications();
     observeSceneNotifications();
     observers_.push_back(observeKeys());
+    toolsLayer_.onLayerDeleted = [this](bool hadToolbar) {
+        mustRestoreToolbar_ |= hadToolbar;
+        recoverDeletedLayersOnNextTurn();
+    };
     observers_.push_back(FrameViewRegistry::shared().onFrameRegistered.connect(
         [this](const QString& anchor) { rerouteUIKitCardToFrameAnchor(anchor); }));
 }
@@ -41,7 +45,7 @@ EngagementWindowManager::EngagementWindowManager(PresentationEngagement& engagem
 EngagementWindowManager::~EngagementWindowManager() {
     observers_.clear();
     takeDownAll();
-    if (debugOverlayViewController_)
+    if (debugOverlayViewController())
         setDebugLogsCapturing(false);
 }
 
@@ -145,9 +149,9 @@ void EngagementWindowManager::removeAllNudgeViews() {
     openTypingGate();
     takeDownAll();
     // Neither is shown for a user who is not a test user, which is no fault.
-    if (debugOverlayViewController_)
+    if (debugOverlayViewController())
         hideDebugToolbar();
-    if (elementSelectorViewController_)
+    if (elementSelectorViewController())
         hideElementSelector();
 }
 

@@ -4,6 +4,7 @@
 #include "presentation/LingeringBackground.h"
 #include "presentation/NudgeRenderRequest.h"
 #include "presentation/OverlayToolController.h"
+#include "presentation/ToolsLayer.h"
 #include "presentation/WaitingRenders.h"
 #include "targeting/TargetViewTracker.h"
 
@@ -84,8 +85,8 @@ public:
     void showElementSelector(const QString& mobileScreenshotUUID, const QUrl& origin);
     void hideElementSelector();
     // Each is null while its tool is hidden.
-    OverlayToolController* debugOverlayViewController() const { return debugOverlayViewController_.get(); }
-    OverlayToolController* elementSelectorViewController() const { return elementSelectorViewController_.get(); }
+    OverlayToolController* debugOverlayViewController() const { return toolsLayer_.get(ToolsLayer::Tool::toolbar); }
+    OverlayToolController* elementSelectorViewController() const { return toolsLayer_.get(ToolsLayer::Tool::selector); }
 
     // The overlay of the scene in front, made or moved there if need be. Null when no scene is in the foreground.
     EngagementWindow* activeWindow();
@@ -162,9 +163,7 @@ private:
     bool isHeldBehindHostDialog(const QWidget* scene) const;
     QWidget* sceneInFront() const;
     // The tools' own layer, made in the scene's front window when a tool first needs it. Needs a window.
-    EngagementWindow& toolsLayer();
     void presentTools();
-    void hostIsDeletingToolsWindow();
     void moveOverlay(QWidget* window);
     // Where a new unanchored nudge appears.
     void bringOverlayToFrontWindow();
@@ -176,6 +175,7 @@ private:
     void updateAnchorWindows();
     void hostIsDeletingAnchorWindow(qint64 variantId);
     void releaseDeletedLayer(std::unique_ptr<EngagementWindow>& layer);
+    void recoverDeletedLayersOnNextTurn();
     void recoverDeletedLayers();
     // The front window's overlay first, then those of anchored nudges.
     QList<EngagementWindow*> overlays() const;
@@ -199,10 +199,7 @@ private:
     bool mustRestoreToolbar_ = false;
     bool isChangingWindow_ = false;
     // In front of the nudges, and in a window of their own when a host's modal dialog lies above the nudges.
-    std::unique_ptr<EngagementWindow> toolsWindow_;
-    Subscription toolsWindowDeletion_;
-    std::unique_ptr<OverlayToolController> debugOverlayViewController_;
-    std::unique_ptr<OverlayToolController> elementSelectorViewController_;
+    ToolsLayer toolsLayer_;
     ActiveNudgeViews activeNudgeViews_;
     quint64 appearances_ = 0;
     TargetViewTracker targetViewTracker_{*this};

@@ -80,9 +80,7 @@ void EngagementWindowManager::followFrontWindow() {
     if (QWidget* host = window_->hostWindow(); !host || !host->isWindow() || !host->isVisible())
         if (QWidget* front = frontWindow(scene); front && front != host)
             moveOverlay(front);
-    if (QWidget* tools = toolsWindow_ ? toolsWindow_->hostWindow() : nullptr; toolsWindow_)
-        if (QWidget* front = frontWindowFor(tools, sceneInFront()); front && front != tools)
-            toolsWindow_->moveTo(front);
+    toolsLayer_.follow(sceneInFront());
 }
 
 bool EngagementWindowManager::mustWaitForRoom(const NudgeRenderRequest& request) {
@@ -140,11 +138,15 @@ void EngagementWindowManager::hostIsDeletingAnchorWindow(qint64 variantId) {
 // again. What it held comes back on the next turn, once the host is done with its window.
 void EngagementWindowManager::releaseDeletedLayer(std::unique_ptr<EngagementWindow>& layer) {
     std::ignore = layer.release();
+    recoverDeletedLayersOnNextTurn();
+}
+
+void EngagementWindowManager::recoverDeletedLayersOnNextTurn() {
     layerRecovery_ = MainQueue::after(0s, [this] { recoverDeletedLayers(); });
 }
 
 void EngagementWindowManager::recoverDeletedLayers() {
-    if (std::exchange(mustRestoreToolbar_, false) && !debugOverlayViewController_)
+    if (std::exchange(mustRestoreToolbar_, false) && !debugOverlayViewController())
         showDebugToolbar();
     else if (!window_ && needsWindow() && foregroundScene())
         activeWindow();
@@ -179,11 +181,7 @@ void EngagementWindowManager::setWindow(std::unique_ptr<EngagementWindow> window
 // A host that deletes all children of its window takes the overlay along, beginning with this, the oldest of our
 // widgets. Whatever else we let go of here may be next on its list, so it is only discarded. The nudges then come back.
 void EngagementWindowManager::hostIsDeletingWindow() {
-    mustRestoreToolbar_ |= debugOverlayViewController_ != nullptr;
-    debugOverlayViewController_.reset();
-    elementSelectorViewController_.reset();
-    toolsWindowDeletion_.cancel();
-    discard(toolsWindow_.release());
+    mustRestoreToolbar_ |= toolsLayer_.letGo();
     lingeringBackground_.letGo();
     for (auto& [variantId, entry] : activeNudgeViews_) {
         discard(entry.backgroundView.release());
@@ -220,8 +218,7 @@ bool EngagementWindowManager::isWaiting(qint64 variantId) const {
 }
 
 bool EngagementWindowManager::needsWindow() const {
-    return !waitingRenders_.isEmpty() || !pendingNudgeRenders_.isEmpty() || debugOverlayViewController_ ||
-           elementSelectorViewController_ ||
+    return !waitingRenders_.isEmpty() || !pendingNudgeRenders_.isEmpty() || !toolsLayer_.isEmpty() ||
            std::ranges::any_of(activeNudgeViews_, [](const auto& entry) { return !entry.second.frameCard; });
 }
 
