@@ -66,10 +66,13 @@ void KestrelonEngagementImpl::closeNudge(const Nudge& nudge) {
     evaluate(callSnippet("globalThis.nudgeActions.closeNudge", nudge));
 }
 
-// Without waiting: the engine may be busy sending the next steps, and a drawing must not wait for it.
+// Never waits, not even for room among the host's calls: the engine may be busy sending the next steps, and a drawing
+// must not wait for it. One comes at most for each drawing. A host's call that waits for its turn may come after it,
+// which is right, for the step was drawn before it.
 void KestrelonEngagementImpl::stepViewed(const Nudge& nudge, int stepIndex) {
-    if (!isReleased_)
-        post(callSnippet("globalThis.nudgeActions.stepViewed", nudge.variantId, stepIndex));
+    if (const auto snippet = callSnippet("globalThis.nudgeActions.stepViewed", nudge.variantId, stepIndex);
+        snippet && !isReleased_)
+        contextManager_.evaluateAsync(*snippet);
 }
 
 void KestrelonEngagementImpl::closeTooltipNudge(const Nudge& nudge) {

@@ -98,7 +98,7 @@ void deliver() {
 } // namespace
 
 // What a replaced render holds, such as its nudge, is let go of after the lock, on the sending thread.
-bool send(Task work, std::function<bool()> isReady, std::optional<NudgeWork> nudgeWork) {
+void send(Task work, std::function<bool()> isReady, std::optional<NudgeWork> nudgeWork) {
     Letter replaced;
     {
         Outbox& box = outbox();
@@ -113,12 +113,13 @@ bool send(Task work, std::function<bool()> isReady, std::optional<NudgeWork> nud
             }
             if (nudgeWork->isRender)
                 box.waitingRenders.emplace(nudgeWork->variantId, number);
+            if (nudgeWork->hasDroppedRender)
+                *nudgeWork->hasDroppedRender = bool(replaced.work);
         }
         box.letters.push_back({std::move(work), std::move(isReady),
                                nudgeWork && nudgeWork->isRender ? std::optional(nudgeWork->variantId) : std::nullopt});
     }
     postDelivery(outbox());
-    return bool(replaced.work);
 }
 
 void wake() {

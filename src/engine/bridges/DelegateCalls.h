@@ -15,11 +15,13 @@ namespace EngineOutbox {
 struct NudgeWork {
     qint64 variantId = 0;
     bool isRender = false;
+    // When given, set before the work can run to whether it took the place of a render that was dropped.
+    std::shared_ptr<bool> hasDroppedRender = {};
 };
 
 // `isReady`, when given, is asked on the main thread, under the outbox's lock, and must answer at once. The work runs
-// once it answers true and all that was sent before has run. True when it dropped a render of the same nudge.
-bool send(Task work, std::function<bool()> isReady = {}, std::optional<NudgeWork> nudgeWork = std::nullopt);
+// once it answers true and all that was sent before has run.
+void send(Task work, std::function<bool()> isReady = {}, std::optional<NudgeWork> nudgeWork = std::nullopt);
 // For whoever has made an `isReady` true: the main queue looks again.
 void wake();
 
@@ -27,10 +29,10 @@ void wake();
 
 // Runs the work from the main queue, in the engine's order, unless the delegate has gone by then. Whatever acts for the
 // engine goes this way, so that none of it runs once the SDK has let go of the engine, however long it waited.
-inline bool postToDelegate(std::weak_ptr<EngineDelegate> delegate, std::function<void(EngineDelegate&)> work,
+inline void postToDelegate(std::weak_ptr<EngineDelegate> delegate, std::function<void(EngineDelegate&)> work,
                            std::function<bool()> isReady = {},
                            std::optional<EngineOutbox::NudgeWork> nudgeWork = std::nullopt) {
-    return EngineOutbox::send(
+    EngineOutbox::send(
         [delegate = std::move(delegate), work = std::move(work)] {
             if (const auto target = delegate.lock())
                 work(*target);

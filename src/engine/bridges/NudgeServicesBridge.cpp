@@ -188,22 +188,19 @@ ConvertibleWithJavascript closeStep(const Delegate& delegate, const JSArguments&
         return failWith("Failed to perform closeStep, invalid parameters", false);
     try {
         auto nudge = decodeJson<Nudge>(*text);
-        const EngineOutbox::NudgeWork closing{nudge.variantId, false};
-        // Whether the close has taken the place of a render that never ran is known once it is sent, and the main
-        // thread waits for that: such a nudge is not missing, it was never drawn.
-        enum Dropped { unknown, dropped, notDropped };
-        const auto droppedRender = std::make_shared<std::atomic<Dropped>>(unknown);
-        const bool hasDropped = postToDelegate(
+        // A close that takes the place of a render which never ran closes a nudge that was never drawn, not one that
+        // has gone missing.
+        const auto hasDroppedRender = std::make_shared<bool>(false);
+        const EngineOutbox::NudgeWork closing{nudge.variantId, false, hasDroppedRender};
+        postToDelegate(
             delegate,
-            [nudge = std::move(nudge), droppedRender](EngineDelegate& sdk) {
-                if (droppedRender->load() == dropped)
+            [nudge = std::move(nudge), hasDroppedRender](EngineDelegate& sdk) {
+                if (*hasDroppedRender)
                     sdk.closeStepOfDroppedRender(nudge);
                 else
                     sdk.closeStep(nudge);
             },
-            [droppedRender] { return droppedRender->load() != unknown; }, closing);
-        droppedRender->store(hasDropped ? dropped : notDropped);
-        EngineOutbox::wake();
+            {}, closing);
         return true;
     } catch (const DecodingError&) {
         return failWith("Failed to perform closeStep, unable to initialize nudge from string: " + *text, false);
