@@ -565,7 +565,7 @@ TEST_F(Windows, AModalNudgeInASecondWindowStaysThereWhenTheFirstOpensAnApplicati
         EXPECT_FALSE(options->isVisible()) << "Escape was not the dialog's";
     });
     EXPECT_EQ(dialogEscapes, 1);
-    EXPECT_TRUE(ViewProbe(messages).has("Take the tour") || screen.has("Take the tour")) << "Escape closed our nudge";
+    EXPECT_TRUE(ViewProbe(messages).has("Take the tour")) << "Escape closed our nudge, or it left its window";
     EXPECT_THAT(story(), ElementsAre("Viewed 0", "Viewed 0"));
 }
 
