@@ -1137,7 +1137,7 @@ function start(nudge, index, { isForced }) {
 }
 
 function arriveAt(run, index) {
-    Object.assign(run, { index, isNewStep: true, hasAnchor: false, hasLostAnchor: false });
+    Object.assign(run, { index, isNewStep: true, awaitsView: false, hasAnchor: false, hasLostAnchor: false });
     session.mustLookAround = true;
 }
 
@@ -1214,8 +1214,20 @@ function render(run) {
         surveyResponses,
     };
     if (!nudgeServices.renderNudge(JSON.stringify(request), isHeld ? theme.theme : theme.text)) return end(run);
-    if (run.isNewStep) track(run, "Nudge Viewed");
+    if (run.isNewStep) run.awaitsView = true;
     Object.assign(run, { isShown: true, wasSeen: true, isNewStep: false, isStale: false });
+}
+
+/**
+ * A step may wait on the native side for a window, or for room in one, long after it was taken. The user arrives at it
+ * when it is drawn where they can see it, which the native side reports each time it draws a step: only the first
+ * report of the step that the run is at counts.
+ */
+function stepViewed(variantId, index) {
+    const run = session.runs.get(variantId);
+    if (!run || run.index !== index || !run.awaitsView) return;
+    run.awaitsView = false;
+    track(run, "Nudge Viewed");
 }
 
 function hide(run) {
@@ -1801,6 +1813,7 @@ const nudgeActions = {
     handleLinkTap: sessionEntry(handleLinkTap),
     dismissNudge: entry(dismissNudge),
     closeNudge: sessionEntry(closeNudge),
+    stepViewed: sessionEntry(stepViewed),
     startDebugSessionBrowse: sessionEntry(startBrowsing),
     restartDebugSession: sessionEntry(restartPreview),
     stopDebugSession: sessionEntry(stopPreview),

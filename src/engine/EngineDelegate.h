@@ -34,6 +34,8 @@ public:
                              const QMap<QString, SurveyResponse>& surveyResponses) = 0;
     // The window manager's dismissal, marked as coming from a closed step.
     virtual void closeStep(const Nudge& nudge) = 0;
+    // The same, for a nudge whose render was dropped in favour of the close before it could run.
+    virtual void closeStepOfDroppedRender(const Nudge& nudge) { closeStep(nudge); }
     // False when there is nothing to present it with or on; the system's browser opens the page then.
     virtual bool presentInAppBrowser(const QUrl& url) = 0;
 

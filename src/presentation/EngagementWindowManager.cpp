@@ -34,6 +34,10 @@ EngagementWindowManager::EngagementWindowManager(PresentationEngagement& engagem
     observeWindowNotifications();
     observeSceneNotifications();
     observers_.push_back(observeKeys());
+    toolsLayer_.onLayerDeleted = [this](bool hadToolbar) {
+        mustRestoreToolbar_ |= hadToolbar;
+        recoverDeletedLayersOnNextTurn();
+    };
     observers_.push_back(FrameViewRegistry::shared().onFrameRegistered.connect(
         [this](const QString& anchor) { rerouteUIKitCardToFrameAnchor(anchor); }));
 }
@@ -41,7 +45,7 @@ EngagementWindowManager::EngagementWindowManager(PresentationEngagement& engagem
 EngagementWindowManager::~EngagementWindowManager() {
     observers_.clear();
     takeDownAll();
-    if (debugOverlayViewController_)
+    if (debugOverlayViewController())
         setDebugLogsCapturing(false);
 }
 
@@ -52,7 +56,7 @@ void EngagementWindowManager::render(const Nudge& nudge, int stepIndex, const Nu
             QString("Unable to render nudge %1, it has no step %2").arg(nudge.variantId).arg(stepIndex));
     // An older step that still waits would later take the place of this one.
     removeVariant(pendingNudgeRenders_, nudge.variantId);
-    removeVariant(rendersAwaitingWindow_, nudge.variantId);
+    waitingRenders_.drop(nudge.variantId);
     // A carousel starts unanswered.
     route({nudge, stepIndex, theme, nudge.isCarousel ? SurveyResponses() : surveyResponses});
 }
@@ -64,9 +68,9 @@ void EngagementWindowManager::route(const NudgeRenderRequest& request) {
     if (types && textAnimatingNudgeVariantId_)
         return pendingNudgeRenders_.append(request);
     if (!activeWindow())
-        return deferRender(request);
+        return waitingRenders_.hold(request, WaitingRenders::Wait::forWindow);
     if (mustWaitForRoom(request))
-        return waitForRoom(request);
+        return waitingRenders_.hold(request, WaitingRenders::Wait::forRoom);
     if (types)
         return renderInWindow(request, closeTypingGate(request.nudge.variantId));
     releaseTypingGate(request.nudge.variantId);
@@ -77,34 +81,25 @@ void EngagementWindowManager::routeCarousel(const NudgeRenderRequest& request) {
     if (ActiveNudgeView* entry = find(request.nudge.variantId); entry && entry->carouselNavigationController) {
         entry->renderRequest = request;
         entry->carouselNavigationController->navigate(request.stepIndex);
+        entry->isViewReported = false;
+        reportIfViewed(*entry);
     } else if (!activeWindow()) {
-        deferRender(request);
+        waitingRenders_.hold(request, WaitingRenders::Wait::forWindow);
     } else if (mustWaitForRoom(request)) {
-        waitForRoom(request);
+        waitingRenders_.hold(request, WaitingRenders::Wait::forRoom);
     } else {
         releaseTypingGate(request.nudge.variantId);
         renderCarousel(request);
     }
 }
 
-void EngagementWindowManager::deferRender(const NudgeRenderRequest& request) {
-    logger()->log(QString("No window available for nudge %1; deferring its render").arg(request.nudge.variantId));
-    removeVariant(rendersAwaitingWindow_, request.nudge.variantId);
-    rendersAwaitingWindow_.append(request);
-}
-
-void EngagementWindowManager::waitForRoom(const NudgeRenderRequest& request) {
-    logger()->log(QString("Nudge %1 waits for a window that can hold it").arg(request.nudge.variantId));
-    removeVariant(rendersAwaitingWindow_, request.nudge.variantId);
-    rendersAwaitingWindow_.append(request);
-}
-
 void EngagementWindowManager::flushDeferredRenders() {
-    for (const NudgeRenderRequest& request : std::exchange(rendersAwaitingWindow_, {})) {
+    for (const NudgeRenderRequest& request : waitingRenders_.takeAll()) {
         if (textAnimatingNudgeVariantId_ == request.nudge.variantId)
             openTypingGate();
         route(request);
     }
+    waitingRenders_.settle();
     if (!textAnimatingNudgeVariantId_)
         renderNextPendingNudge();
 }
@@ -134,10 +129,10 @@ void EngagementWindowManager::renderNextPendingNudge() {
         route(pendingNudgeRenders_.takeFirst());
 }
 
-void EngagementWindowManager::dismissNudge(const Nudge& nudge, bool fromCloseStep) {
+void EngagementWindowManager::dismissNudge(const Nudge& nudge, bool fromCloseStep, bool hadDroppedRender) {
     const qint64 id = nudge.variantId;
     removeVariant(pendingNudgeRenders_, id);
-    const bool awaitedWindow = removeVariant(rendersAwaitingWindow_, id);
+    const bool awaitedWindow = waitingRenders_.drop(id) || hadDroppedRender;
     if (const ActiveNudgeView* entry = find(id); entry && entry->frameCard)
         handleFrameCardCloseStep(nudge, *entry->frameCard, fromCloseStep);
     else if (entry)
@@ -152,11 +147,14 @@ void EngagementWindowManager::dismissNudge(const Nudge& nudge, bool fromCloseSte
 
 void EngagementWindowManager::removeAllNudgeViews() {
     pendingNudgeRenders_.clear();
-    rendersAwaitingWindow_.clear();
+    waitingRenders_.clear();
     openTypingGate();
     takeDownAll();
-    hideDebugToolbar();
-    hideElementSelector();
+    // Neither is shown for a user who is not a test user, which is no fault.
+    if (debugOverlayViewController())
+        hideDebugToolbar();
+    if (elementSelectorViewController())
+        hideElementSelector();
 }
 
 } // namespace kestrelon

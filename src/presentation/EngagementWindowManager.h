@@ -1,8 +1,11 @@
 #pragma once
 
 #include "platform/TaskQueue.h"
+#include "presentation/LingeringBackground.h"
 #include "presentation/NudgeRenderRequest.h"
 #include "presentation/OverlayToolController.h"
+#include "presentation/ToolsLayer.h"
+#include "presentation/WaitingRenders.h"
 #include "targeting/TargetViewTracker.h"
 
 #include <QSet>
@@ -48,6 +51,10 @@ public:
         Subscription announcement;
         std::unique_ptr<NudgeBackgroundView> backgroundView;
         QPointer<QWidget> trackedTarget;
+        // The engine has been told that the user sees the step.
+        bool isViewReported = false;
+        // The host has deleted the window of `anchorWindow`.
+        bool hasLostLayer = false;
     };
     // By variant id.
     using ActiveNudgeViews = std::map<qint64, ActiveNudgeView>;
@@ -57,8 +64,9 @@ public:
 
     // Replaces whatever the variant shows or waits to show.
     void render(const Nudge& nudge, int stepIndex, const NudgeTheme& theme, const SurveyResponses& surveyResponses);
-    // `fromCloseStep` says that the engine asks for it.
-    void dismissNudge(const Nudge& nudge, bool fromCloseStep);
+    // `fromCloseStep` says that the engine asks for it; `hadDroppedRender`, that a render of the nudge was dropped in
+    // favour of the dismissal before it reached the manager.
+    void dismissNudge(const Nudge& nudge, bool fromCloseStep, bool hadDroppedRender = false);
     // Folds a tooltip back into its marker.
     void closeTooltipNudge(const Nudge& nudge);
     // Takes down a card in a declared anchor at once. Nothing happens to any other nudge.
@@ -79,8 +87,8 @@ public:
     void showElementSelector(const QString& mobileScreenshotUUID, const QUrl& origin);
     void hideElementSelector();
     // Each is null while its tool is hidden.
-    OverlayToolController* debugOverlayViewController() const { return debugOverlayViewController_.get(); }
-    OverlayToolController* elementSelectorViewController() const { return elementSelectorViewController_.get(); }
+    OverlayToolController* debugOverlayViewController() const { return toolsLayer_.get(ToolsLayer::Tool::toolbar); }
+    OverlayToolController* elementSelectorViewController() const { return toolsLayer_.get(ToolsLayer::Tool::selector); }
 
     // The overlay of the scene in front, made or moved there if need be. Null when no scene is in the foreground.
     EngagementWindow* activeWindow();
@@ -90,7 +98,6 @@ private:
 
     void route(const NudgeRenderRequest& request);
     void routeCarousel(const NudgeRenderRequest& request);
-    void deferRender(const NudgeRenderRequest& request);
     void flushDeferredRenders();
     Task closeTypingGate(qint64 variantId);
     void releaseTypingGate(qint64 variantId);
@@ -104,6 +111,11 @@ private:
     ActiveNudgeView& activate(const NudgeRenderRequest& request);
     void attachNudgeViewController(ActiveNudgeView& entry, NudgeViewController& controller);
     void finishHosting(ActiveNudgeView& entry);
+    // The engine hears that a step is viewed once it is drawn where the user can see it, which for a step that has
+    // waited, or whose window a host's dialog blocks, is later than it was hosted.
+    static bool isInSight(const ActiveNudgeView& entry);
+    void reportIfViewed(ActiveNudgeView& entry);
+    void reportViewedSteps();
     void dismissHostedNudge(const Nudge& nudge, bool fromCloseStep);
     void takeDown(const Nudge& nudge);
     void takeDownAll();
@@ -152,21 +164,23 @@ private:
     // The nudges leave their window only when it closes: a modal dialog of the host's lies above them until it closes
     // in turn. The tools go into the front window.
     void followFrontWindow();
+    bool isHeldBehindHostDialog(const QWidget* scene) const;
+    QWidget* sceneInFront() const;
     // The tools' own layer, made in the scene's front window when a tool first needs it. Needs a window.
-    EngagementWindow& toolsLayer();
     void presentTools();
-    void hostIsDeletingToolsWindow();
     void moveOverlay(QWidget* window);
     // Where a new unanchored nudge appears.
     void bringOverlayToFrontWindow();
     // A host's modal dialog in front takes a new unanchored nudge only where all of it fits, and only while no other
     // nudge of ours lies behind the dialog. Otherwise the nudge waits for a window that holds it.
     bool mustWaitForRoom(const NudgeRenderRequest& request);
-    void waitForRoom(const NudgeRenderRequest& request);
     // An anchored nudge lies in its target's window, and hides while a modal dialog blocks that window.
     void followTargetWindow(ActiveNudgeView& entry, QWidget* target);
     void updateAnchorWindows();
     void hostIsDeletingAnchorWindow(qint64 variantId);
+    void releaseDeletedLayer(std::unique_ptr<EngagementWindow>& layer);
+    void recoverDeletedLayersOnNextTurn();
+    void recoverDeletedLayers();
     // The front window's overlay first, then those of anchored nudges.
     QList<EngagementWindow*> overlays() const;
     void hostIsDeletingWindow();
@@ -184,14 +198,12 @@ private:
     // Before all that is shown in it, which must go first.
     std::unique_ptr<EngagementWindow> window_;
     Subscription windowDeletion_;
-    Subscription windowRecovery_;
+    // What the host took along when it deleted a window that held a layer of ours comes back at once after that.
+    Subscription layerRecovery_;
+    bool mustRestoreToolbar_ = false;
     bool isChangingWindow_ = false;
     // In front of the nudges, and in a window of their own when a host's modal dialog lies above the nudges.
-    std::unique_ptr<EngagementWindow> toolsWindow_;
-    Subscription toolsWindowDeletion_;
-    Subscription toolsRecovery_;
-    std::unique_ptr<OverlayToolController> debugOverlayViewController_;
-    std::unique_ptr<OverlayToolController> elementSelectorViewController_;
+    ToolsLayer toolsLayer_;
     ActiveNudgeViews activeNudgeViews_;
     quint64 appearances_ = 0;
     TargetViewTracker targetViewTracker_{*this};
@@ -200,14 +212,9 @@ private:
     std::optional<qint64> textAnimatingNudgeVariantId_;
     Subscription gateRelease_;
     QList<NudgeRenderRequest> pendingNudgeRenders_;
-    QList<NudgeRenderRequest> rendersAwaitingWindow_;
+    WaitingRenders waitingRenders_;
 
-    // That of a pin lies in the pin's layer, which stays until its background has gone.
-    std::unique_ptr<EngagementWindow> lingeringBackgroundLayer_;
-    Subscription lingeringLayerDeletion_;
-    Subscription anchorRecovery_;
-    std::unique_ptr<NudgeBackgroundView> lingeringBackgroundView_;
-    Subscription backgroundRemoval_;
+    LingeringBackground lingeringBackground_;
     // The host's own setting, kept while a modal nudge overrides it.
     std::optional<bool> hostAccessibilityElementsHidden_;
     // Those that Escape asked the engine to dismiss. One that the engine has closed meanwhile is closed once more.

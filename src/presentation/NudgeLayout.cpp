@@ -16,6 +16,25 @@
 #include <QtMath>
 
 namespace kestrelon {
+namespace {
+
+// What the user reads or works in the window: its shown widgets that hold no other shown widget. Ours are not counted.
+bool coversAnyControl(const QWidget* window, const QRectF& frame) {
+    QWidgetList views = subviews(window);
+    while (!views.isEmpty()) {
+        const QWidget* view = views.takeLast();
+        if (!view->isVisible())
+            continue;
+        QWidgetList inside = subviews(view);
+        inside.removeIf([](const QWidget* subview) { return !subview->isVisible(); });
+        if (inside.isEmpty() && frame.intersects(frameInWindow(view)))
+            return true;
+        views += inside;
+    }
+    return false;
+}
+
+} // namespace
 
 void NudgeViewController::layoutNudge() {
     if (inlineCard_)
@@ -65,7 +84,16 @@ bool NudgeViewController::fitsWhole(PresentationEngagement& engagement, const Nu
     view.setRootView(context.wrap(NudgeView{engagement}, {request.nudge, request.stepIndex, theme, {}}));
     view.resize(qCeil(width), safe.height());
     view.layoutIfNeeded();
-    return width > 0 && view.sizeThatFits({.width = qCeil(width)}).height() <= room;
+    const double height = view.sizeThatFits({.width = qCeil(width)}).height();
+    if (width <= 0 || height > room)
+        return false;
+    // A host's dialog comes first: a popover or a banner lies over none of what the user reads or works in it.
+    const QSizeF content(qCeil(width), std::ceil(height));
+    if (const auto* popover = request.formFactor().get<PopoverFormFactor>())
+        return !coversAnyControl(window, stage.popoverFrame(content, popover->position));
+    if (const auto* banner = request.formFactor().get<BannerFormFactor>())
+        return !coversAnyControl(window, stage.bannerFrame(content.height(), banner->position));
+    return true;
 }
 
 void NudgeViewController::layoutModal() {

@@ -28,8 +28,10 @@ public:
     const StepContext& context() const { return context_; }
     NudgeRenderRequest currentRequest() const override;
 
-    // Whether all of a modal, popover or banner step, laid out for the window, lies inside it: none of its text cut. A
-    // window that is not a dialog of the host's needs only room for the step's readable height, since the step scrolls.
+    // Whether a modal, popover or banner step may show in the window: all of it, laid out for the window, lies inside
+    // it with none of its text cut, and a popover or a banner leaves every control of the window uncovered. A window
+    // that is not a dialog of the host's needs only room for the step's readable height, since the step scrolls. This
+    // is the one check of whether a window can hold an unanchored step; what else that needs goes here.
     static bool fitsWhole(PresentationEngagement& engagement, const NudgeRenderRequest& request, const QWidget* window);
 
     // Null until a tooltip or a pin that has one is positioned.

@@ -21,6 +21,8 @@ public:
     virtual ContextManager& contextManager() = 0;
 
     virtual void closeNudge(const Nudge& nudge) = 0;
+    // The step is drawn where the user can see it. Told at every drawing; the engine counts the first.
+    virtual void stepViewed(const Nudge& nudge, int stepIndex) = 0;
     // With an answer and `shouldAutoAdvance`, a step forward follows shortly after.
     virtual void updateSurveyResponse(qint64 variantId, const std::optional<SurveyResponse>& surveyResponse,
                                       bool shouldAutoAdvance) = 0;

@@ -3,6 +3,7 @@
 #include "presentation/EngagementWindowManager.h"
 
 #include "presentation/NudgeViewController.h"
+#include "presentation/PresentationEngagement.h"
 #include "presentation/cards/FrameRoutedCard.h"
 #include "presentation/cards/FrameViewRegistry.h"
 #include "support/Logger.h"
@@ -51,6 +52,8 @@ void EngagementWindowManager::publishFrameCard(const NudgeRenderRequest& request
     }
     activeNudgeViews_[id].appearance = ++appearances_;
     card->show(request, onAnimationsComplete);
+    // The host's own view draws it.
+    engagement_.stepViewed(request.nudge, request.stepIndex);
     // Its anchor may never come.
     if (!card->isPublished())
         releaseTypingGate(id);

@@ -13,12 +13,6 @@
 #include "targeting/Visibility.h"
 
 namespace kestrelon {
-namespace {
-
-// Long enough for the next step to bring its own dimming, so that the host does not flash up in between.
-constexpr Seconds backgroundRemovalDelay = 0.1s;
-
-} // namespace
 
 void EngagementWindowManager::addBackgroundView(ActiveNudgeView& entry) {
     const NudgeRenderRequest& request = *entry.renderRequest;
@@ -58,23 +52,14 @@ void EngagementWindowManager::pinToggled(ActiveNudgeView& entry, bool isOpen) {
 void EngagementWindowManager::letBackgroundLinger(ActiveNudgeView& entry) {
     if (!entry.backgroundView)
         return;
-    removeLingeringBackground();
-    lingeringBackgroundView_ = std::move(entry.backgroundView);
-    lingeringBackgroundLayer_ = std::move(entry.anchorWindow);
-    if (lingeringBackgroundLayer_)
-        lingeringLayerDeletion_ = lingeringBackgroundLayer_->willBeDeleted.connect([this] {
-            std::ignore = lingeringBackgroundView_.release();
-            std::ignore = lingeringBackgroundLayer_.release();
-        });
-    lingeringBackgroundView_->setTapAction({});
-    backgroundRemoval_ = MainQueue::after(backgroundRemovalDelay, [this] { removeLingeringBackground(); });
+    lingeringBackground_.remove();
+    updateDimming();
+    lingeringBackground_.hold(std::move(entry.backgroundView), std::move(entry.anchorWindow),
+                              [this] { updateDimming(); });
 }
 
 void EngagementWindowManager::removeLingeringBackground() {
-    backgroundRemoval_.cancel();
-    lingeringBackgroundView_.reset();
-    lingeringLayerDeletion_.cancel();
-    lingeringBackgroundLayer_.reset();
+    lingeringBackground_.remove();
     updateDimming();
 }
 
@@ -93,7 +78,7 @@ void EngagementWindowManager::updateDimming() {
                 continue;
             background->setVisible(background->wantsToDim() && !isWindowDimmed);
             isWindowDimmed |= background->wantsToDim();
-            isModal |= background->wantsToDim() && background != lingeringBackgroundView_.get() &&
+            isModal |= background->wantsToDim() && background != lingeringBackground_.view() &&
                        layer->hostWindow() == window_->hostWindow();
         }
     }

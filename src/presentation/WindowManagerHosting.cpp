@@ -8,7 +8,9 @@
 #include "presentation/EngagementWindow.h"
 #include "presentation/NudgeBackgroundView.h"
 #include "presentation/NudgeViewController.h"
+#include "presentation/PresentationEngagement.h"
 #include "presentation/carousel/CarouselViewController.h"
+#include "presentation/markers/MarkerView.h"
 #include "support/Logger.h"
 #include "surveys/NudgeKeyboardEditingState.h"
 #include "targeting/ElementSelectorService.h"
@@ -104,6 +106,28 @@ void EngagementWindowManager::attachNudgeViewController(ActiveNudgeView& entry, 
 void EngagementWindowManager::finishHosting(ActiveNudgeView& entry) {
     bringDebugOverlayToFront();
     makeReachable(entry);
+    reportIfViewed(entry);
+}
+
+// A tooltip folded into its marker is seen by its marker.
+bool EngagementWindowManager::isInSight(const ActiveNudgeView& entry) {
+    const auto* controller = dynamic_cast<const NudgeViewController*>(entry.viewController.get());
+    const MarkerView* marker = controller && controller->isManuallyHidden() ? controller->markerView() : nullptr;
+    const QWidget* view = marker ? marker->touchArea() : entry.viewController ? entry.viewController->view() : nullptr;
+    return view && view->isVisible() && !isBlockedByModal(windowOf(view));
+}
+
+void EngagementWindowManager::reportIfViewed(ActiveNudgeView& entry) {
+    if (entry.isViewReported || !entry.renderRequest || !isInSight(entry))
+        return;
+    entry.isViewReported = true;
+    engagement_.stepViewed(entry.renderRequest->nudge, entry.renderRequest->stepIndex);
+}
+
+void EngagementWindowManager::reportViewedSteps() {
+    for (const qint64 id : activeVariantIds())
+        if (ActiveNudgeView* entry = find(id))
+            reportIfViewed(*entry);
 }
 
 void EngagementWindowManager::dismissHostedNudge(const Nudge& nudge, bool fromCloseStep) {
@@ -136,6 +160,8 @@ void EngagementWindowManager::closeTooltipNudge(const Nudge& nudge) {
 void EngagementWindowManager::takeDown(const Nudge& nudge) {
     targetViewTracker_.stopTracking(nudge);
     activeNudgeViews_.extract(nudge.variantId);
+    // A nudge that lay behind a host's dialog may have held up another.
+    waitingRenders_.remeasure();
     updateDimming();
 }
 
@@ -198,6 +224,7 @@ void EngagementWindowManager::followTarget(ActiveNudgeView& entry, QWidget* targ
     if (entry.trackedTarget != target)
         track(entry, target);
     dimAroundTarget(entry, target);
+    reportIfViewed(entry);
 }
 
 void EngagementWindowManager::track(ActiveNudgeView& entry, QWidget* target) {

@@ -49,12 +49,27 @@ EngagementWindow* EngagementWindowManager::activeWindow() {
         logger()->warn("Unable to create Engagement Window, no foreground scene is available");
         return nullptr;
     }
-    if (!window_ || window_->windowScene() != scene) {
+    if ((!window_ || window_->windowScene() != scene) && !isHeldBehindHostDialog(scene)) {
         logger()->log("Recreating Engagement Window for active scene");
         setWindow(std::make_unique<EngagementWindow>(scene, frontWindow(scene)));
     }
     followFrontWindow();
     return window_.get();
+}
+
+// A modal dialog of the host's in front of another scene blocks the nudges as it blocks the host's own widgets, so they
+// stay up in their window and the dialog keeps the focus.
+bool EngagementWindowManager::isHeldBehindHostDialog(const QWidget* scene) const {
+    const QWidget* front = frontWindow(scene);
+    QWidget* host = window_ ? window_->hostWindow() : nullptr;
+    return front && front->isModal() && host && host->isVisible() && isBlockedByModal(host) &&
+           std::ranges::any_of(activeNudgeViews_, [](const auto& item) { return isShownInFront(item.second); });
+}
+
+// The scene that the user is in, which is that of the overlay unless a host's dialog holds the nudges behind it.
+QWidget* EngagementWindowManager::sceneInFront() const {
+    QWidget* scene = foregroundScene();
+    return scene ? scene : window_->windowScene();
 }
 
 void EngagementWindowManager::followFrontWindow() {
@@ -65,9 +80,7 @@ void EngagementWindowManager::followFrontWindow() {
     if (QWidget* host = window_->hostWindow(); !host || !host->isWindow() || !host->isVisible())
         if (QWidget* front = frontWindow(scene); front && front != host)
             moveOverlay(front);
-    if (QWidget* tools = toolsWindow_ ? toolsWindow_->hostWindow() : nullptr; toolsWindow_)
-        if (QWidget* front = frontWindowFor(tools, scene); front && front != tools)
-            toolsWindow_->moveTo(front);
+    toolsLayer_.follow(sceneInFront());
 }
 
 bool EngagementWindowManager::mustWaitForRoom(const NudgeRenderRequest& request) {
@@ -78,7 +91,7 @@ bool EngagementWindowManager::mustWaitForRoom(const NudgeRenderRequest& request)
     // A nudge that only moves on to its next step, or is drawn again, stays where it is.
     if (const ActiveNudgeView* entry = find(id); entry && isShownInFront(*entry))
         return false;
-    QWidget* front = frontWindow(window_->windowScene());
+    QWidget* front = frontWindow(sceneInFront());
     if (!front)
         return false;
     if (!front->isModal())
@@ -112,20 +125,38 @@ void EngagementWindowManager::followTargetWindow(ActiveNudgeView& entry, QWidget
 }
 
 // The host deletes the children of the window that holds a pin's layer, and with them the pin's own views. The pin
-// comes back on the next turn, in a new layer.
+// comes back in a new layer.
 void EngagementWindowManager::hostIsDeletingAnchorWindow(qint64 variantId) {
     ActiveNudgeView* entry = find(variantId);
     if (!entry)
         return;
-    std::ignore = entry->anchorWindow.release();
+    releaseDeletedLayer(entry->anchorWindow);
+    entry->hasLostLayer = true;
     discard(entry->backgroundView.release());
     updateDimming();
-    anchorRecovery_ = MainQueue::after(0s, [this, variantId] {
-        if (const NudgeViewController* controller = nudgeViewController(variantId);
-            controller && !controller->isRetired())
+}
+
+// The host is deleting a window that holds one of our layers, and the layer with it, so it is let go of and not deleted
+// again. What it held comes back on the next turn, once the host is done with its window.
+void EngagementWindowManager::releaseDeletedLayer(std::unique_ptr<EngagementWindow>& layer) {
+    std::ignore = layer.release();
+    recoverDeletedLayersOnNextTurn();
+}
+
+void EngagementWindowManager::recoverDeletedLayersOnNextTurn() {
+    layerRecovery_ = MainQueue::after(0s, [this] { recoverDeletedLayers(); });
+}
+
+void EngagementWindowManager::recoverDeletedLayers() {
+    if (std::exchange(mustRestoreToolbar_, false) && !debugOverlayViewController())
+        showDebugToolbar();
+    else if (!window_ && needsWindow() && foregroundScene())
+        activeWindow();
+    for (const qint64 id : activeVariantIds())
+        if (const NudgeViewController* controller = nudgeViewController(id);
+            controller && find(id)->hasLostLayer && !controller->isRetired())
             renderInWindow(controller->currentRequest(),
-                           textAnimatingNudgeVariantId_ == variantId ? closeTypingGate(variantId) : Task());
-    });
+                           textAnimatingNudgeVariantId_ == id ? closeTypingGate(id) : Task());
 }
 
 void EngagementWindowManager::updateAnchorWindows() {
@@ -145,21 +176,15 @@ void EngagementWindowManager::setWindow(std::unique_ptr<EngagementWindow> window
     if (window_)
         flushDeferredRenders();
     else
-        logger()->log(QString("No Engagement Window to render into; holding %1 nudge render(s)")
-                          .arg(rendersAwaitingWindow_.size()));
+        logger()->log(
+            QString("No Engagement Window to render into; holding %1 nudge render(s)").arg(waitingRenders_.size()));
 }
 
 // A host that deletes all children of its window takes the overlay along, beginning with this, the oldest of our
 // widgets. Whatever else we let go of here may be next on its list, so it is only discarded. The nudges then come back.
 void EngagementWindowManager::hostIsDeletingWindow() {
-    const bool hadToolbar = debugOverlayViewController_ != nullptr;
-    debugOverlayViewController_.reset();
-    elementSelectorViewController_.reset();
-    toolsWindowDeletion_.cancel();
-    discard(toolsWindow_.release());
-    discard(lingeringBackgroundView_.release());
-    lingeringLayerDeletion_.cancel();
-    discard(lingeringBackgroundLayer_.release());
+    mustRestoreToolbar_ |= toolsLayer_.letGo();
+    lingeringBackground_.letGo();
     for (auto& [variantId, entry] : activeNudgeViews_) {
         discard(entry.backgroundView.release());
         entry.anchorWindowDeletion.cancel();
@@ -167,14 +192,8 @@ void EngagementWindowManager::hostIsDeletingWindow() {
     }
     updateDimming();
 
-    std::ignore = window_.release();
+    releaseDeletedLayer(window_);
     setWindow(nullptr);
-    windowRecovery_ = MainQueue::after(0s, [this, hadToolbar] {
-        if (hadToolbar)
-            showDebugToolbar();
-        else if (needsWindow() && foregroundScene())
-            activeWindow();
-    });
 }
 
 // Turns the hosted nudges into renders that wait for a window. Cards in declared anchors stay where they are.
@@ -188,7 +207,7 @@ void EngagementWindowManager::detachActiveNudgeViews() {
         request.theme = entry->renderRequest->theme;
         const NudgeViewController* controller = nudgeViewController(id);
         if (!(controller && controller->isRetired()) && !isWaiting(id))
-            rendersAwaitingWindow_.append(request);
+            waitingRenders_.hold(request, WaitingRenders::Wait::forNewWindow);
         takeDown(request.nudge);
         if (textAnimatingNudgeVariantId_ == id)
             openTypingGate();
@@ -197,13 +216,11 @@ void EngagementWindowManager::detachActiveNudgeViews() {
 
 bool EngagementWindowManager::isWaiting(qint64 variantId) const {
     const auto isVariant = [&](const NudgeRenderRequest& request) { return request.nudge.variantId == variantId; };
-    return std::ranges::any_of(rendersAwaitingWindow_, isVariant) ||
-           std::ranges::any_of(pendingNudgeRenders_, isVariant);
+    return waitingRenders_.contains(variantId) || std::ranges::any_of(pendingNudgeRenders_, isVariant);
 }
 
 bool EngagementWindowManager::needsWindow() const {
-    return !rendersAwaitingWindow_.isEmpty() || !pendingNudgeRenders_.isEmpty() || debugOverlayViewController_ ||
-           elementSelectorViewController_ ||
+    return !waitingRenders_.isEmpty() || !pendingNudgeRenders_.isEmpty() || !toolsLayer_.isEmpty() ||
            std::ranges::any_of(activeNudgeViews_, [](const auto& entry) { return !entry.second.frameCard; });
 }
 
@@ -214,8 +231,10 @@ void EngagementWindowManager::observeWindowNotifications() {
         followFrontWindow();
         updateAnchorWindows();
         updateAllNudgePositions();
+        reportViewedSteps();
         // The window in front may be one that holds a nudge that waits.
-        if (window_ && !isChangingWindow_ && !rendersAwaitingWindow_.isEmpty() && foregroundScene())
+        if (window_ && !isChangingWindow_ && !waitingRenders_.isEmpty() && foregroundScene() &&
+            waitingRenders_.hasFrontChanged(frontWindow(sceneInFront())))
             flushDeferredRenders();
     }));
     observers_.push_back(hostEvents().tapped.connect([this](const Tap& tap) { handleWindowTap(tap); }));
@@ -240,7 +259,7 @@ QList<EngagementWindow*> EngagementWindowManager::overlays() const {
     QList<EngagementWindow*> layers{window_.get()};
     for (const auto& [id, entry] : activeNudgeViews_)
         layers.append(entry.anchorWindow.get());
-    layers.append(lingeringBackgroundLayer_.get());
+    layers.append(lingeringBackground_.layer());
     layers.removeAll(nullptr);
     return layers;
 }

@@ -2,9 +2,7 @@
 
 #include "presentation/EngagementWindowManager.h"
 
-#include "platform/MainQueue.h"
 #include "platform/host/Scenes.h"
-#include "platform/host/Views.h"
 #include "presentation/EngagementWindow.h"
 #include "presentation/PresentationEngagement.h"
 #include "support/DebugLogs.h"
@@ -12,31 +10,31 @@
 
 namespace kestrelon {
 
+using Tool = ToolsLayer::Tool;
+
 void EngagementWindowManager::showDebugToolbar() {
     if (!tools_.makeDebugOverlay || !activeWindow())
         return logger()->warn("Unable to show debug toolbar, unable to get root view controller from active window");
-    if (elementSelectorViewController_)
+    if (toolsLayer_.get(Tool::selector))
         hideElementSelector();
-    if (debugOverlayViewController_)
+    if (toolsLayer_.get(Tool::toolbar))
         return logger()->debug("Debug toolbar already visible — skipping duplicate show");
-    debugOverlayViewController_ = tools_.makeDebugOverlay();
-    toolsLayer().present(*debugOverlayViewController_);
+    toolsLayer_.show(Tool::toolbar, tools_.makeDebugOverlay(), window_->windowScene(), frontWindow(sceneInFront()));
     setDebugLogsCapturing(true);
-    debugOverlayViewController_->showButton();
+    toolsLayer_.get(Tool::toolbar)->showButton();
     logger()->debug("Debug toolbar shown successfully");
 }
 
 void EngagementWindowManager::hideDebugToolbar() {
-    if (!debugOverlayViewController_)
+    if (!toolsLayer_.get(Tool::toolbar))
         return logger()->warn("Unable to hide debug toolbar, debug overlay view controller is not active");
-    debugOverlayViewController_.reset();
+    toolsLayer_.hide(Tool::toolbar);
     setDebugLogsCapturing(false);
 }
 
 void EngagementWindowManager::bringDebugOverlayToFront() {
-    if (!debugOverlayViewController_ || !toolsWindow_)
+    if (!toolsLayer_.bringToFront(Tool::toolbar))
         return logger()->log("Unable to bring debug overlay to front, debug overlay view controller is not active");
-    toolsWindow_->rootView().bringSubviewToFront(debugOverlayViewController_->view());
     logger()->log("Debug overlay brought to front successfully");
 }
 
@@ -44,56 +42,27 @@ void EngagementWindowManager::showElementSelector(const QString& mobileScreensho
     if (!tools_.makeElementSelector || !activeWindow())
         return logger()->warn("Unable to show element selector, unable to get root view controller from active window");
     // The engine answers by hiding the toolbar.
-    if (debugOverlayViewController_)
+    if (toolsLayer_.get(Tool::toolbar))
         engagement_.stopDebugSession();
     logger()->log("Showing element selector");
-    elementSelectorViewController_ = tools_.makeElementSelector(mobileScreenshotUUID, origin);
-    toolsLayer().present(*elementSelectorViewController_);
-    elementSelectorViewController_->showButton();
+    toolsLayer_.show(Tool::selector, tools_.makeElementSelector(mobileScreenshotUUID, origin), window_->windowScene(),
+                     frontWindow(sceneInFront()));
+    toolsLayer_.get(Tool::selector)->showButton();
     logger()->log("Element selector shown successfully");
 }
 
-EngagementWindow& EngagementWindowManager::toolsLayer() {
-    if (!toolsWindow_) {
-        QWidget* scene = window_->windowScene();
-        toolsWindow_ = std::make_unique<EngagementWindow>(scene, frontWindow(scene), OverlayLevel::tools);
-        toolsWindowDeletion_ = toolsWindow_->willBeDeleted.connect([this] { hostIsDeletingToolsWindow(); });
-    }
-    return *toolsWindow_;
+void EngagementWindowManager::hideElementSelector() {
+    if (!toolsLayer_.get(Tool::selector))
+        return logger()->warn("Unable to hide element selector, element selector view controller is not active");
+    toolsLayer_.hide(Tool::selector);
 }
 
 // Into the layer of the overlay's scene, or off the screen while there is no overlay. They keep their state.
 void EngagementWindowManager::presentTools() {
-    std::unique_ptr<EngagementWindow> earlier;
-    if (toolsWindow_ && (!window_ || toolsWindow_->windowScene() != window_->windowScene())) {
-        toolsWindowDeletion_.cancel();
-        earlier = std::move(toolsWindow_);
-    }
-    for (OverlayToolController* tool : {debugOverlayViewController_.get(), elementSelectorViewController_.get()}) {
-        if (tool && window_)
-            toolsLayer().present(*tool);
-        else if (tool)
-            removeFromSuperview(tool->view());
-    }
-}
-
-// As with the overlay: the host is deleting the children of the window that holds the tools, so they are let go of, and
-// the toolbar comes back on the next turn.
-void EngagementWindowManager::hostIsDeletingToolsWindow() {
-    const bool hadToolbar = debugOverlayViewController_ != nullptr;
-    debugOverlayViewController_.reset();
-    elementSelectorViewController_.reset();
-    std::ignore = toolsWindow_.release();
-    toolsRecovery_ = MainQueue::after(0s, [this, hadToolbar] {
-        if (hadToolbar)
-            showDebugToolbar();
-    });
-}
-
-void EngagementWindowManager::hideElementSelector() {
-    if (!elementSelectorViewController_)
-        return logger()->warn("Unable to hide element selector, element selector view controller is not active");
-    elementSelectorViewController_.reset();
+    if (window_)
+        toolsLayer_.moveToScene(window_->windowScene(), frontWindow(sceneInFront()));
+    else
+        toolsLayer_.moveToScene(nullptr, nullptr);
 }
 
 } // namespace kestrelon

@@ -89,9 +89,11 @@ public:
     void renderNudge(const Nudge& nudge, int stepIndex, const NudgeTheme& theme,
                      const QMap<QString, SurveyResponse>& surveyResponses) override;
     void closeStep(const Nudge& nudge) override;
+    void closeStepOfDroppedRender(const Nudge& nudge) override;
     bool presentInAppBrowser(const QUrl& url) override;
     void dismissNudge(const Nudge& nudge) override;
     void closeNudge(const Nudge& nudge) override;
+    void stepViewed(const Nudge& nudge, int stepIndex) override;
     void closeTooltipNudge(const Nudge& nudge) override;
     void execNudgeAction(qint64 variantId, const std::optional<Action>& action, const ButtonMeta& meta) override;
     std::optional<Action> determineAction(const NudgeStep& step, const ButtonMeta& buttonMeta,

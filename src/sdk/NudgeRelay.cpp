@@ -38,6 +38,11 @@ void KestrelonEngagementImpl::closeStep(const Nudge& nudge) {
         windowManager().dismissNudge(nudge, true);
 }
 
+void KestrelonEngagementImpl::closeStepOfDroppedRender(const Nudge& nudge) {
+    if (!isReleased_)
+        windowManager().dismissNudge(nudge, true, true);
+}
+
 bool KestrelonEngagementImpl::presentInAppBrowser(const QUrl& url) {
     if (isReleased_)
         return true;
@@ -59,6 +64,15 @@ void KestrelonEngagementImpl::dismissNudge(const Nudge& nudge) {
 void KestrelonEngagementImpl::closeNudge(const Nudge& nudge) {
     traceInternalCall("closeNudge(nudge=%1)", nudge);
     evaluate(callSnippet("globalThis.nudgeActions.closeNudge", nudge));
+}
+
+// Never waits, not even for room among the host's calls: the engine may be busy sending the next steps, and a drawing
+// must not wait for it. One comes at most for each drawing. A host's call that waits for its turn may come after it,
+// which is right, for the step was drawn before it.
+void KestrelonEngagementImpl::stepViewed(const Nudge& nudge, int stepIndex) {
+    if (const auto snippet = callSnippet("globalThis.nudgeActions.stepViewed", nudge.variantId, stepIndex);
+        snippet && !isReleased_)
+        contextManager_.evaluateAsync(*snippet);
 }
 
 void KestrelonEngagementImpl::closeTooltipNudge(const Nudge& nudge) {

@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QDockWidget>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -190,8 +191,7 @@ TEST_F(Windows, AHostsQuestionOverAModalNudgeLiesAboveItTakesItsReturnAndTheNudg
     EXPECT_TRUE(screen.has("Saved"));
     // The nudge's editor has its focus back, as the host's window does.
     screen.type("er");
-    if (screen.has("Done"))
-        tap("Done");
+    tap("Done");
     tap("Next");
     EXPECT_THAT(story(), Contains("Answered why=Slower"));
     EXPECT_TRUE(screen.has("Noted"));
@@ -252,7 +252,62 @@ TEST_F(Windows, AMessageBoxInFrontTakesOnlyWhatFitsItWholeAndOurToolsFitIt) {
     EXPECT_TRUE(pin->view()->geometry().contains(screen.frame(pinText).toAlignedRect()));
 }
 
-TEST_F(Windows, QuittingWithNudgesUpLogsNothingOfOurs) {
+// The engine hears that a step was viewed when the user can see it: a step that waits for room is viewed once it shows.
+TEST_F(Windows, AModalPopoverAndBannerThatWaitForRoomBehindAMessageBoxAreViewedOnceWhenTheyShow) {
+    const std::pair<QJsonObject, const char*> kinds[]{
+        {modalJson(), "Take the tour of the new editor"},
+        {popoverJson("center"), "Your work is saved as you type"},
+        {bannerJson("top"), "Version 2 is here"},
+    };
+    QJsonArray nudges;
+    for (int id = 1; const auto& [formFactor, text] : kinds)
+        nudges.append(onDemand(id++, step(text, formFactor, {markdownJson(text), buttonJson("Got it")})));
+    sdk.serve(nudges, {{"theme", themeJson()}});
+    sdk.boot();
+
+    QMessageBox box(QMessageBox::Information, "Saved", "All your changes were saved.", QMessageBox::Ok, host.get());
+    box.setWindowModality(Qt::ApplicationModal);
+    execDialog(box, [&] {
+        const ViewProbe inBox(box);
+        const qsizetype lines = loggedMessages(KestrelonLogLevel::verbose).size();
+        for (const char* flag : {"1", "2", "3"})
+            sdk.engagement->show(flag);
+        advanceClock(1s);
+        // Windows that come and go while the box stays in front, at its size, change nothing for what waits.
+        for (int round = 0; round < 3; ++round) {
+            QWidget tip(&box, Qt::Tool);
+            tip.resize(40, 20);
+            tip.show();
+            settle();
+            tip.hide();
+            settle();
+        }
+        advanceClock(2s);
+        EXPECT_EQ(
+            loggedMessages(KestrelonLogLevel::verbose).mid(lines).count("Nudge 1 waits for a window that can hold it"),
+            1);
+        inBox.savePng("windows-steps-wait-behind-message-box");
+        for (const auto& [formFactor, text] : kinds) {
+            EXPECT_FALSE(inBox.has(text)) << text << " does not wait for room";
+            EXPECT_FALSE(screen.has(text)) << text << " shows behind the box";
+        }
+        EXPECT_THAT(story(), ElementsAre()) << "Viewed while it waits";
+    });
+    advanceClock(1s);
+    screen.savePng("windows-steps-after-message-box");
+    for (const auto& [formFactor, text] : kinds)
+        EXPECT_TRUE(screen.has(text)) << text;
+    EXPECT_THAT(story(), ElementsAre("Viewed 0", "Viewed 0", "Viewed 0"));
+
+    // Drawn again, for another window size or another window, a step is still viewed once.
+    host->resize(host->width() - 40, host->height());
+    QDialog* dialog = makeDialog(host.get());
+    execDialog(*dialog, [&] {});
+    advanceClock(1s);
+    EXPECT_THAT(story(), ElementsAre("Viewed 0", "Viewed 0", "Viewed 0"));
+}
+
+TEST_F(Windows, ClosingShuttingDownAndQuittingWithNudgesUpLogNothingOfOurs) {
     sdk.serve({onDemand(1, step("Tour", modalJson(), {markdownJson("Take the tour")})),
                onDemand(2, step("Pin", openPin("primaryButton"), {markdownJson("Here")})),
                onDemand(3, step("News", bannerJson("top"), {markdownJson("New")}))},
@@ -263,8 +318,24 @@ TEST_F(Windows, QuittingWithNudgesUpLogsNothingOfOurs) {
     advanceClock(1s);
     ASSERT_TRUE(screen.has("Take the tour") && screen.has("Here") && screen.has("New"));
 
-    // As the app's last window closes, the application quits, and then the app lets go of us and of its window.
+    // A step closed before it was drawn, as in a flood of renders, and a shutdown of a user who has no debug tools.
     const qsizetype warnings = loggedMessages(KestrelonLogLevel::warn).size();
+    const qsizetype lines = loggedMessages(KestrelonLogLevel::verbose).size();
+    sdk.engagement->show("1");
+    sdk.engagement->closeAll();
+    settle();
+    EXPECT_THAT(loggedMessages(KestrelonLogLevel::verbose).mid(lines),
+                Contains("Nudge 1 dismissed while waiting for a window; dropped its render"));
+    sdk.engagement->shutdown();
+    settle();
+    EXPECT_THAT(loggedMessages(KestrelonLogLevel::warn).mid(warnings), testing::IsEmpty());
+    sdk.boot();
+    for (const char* flag : {"1", "2", "3"})
+        sdk.engagement->show(flag);
+    advanceClock(1s);
+    ASSERT_TRUE(screen.has("Take the tour") && screen.has("Here") && screen.has("New"));
+
+    // As the app's last window closes, the application quits, and then the app lets go of us and of its window.
     host->close();
     settle();
     advanceClock(1s);
@@ -287,8 +358,7 @@ TEST_F(Windows, AnApplicationModalDialogOpenFromTheStartHoldsTheSurveyTheToolsAn
     EXPECT_LE(inDialog.frame("Why").right(), dialog->width());
     inDialog.click("Your answer");
     inDialog.type("Too slow");
-    if (inDialog.has("Done"))
-        inDialog.click("Done");
+    inDialog.click("Done");
     advanceClock(1s);
     inDialog.click("Send");
     advanceClock(1s);
@@ -438,8 +508,7 @@ TEST_F(Windows, ACarouselKeepsItsPageAndAnswerBehindADialog) {
     advanceClock(1s);
     tap("Your answer");
     screen.type("Ada");
-    if (screen.has("Done"))
-        tap("Done");
+    tap("Done");
     const auto carouselWindow = [&] {
         const auto& views = sdk.windowManager().activeNudgeViews();
         return views.contains(1) ? windowOf(views.at(1).viewController->view()) : nullptr;
@@ -456,6 +525,89 @@ TEST_F(Windows, ACarouselKeepsItsPageAndAnswerBehindADialog) {
     EXPECT_TRUE(showsAnswer(screen, "Ada"));
     tap("Finish");
     EXPECT_THAT(story(), ElementsAre("Viewed 0", "Viewed 1", "Answered name=Ada", "Completed 1"));
+}
+
+// An app of two parentless windows, as one with a main window and a window of messages: the host's dialog comes first
+// in each of them.
+TEST_F(Windows, AModalNudgeInASecondWindowStaysThereWhenTheFirstOpensAnApplicationModalDialog) {
+    QWidget messages;
+    messages.setObjectName("messages");
+    (new QVBoxLayout(&messages))->addWidget(named<QPushButton>("clearButton", "Clear"));
+    messages.resize(420, 640);
+    sdk.serve({onDemand(1, step("Tour", modalJson(), {markdownJson("Take the tour"), buttonJson("Got it")})),
+               onDemand(2, step("Tip", popoverJson("center"), {markdownJson("A tip for later")}))},
+              {{"theme", themeJson()}});
+    sdk.boot();
+    showAndActivate(messages);
+    sdk.engagement->show("1");
+    advanceClock(1s);
+    ASSERT_EQ(windowOfVariant(1), &messages);
+    EXPECT_THAT(story(), ElementsAre("Viewed 0"));
+
+    int dialogEscapes = 0;
+    QDialog* options = makeDialog(host.get(), "options");
+    options->setWindowModality(Qt::ApplicationModal);
+    QObject::connect(options, &QDialog::rejected, [&] { ++dialogEscapes; });
+    openSelector();
+    // Opened from the main window by a shortcut or a timer, while the other window is active.
+    execDialog(*options, [&] {
+        const ViewProbe inDialog(*options);
+        inDialog.savePng("windows-dialog-of-first-window");
+        saveScreenGrab(*options, "windows-dialog-of-first-window");
+        EXPECT_TRUE(inDialog.has(camera)) << "Our tools follow the window in front";
+        EXPECT_EQ(windowOfVariant(1), &messages) << "The nudge follows into the other window's dialog";
+        EXPECT_FALSE(inDialog.has("Take the tour"));
+        EXPECT_TRUE(options->isAncestorOf(QApplication::focusWidget())) << "The dialog lost its focus to the nudge";
+        sdk.engagement->show("2");
+        advanceClock(1s);
+        EXPECT_FALSE(inDialog.has("A tip for later")) << "A new nudge goes into the dialog while one lies behind it";
+        inDialog.pressKey(Qt::Key_Escape);
+        EXPECT_FALSE(options->isVisible()) << "Escape was not the dialog's";
+    });
+    EXPECT_EQ(dialogEscapes, 1);
+    EXPECT_TRUE(ViewProbe(messages).has("Take the tour")) << "Escape closed our nudge, or it left its window";
+    EXPECT_THAT(story(), ElementsAre("Viewed 0", "Viewed 0"));
+}
+
+// A dialog of the host's comes first: a popover or a banner that would cover any of its controls waits for room.
+TEST_F(Windows, APopoverOrBannerThatWouldCoverTheButtonOrTitleOfAnAboutBoxWaitsAndOneThatCoversNothingShowsThere) {
+    auto* about = named<QDialog>("about", host.get());
+    auto* layout = new QVBoxLayout(about);
+    layout->addWidget(named<QLabel>("aboutTitle", "Sketcher 4.2"));
+    layout->addStretch();
+    auto* ok = named<QPushButton>("aboutOk", "OK");
+    QObject::connect(ok, &QPushButton::clicked, about, &QDialog::accept);
+    layout->addWidget(ok);
+    about->resize(282, 314);
+    about->setWindowModality(Qt::ApplicationModal);
+    const std::tuple<QJsonObject, const char*, bool> kinds[]{
+        {popoverJson("bottom-center"), "A tip about shapes", false},
+        {bannerJson("top"), "Version 5 is out", false},
+        {popoverJson("center"), "Hi", true},
+    };
+    QJsonArray nudges;
+    for (int id = 1; const auto& [formFactor, text, fits] : kinds)
+        nudges.append(onDemand(id++, step(text, formFactor, {markdownJson(text)})));
+    sdk.serve(nudges, {{"theme", themeJson()}});
+    sdk.boot();
+    execDialog(*about, [&] {
+        const ViewProbe inAbout(*about);
+        for (const char* flag : {"1", "2", "3"})
+            sdk.engagement->show(flag);
+        advanceClock(2s);
+        inAbout.savePng("windows-about-box-with-waiting-popover");
+        saveScreenGrab(*about, "windows-about-box-with-waiting-popover");
+        for (const auto& [formFactor, text, fits] : kinds)
+            EXPECT_EQ(inAbout.has(text), fits) << text;
+        EXPECT_THAT(story(), ElementsAre("Viewed 0"));
+        clickThroughWindow(*ok);
+        EXPECT_FALSE(about->isVisible()) << "The dialog's button is out of the user's reach";
+    });
+    advanceClock(1s);
+    screen.savePng("windows-popover-after-about-box");
+    for (const auto& [formFactor, text, fits] : kinds)
+        EXPECT_TRUE(screen.has(text)) << text;
+    EXPECT_THAT(story(), ElementsAre("Viewed 0", "Viewed 0", "Viewed 0"));
 }
 
 // Anchored nudges in their target's window
@@ -659,24 +811,35 @@ TEST_F(Windows, TheSelectorCapturesAModelessDialogThatTheUserActivatedAndItsPath
     EXPECT_THAT(views, Contains(dialog->findChild<QPushButton*>("finderButton")));
 }
 
-TEST_F(Windows, APinOutlivesTheHostDeletingAllChildrenOfItsDialog) {
+TEST_F(Windows, PinsOutliveTheHostDeletingAllChildrenOfTheirDialog) {
     QDialog* dialog = makeDialog(host.get(), "finder");
     dialog->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
-    start({step("Find", openPin("finderButton", {{"isShowingMask", true}}), {markdownJson("Search here")})});
+    sdk.serve(
+        {nudgeJson({step("Find", openPin("finderButton", {{"isShowingMask", true}}), {markdownJson("Search here")})}),
+         nudgeJson({step("Words", openPin("finderField"), {markdownJson("Type the words")})},
+                   {{"variantId", 2}, {"flagKey", "words"}})},
+        {{"theme", themeJson()}});
+    sdk.boot();
     advanceClock(1s);
     ASSERT_TRUE(ViewProbe(*dialog).has("Search here"));
+    ASSERT_TRUE(ViewProbe(*dialog).has("Type the words"));
 
     qDeleteAll(dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+    auto* field = named<QLineEdit>("finderField");
     auto* again = named<QPushButton>("finderButton", "Find again");
+    dialog->layout()->addWidget(field);
     dialog->layout()->addWidget(again);
     // At once, or the masked pin would rightly give up on a target that is nowhere to be seen.
+    field->show();
     again->show();
     dialog->layout()->activate();
     settle();
     advanceClock(2s);
     EXPECT_TRUE(ViewProbe(*dialog).has("Search here"));
+    EXPECT_TRUE(ViewProbe(*dialog).has("Type the words")) << "Only the last of the pins came back";
     EXPECT_EQ(windowOfVariant(1), dialog);
+    EXPECT_EQ(windowOfVariant(2), dialog);
 }
 
 TEST_F(Windows, ATooltipOnAWizardPageOpensFromItsMarkerThere) {

@@ -26,6 +26,8 @@ public:
 
     void dismissNudge(const Nudge& nudge) override;
     void closeNudge(const Nudge& nudge) override;
+    // The journeys, with the real engine, show what the engine makes of it.
+    void stepViewed(const Nudge&, int) override {}
     void closeTooltipNudge(const Nudge& nudge) override { manager->closeTooltipNudge(nudge); }
     void execNudgeAction(qint64 variantId, const std::optional<Action>& action, const ButtonMeta&) override;
     void updateSurveyResponse(qint64 variantId, const std::optional<SurveyResponse>& response, bool advances) override;

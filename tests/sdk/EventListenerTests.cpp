@@ -160,9 +160,14 @@ TEST(EventListeners, AShutdownMeanwhileEndsTheAskingAfterTheCallsBeforeIt) {
     bootHurried(sdk);
     post(sdk, R"(engagement.forwardEvent({event_type: "Checkout"}))");
     post(sdk, R"(engagement.qv.show("nudge-5"))");
+    const qsizetype lines = loggedMessages(KestrelonLogLevel::verbose).size();
     post(sdk, "engagement.shutdown()");
     settle();
-    EXPECT_THAT(viewedVariants(sdk), ElementsAre(5));
+    // Its render came first, and the shutdown closed it. The engine had ended before the step was drawn, so it was
+    // never viewed.
+    EXPECT_THAT(loggedMessages(KestrelonLogLevel::verbose).mid(lines),
+                testing::Contains("Nudge 5 dismissed successfully"));
+    EXPECT_THAT(viewedVariants(sdk), ElementsAre());
     EXPECT_FALSE(sdk.shownStep(5));
     EXPECT_FALSE(sdk.shownStep(size));
     EXPECT_TRUE(sdk.engagement->list().isEmpty());

@@ -113,6 +113,8 @@ void send(Task work, std::function<bool()> isReady, std::optional<NudgeWork> nud
             }
             if (nudgeWork->isRender)
                 box.waitingRenders.emplace(nudgeWork->variantId, number);
+            if (nudgeWork->hasDroppedRender)
+                *nudgeWork->hasDroppedRender = bool(replaced.work);
         }
         box.letters.push_back({std::move(work), std::move(isReady),
                                nudgeWork && nudgeWork->isRender ? std::optional(nudgeWork->variantId) : std::nullopt});

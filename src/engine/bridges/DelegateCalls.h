@@ -15,6 +15,8 @@ namespace EngineOutbox {
 struct NudgeWork {
     qint64 variantId = 0;
     bool isRender = false;
+    // When given, set before the work can run to whether it took the place of a render that was dropped.
+    std::shared_ptr<bool> hasDroppedRender = {};
 };
 
 // `isReady`, when given, is asked on the main thread, under the outbox's lock, and must answer at once. The work runs

@@ -188,9 +188,19 @@ ConvertibleWithJavascript closeStep(const Delegate& delegate, const JSArguments&
         return failWith("Failed to perform closeStep, invalid parameters", false);
     try {
         auto nudge = decodeJson<Nudge>(*text);
-        const EngineOutbox::NudgeWork closing{nudge.variantId, false};
+        // A close that takes the place of a render which never ran closes a nudge that was never drawn, not one that
+        // has gone missing.
+        const auto hasDroppedRender = std::make_shared<bool>(false);
+        const EngineOutbox::NudgeWork closing{nudge.variantId, false, hasDroppedRender};
         postToDelegate(
-            delegate, [nudge = std::move(nudge)](EngineDelegate& sdk) { sdk.closeStep(nudge); }, {}, closing);
+            delegate,
+            [nudge = std::move(nudge), hasDroppedRender](EngineDelegate& sdk) {
+                if (*hasDroppedRender)
+                    sdk.closeStepOfDroppedRender(nudge);
+                else
+                    sdk.closeStep(nudge);
+            },
+            {}, closing);
         return true;
     } catch (const DecodingError&) {
         return failWith("Failed to perform closeStep, unable to initialize nudge from string: " + *text, false);
