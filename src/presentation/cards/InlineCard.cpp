@@ -90,13 +90,12 @@ void InlineCard::place(QWidget* target, QSizeF contentSize) {
     else
         insertCardBesideTarget();
     // A window that Qt does not grow for the card grows here, so that the card pushes the host's widgets rather than
-    // lies over them.
+    // lies over them. It lays out the card's ancestors first, rather than wait for the requests that Qt has posted.
     if (stack_ && grownWindow_)
-        fit_ = MainQueue::after(0s, [this] {
-            if (stack_ && grownWindow_)
-                grownWindow_->fit(stack_->parentWidget());
-        });
-    // Once the host has laid the card out, which it does by posted requests.
+        grownWindow_->fit(stack_->parentWidget());
+    // The scroll views around the card show it once the card has its height for the width that its place gives it.
+    // The first placement measures the card at its target's width; when its place gives it another, the card is
+    // measured and placed again, which comes first in the queue. So only the last placement of a turn reveals it.
     if (!scrolled_.isDone() && superview(view_))
         reveal_ = MainQueue::after(0s, [this] { scrolled_.reveal(wrapper_ ? wrapper_.get() : view_.get()); });
 }
@@ -325,6 +324,8 @@ void InlineCard::enter(QWidget* container) {
     removeCardContainer();
     container_ = container;
     addSubview(container, view_);
+    // A container's frame changes inside an event of the host's, before the host's own handler has placed what it
+    // holds by hand, and perhaps in its destructor. The card follows once that event is over.
     containerFrame_ = observeFrame(container, [this] {
         nextPlacement_ = MainQueue::after(0s, [this] { place(target_, QSizeF(0, layout_.contentHeight)); });
     });
@@ -334,7 +335,6 @@ void InlineCard::removeCardContainer() {
     containerFrame_.cancel();
     nextPlacement_.cancel();
     reveal_.cancel();
-    fit_.cancel();
     scrolled_.restore();
     const QPointer<QWidget> former = stack_ ? stack_->parentWidget() : container_.get();
     stack_.clear();

@@ -35,6 +35,7 @@ public:
 
     // Puts the card beside or in place of the target, keeping the view's hidden flag. Every move of the target leads
     // here again, so a call that has nothing to change must touch no widget. The size is 0 by 0 until it is measured.
+    // Not inside an event of the host's: it lays out the target's ancestors.
     void place(QWidget* target, QSizeF contentSize);
 
     // The target that the card stands beside or has hidden to take its place, while both live in one window.
@@ -95,7 +96,6 @@ private:
     Subscription containerFrame_;
     Subscription nextPlacement_;
     Subscription reveal_;
-    Subscription fit_;
 };
 
 } // namespace kestrelon
