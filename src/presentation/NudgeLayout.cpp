@@ -127,8 +127,7 @@ void NudgeViewController::positionInlineCard() {
     if (!target)
         return logger()->debug("NudgeViewController#positionInlineCard: target not found for anchor=" +
                                formFactor().anchor().value_or(QString()));
-    // The host decides the width; until it has, the target's is the best guess.
-    inlineCard_->place(target, measureContent(superview(view()) ? view()->width() : target->width()));
+    inlineCard_->place(target);
     isOutOfSight_ = false;
     reveal(shownTheme_.shadow);
 

@@ -88,7 +88,7 @@ void NudgeViewController::prepareContent() {
 }
 
 void NudgeViewController::prepareCard(const CardFormFactor& card) {
-    inlineCard_ = std::make_unique<InlineCard>(view(), card);
+    inlineCard_ = std::make_unique<InlineCard>(view(), card, [this](int width) { return measureContent(width); });
     observers_.push_back(CardEmbedKeyboardDismiss::installDismissGesture(view(), context_.keyboardEditingState));
     observers_.push_back(subscription(connect(view(), &QObject::destroyed, [this] { stopHoldingUpTyping(); })));
     // A card holds still while an answer is being typed, and catches up afterwards.

@@ -809,7 +809,8 @@ TEST_F(CardContainers, ADialogGetsItsOwnSizeBackUnlessTheUserResizedIt) {
     }
 }
 
-// A card that took room from the neighbouring panes or docks gives it back, but not what the user has moved since.
+// A card that took room from the neighbouring panes or docks gives it back, but not what the user has moved since. A
+// click on a handle or a separator that drags nothing moves nothing.
 TEST_F(CardContainers, SharesThatTheUserDraggedStayAsTheUserLeftThem) {
     const auto holding = [](std::string_view name) { return *std::ranges::find(holdings, name, &Holding::name); };
     const auto dockHeights = [](QWidget* window) {
@@ -819,34 +820,36 @@ TEST_F(CardContainers, SharesThatTheUserDraggedStayAsTheUserLeftThem) {
         return heights;
     };
     for (const bool isSplitter : {true, false}) {
-        SCOPED_TRACE(isSplitter ? "splitter" : "docks");
-        const std::unique_ptr<QWidget> window =
-            open(holding(isSplitter ? "vertical-splitter" : "two-docks-in-one-area"));
-        auto* splitter = window->findChild<QSplitter*>();
-        const auto shares = [&] { return isSplitter ? splitter->sizes() : dockHeights(window.get()); };
-        const QList<int> own = shares();
-        const Nudge nudge = show(1, cardJson("target", "after"));
-        const QList<int> withCard = shares();
-        ASSERT_NE(withCard, own);
+        for (const int drag : {12, 0}) {
+            SCOPED_TRACE(std::string(isSplitter ? "splitter" : "docks") + (drag ? " dragged" : " clicked"));
+            const std::unique_ptr<QWidget> window =
+                open(holding(isSplitter ? "vertical-splitter" : "two-docks-in-one-area"));
+            auto* splitter = window->findChild<QSplitter*>();
+            const auto shares = [&] { return isSplitter ? splitter->sizes() : dockHeights(window.get()); };
+            const QList<int> own = shares();
+            const Nudge nudge = show(1, cardJson("target", "after"));
+            const QList<int> withCard = shares();
+            ASSERT_NE(withCard, own);
 
-        // The handle below the card's pane, or the separator between the two docks, 12 pixels down.
-        QPoint handle;
-        if (isSplitter) {
-            const QWidget* bar = splitter->handle(2);
-            handle = bar->mapTo(window.get(), bar->rect().center());
-        } else {
-            const QList<QDockWidget*> docks = window->findChildren<QDockWidget*>();
-            handle = QPoint(docks[0]->geometry().center().x(),
-                            (docks[0]->geometry().bottom() + docks[1]->geometry().top()) / 2);
+            // The handle below the card's pane, or the separator between the two docks.
+            QPoint handle;
+            if (isSplitter) {
+                const QWidget* bar = splitter->handle(2);
+                handle = bar->mapTo(window.get(), bar->rect().center());
+            } else {
+                const QList<QDockWidget*> docks = window->findChildren<QDockWidget*>();
+                handle = QPoint(docks[0]->geometry().center().x(),
+                                (docks[0]->geometry().bottom() + docks[1]->geometry().top()) / 2);
+            }
+            dragThroughWindow(*window, handle, handle + QPoint(0, drag));
+            settle();
+            const QList<int> dragged = shares();
+            ASSERT_EQ(dragged != withCard, drag != 0);
+
+            takeDown(nudge);
+            settle();
+            EXPECT_EQ(shares(), drag ? dragged : own);
         }
-        dragThroughWindow(*window, handle, handle + QPoint(0, 12));
-        settle();
-        const QList<int> dragged = shares();
-        ASSERT_NE(dragged, withCard);
-
-        takeDown(nudge);
-        settle();
-        EXPECT_EQ(shares(), dragged);
     }
 }
 

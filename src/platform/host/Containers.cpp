@@ -4,6 +4,8 @@
 
 #include <QAbstractScrollArea>
 #include <QBoxLayout>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QScrollArea>
@@ -110,6 +112,11 @@ Beside besideView(QWidget* view, bool isAfter) {
 
 bool adoptsSubviews(const QWidget* view) {
     return qobject_cast<const QSplitter*>(view);
+}
+
+void layOutAncestors(QWidget* view) {
+    for (; view; view = superview(view))
+        QCoreApplication::sendPostedEvents(view, QEvent::LayoutRequest);
 }
 
 QList<QAbstractScrollArea*> enclosingScrollViews(QWidget* view) {

@@ -57,6 +57,11 @@ Beside besideView(QWidget* view, bool isAfter);
 // Whether the view makes every child widget an item of its own, as a splitter makes it a pane.
 bool adoptsSubviews(const QWidget* view);
 
+// Qt's layouts learn of a change one level at a time, by requests that they post. This works through those of the
+// view and of its ancestors up to its window, the innermost first, so that their frames are now those that the user
+// will see. Not inside a layout's own event.
+void layOutAncestors(QWidget* view);
+
 // Scroll views.
 
 // The view itself if it scrolls, then the scroll views around it from the inside out.

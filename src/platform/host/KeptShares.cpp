@@ -8,6 +8,7 @@
 #include <QSplitter>
 
 #include <functional>
+#include <optional>
 
 namespace kestrelon {
 namespace {
@@ -38,8 +39,8 @@ private:
     QMetaObject::Connection moved_;
 };
 
-// A main window draws its docks' separators itself: a press that reaches the window and lies on none of its children
-// is the user taking hold of one.
+// A main window draws its docks' separators itself and tells nobody when the user drags one. The docks' sizes as a
+// press on a separator finds them and as its release leaves them say whether the user moved any.
 class Docks final : public QObject, public KeptShares::Share {
 public:
     static std::unique_ptr<Share> keep(QWidget* parent) {
@@ -61,9 +62,13 @@ public:
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == window_ && event->type() == QEvent::MouseButtonPress &&
-            !window_->childAt(static_cast<QMouseEvent*>(event)->position().toPoint()))
-            isMovedByUser_ = true;
+        if (watched != window_)
+            return false;
+        if (event->type() == QEvent::MouseButtonPress &&
+            window_->isSeparator(static_cast<QMouseEvent*>(event)->position().toPoint()))
+            pressedOn_ = frames();
+        else if (event->type() == QEvent::MouseButtonRelease && pressedOn_)
+            isMovedByUser_ |= std::exchange(pressedOn_, std::nullopt) != frames();
         return false;
     }
 
@@ -102,6 +107,13 @@ public:
     }
 
 private:
+    QList<QRect> frames() const {
+        QList<QRect> frames;
+        for (const QDockWidget* dock : docks_)
+            frames << (dock ? dock->geometry() : QRect());
+        return frames;
+    }
+
     QPointer<QMainWindow> window_;
     QList<QPointer<QDockWidget>> docks_;
     QList<int> widths_;
@@ -109,6 +121,7 @@ private:
     // A dock's layout raises the dock's own minimum for a taller content, and never lowers it below what the host
     // had set.
     QList<QSize> minimumSizes_;
+    std::optional<QList<QRect>> pressedOn_;
     bool isMovedByUser_ = false;
 };
 

@@ -1,9 +1,7 @@
 #include "presentation/cards/GrownWindow.h"
 
+#include "platform/host/Containers.h"
 #include "platform/host/HostEvents.h"
-
-#include <QCoreApplication>
-#include <QEvent>
 
 namespace kestrelon {
 namespace {
@@ -27,13 +25,6 @@ void GrownWindow::noteFrame() {
         ownSize_.expandedTo(window_->minimumSize()).expandedTo(grownTo_).boundedTo(window_->maximumSize());
     if (window_->size() != fitted)
         isResizedElsewhere_ = true;
-}
-
-// The layouts learn of a change one level at a time, by posted requests. Only the requests of the view's own ancestors
-// are worked through here.
-void GrownWindow::layOutAncestors(QWidget* view) {
-    for (; view; view = view->isWindow() ? nullptr : view->parentWidget())
-        QCoreApplication::sendPostedEvents(view, QEvent::LayoutRequest);
 }
 
 void GrownWindow::fit(QWidget* container) {

@@ -27,7 +27,6 @@ public:
 
 private:
     void noteFrame();
-    static void layOutAncestors(QWidget* view);
 
     QPointer<QWidget> window_;
     QSize ownSize_;

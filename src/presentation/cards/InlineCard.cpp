@@ -68,8 +68,8 @@ QWidget* overlayContainer(QWidget* parent, const QRect& frameInWindow) {
 
 } // namespace
 
-InlineCard::InlineCard(QWidget* cardView, const CardFormFactor& card)
-    : view_(cardView), position_(card.position), layout_(card) {
+InlineCard::InlineCard(QWidget* cardView, const CardFormFactor& card, Measure measure)
+    : view_(cardView), position_(card.position), layout_(card), measure_(std::move(measure)) {
     allCards().append(this);
 }
 
@@ -78,27 +78,40 @@ InlineCard::~InlineCard() {
     removeCardContainer();
 }
 
-void InlineCard::place(QWidget* target, QSizeF contentSize) {
+void InlineCard::place(QWidget* target) {
     if (!view_ || !target)
         return;
     if (std::exchange(target_, target) != target)
         removeCardContainer();
-    layout_.contentHeight = qCeil(contentSize.height());
+    // The host decides the width; until it has, the target's is the best guess. A card that its place gives another
+    // width is measured there and placed again, and once more where a scroll bar that its new height brings or takes
+    // away changes its width again.
+    int width = superview(view_) ? view_->width() : target->width();
+    for (int round = 0; round < 3; ++round) {
+        placeAtHeight(measure_(width).height());
+        if (!superview(view_) || view_->width() == width)
+            break;
+        width = view_->width();
+    }
+    // A window that Qt does not grow for the card grows here, so that the card pushes the host's widgets rather than
+    // lies over them. Then the scroll views around the card show it.
+    if (stack_ && grownWindow_)
+        grownWindow_->fit(stack_->parentWidget());
+    if (!scrolled_.isDone() && superview(view_))
+        scrolled_.reveal(wrapper_ ? wrapper_.get() : view_.get());
+}
+
+void InlineCard::placeAtHeight(double contentHeight) {
+    layout_.contentHeight = qCeil(contentHeight);
     view_->setFixedHeight(layout_.height());
     if (position_ == CardPosition::replace)
         replaceTargetWithCard();
     else
         insertCardBesideTarget();
-    // A window that Qt does not grow for the card grows here, so that the card pushes the host's widgets rather than
-    // lies over them.
-    if (stack_ && grownWindow_)
-        fit_ = MainQueue::after(0s, [this] {
-            if (stack_ && grownWindow_)
-                grownWindow_->fit(stack_->parentWidget());
-        });
-    // Once the host has laid the card out, which it does by posted requests.
-    if (!scrolled_.isDone() && superview(view_))
-        reveal_ = MainQueue::after(0s, [this] { scrolled_.reveal(wrapper_ ? wrapper_.get() : view_.get()); });
+    // Qt would lay the card out by the requests that it has posted; here that happens at once, so that the card has
+    // its width.
+    if (stack_)
+        layOutAncestors(view_);
 }
 
 QWidget* InlineCard::heldTarget() const {
@@ -325,16 +338,15 @@ void InlineCard::enter(QWidget* container) {
     removeCardContainer();
     container_ = container;
     addSubview(container, view_);
-    containerFrame_ = observeFrame(container, [this] {
-        nextPlacement_ = MainQueue::after(0s, [this] { place(target_, QSizeF(0, layout_.contentHeight)); });
-    });
+    // A container's frame changes inside an event of the host's, before the host's own handler has placed what it
+    // holds by hand, and perhaps in its destructor. The card follows once that event is over.
+    containerFrame_ =
+        observeFrame(container, [this] { nextPlacement_ = MainQueue::after(0s, [this] { place(target_); }); });
 }
 
 void InlineCard::removeCardContainer() {
     containerFrame_.cancel();
     nextPlacement_.cancel();
-    reveal_.cancel();
-    fit_.cancel();
     scrolled_.restore();
     const QPointer<QWidget> former = stack_ ? stack_->parentWidget() : container_.get();
     stack_.clear();

@@ -7,6 +7,10 @@
 #include "presentation/cards/HiddenHostViews.h"
 #include "presentation/cards/ScrolledIntoView.h"
 
+#include <QSizeF>
+
+#include <functional>
+
 class QBoxLayout;
 
 namespace kestrelon {
@@ -28,19 +32,24 @@ class StandInBox;
 // inside the window, where it shows whole.
 class InlineCard {
 public:
+    // The size of the card's content at a width, which the card's view takes.
+    using Measure = std::function<QSizeF(int width)>;
+
     // The host may delete the view, along with a parent, at any time.
-    InlineCard(QWidget* cardView, const CardFormFactor& card);
+    InlineCard(QWidget* cardView, const CardFormFactor& card, Measure measure);
     ~InlineCard();
     Q_DISABLE_COPY_MOVE(InlineCard)
 
-    // Puts the card beside or in place of the target, keeping the view's hidden flag. Every move of the target leads
-    // here again, so a call that has nothing to change must touch no widget. The size is 0 by 0 until it is measured.
-    void place(QWidget* target, QSizeF contentSize);
+    // Puts the card beside or in place of the target, keeping the view's hidden flag, measured at the width that its
+    // place gives it. Every move of the target leads here again, so a call that has nothing to change must touch no
+    // widget. Not inside an event of the host's: it lays out the card's ancestors.
+    void place(QWidget* target);
 
     // The target that the card stands beside or has hidden to take its place, while both live in one window.
     QWidget* heldTarget() const;
 
 private:
+    void placeAtHeight(double contentHeight);
     // A view holds one card, the newest, just as a stack does.
     bool mayTake(const QWidget* view);
     void insertCardBesideTarget();
@@ -77,6 +86,7 @@ private:
     const QPointer<QWidget> view_;
     const CardPosition position_;
     CardLayout layout_;
+    const Measure measure_;
     QPointer<QWidget> target_;
 
     // At most one of these holds the card.
@@ -94,8 +104,6 @@ private:
 
     Subscription containerFrame_;
     Subscription nextPlacement_;
-    Subscription reveal_;
-    Subscription fit_;
 };
 
 } // namespace kestrelon

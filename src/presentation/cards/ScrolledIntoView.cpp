@@ -4,8 +4,6 @@
 #include "platform/host/Views.h"
 
 #include <QAbstractScrollArea>
-#include <QCoreApplication>
-#include <QEvent>
 #include <QScrollBar>
 
 namespace kestrelon {
@@ -27,10 +25,7 @@ void ScrolledIntoView::reveal(QWidget* view) {
     // A card on a page that does not show waits for the page, which is not laid out before then.
     if (isDone_ || !view || !view->isVisible())
         return;
-    // The layouts learn of the card one level at a time, by posted requests; only the card's own ancestors are laid
-    // out here, so that the frames below are those that the user will see.
-    for (QWidget* around = superview(view); around; around = superview(around))
-        QCoreApplication::sendPostedEvents(around, QEvent::LayoutRequest);
+    layOutAncestors(superview(view));
     if (view->size().isEmpty())
         return;
     if (isScrolledElsewhere()) {
