@@ -229,6 +229,11 @@ private:
         Subscription timer;
     };
     std::map<qint64, AutoAdvance> autoAdvances_;
+    // NudgeRelay.cpp. The latest answer that has not yet reached the engine and may still take a newer value of its
+    // question; none once something else has been sent after it.
+    struct PendingAnswer;
+    std::shared_ptr<PendingAnswer> pendingAnswer_;
+    void sendAnswer(qint64 variantId, const SurveyResponse& answer);
     Subscription inAppBrowser_;
     std::unique_ptr<EngagementWindowManager> windowManager_;
 };

@@ -1,5 +1,6 @@
 #include "sdk/KestrelonEngagementImpl.h"
 
+#include "engine/js/JSContext.h"
 #include "model/SurveyResponse.h"
 #include "platform/LoggedUrl.h"
 #include "platform/MainQueue.h"
@@ -16,6 +17,43 @@ namespace {
 
 bool hasQuestion(const NudgeStep& step, const QString& blockId) {
     return std::ranges::count(step.content, std::optional(blockId), &ContentBlock::uuid) > 0;
+}
+
+// A trace line shows this much of a long text, and how long the whole is. A log never needs a pasted book.
+constexpr qsizetype tracedTextLength = 200;
+
+QString traced(const QString& text) {
+    if (text.size() <= tracedTextLength)
+        return text;
+    // Not between the two halves of a surrogate pair.
+    const qsizetype end = text[tracedTextLength - 1].isHighSurrogate() ? tracedTextLength - 1 : tracedTextLength;
+    return text.first(end) + QString("\u2026 (%1 characters)").arg(text.size());
+}
+
+void trace(std::optional<QString>& text) {
+    if (text)
+        *text = traced(*text);
+}
+
+// The answer with each of its texts cut for the trace, which costs as little as the answer is short.
+SurveyResponse traced(const SurveyResponse& answer) {
+    return answer.visit([](auto response) -> SurveyResponse {
+        if constexpr (requires { response.value.template get<QString>(); }) {
+            if (const auto* text = response.value.template get<QString>())
+                response.value = traced(*text);
+        }
+        if constexpr (std::is_same_v<decltype(response.stringResponse), QStringList>) {
+            for (QString& label : response.stringResponse)
+                label = traced(label);
+        } else if constexpr (std::is_same_v<decltype(response.stringResponse), QString>) {
+            response.stringResponse = traced(response.stringResponse);
+        } else {
+            trace(response.stringResponse);
+        }
+        if constexpr (requires { response.otherText; })
+            trace(response.otherText);
+        return response;
+    });
 }
 
 } // namespace
@@ -51,10 +89,48 @@ bool KestrelonEngagementImpl::presentInAppBrowser(const QUrl& url) {
     return bool(inAppBrowser_);
 }
 
-// From the screen to the engine.
+// From the screen to the engine. Each call but a typed answer ends the burst of typing before it: keys typed later
+// reach the engine after the call.
+
+// Keys typed while the answer waits for its turn at the engine replace its value, so a burst of typing costs one
+// delivery of the latest text, encoded on the engine's thread. The main thread does no encoding, and waits for nothing.
+struct KestrelonEngagementImpl::PendingAnswer {
+    const qint64 variantId;
+    const QString blockId;
+    std::mutex mutex;
+    // Under the mutex. Taken by the delivery, after which the answer takes no newer value.
+    std::optional<SurveyResponse> answer;
+};
+
+void KestrelonEngagementImpl::sendAnswer(qint64 variantId, const SurveyResponse& answer) {
+    if (pendingAnswer_ && pendingAnswer_->variantId == variantId && pendingAnswer_->blockId == answer.blockId()) {
+        const std::lock_guard lock(pendingAnswer_->mutex);
+        if (pendingAnswer_->answer) {
+            pendingAnswer_->answer = answer;
+            return;
+        }
+    }
+    pendingAnswer_ = std::make_shared<PendingAnswer>(variantId, answer.blockId());
+    pendingAnswer_->answer = answer;
+    // Held until the engine has run the delivery, or dropped it, as for any posted call.
+    auto deliver = [pending = pendingAnswer_, slot = takeBacklogSlot()](JSContext& js) {
+        std::unique_lock lock(pending->mutex);
+        const SurveyResponse latest = *std::exchange(pending->answer, std::nullopt);
+        lock.unlock();
+        if (const auto snippet =
+                callSnippet("globalThis.nudgeActions.updateSurveyResponse", pending->variantId, latest))
+            js.evaluateScript(*snippet);
+    };
+    // Behind whatever is on the queue, as a posted call.
+    if (enqueuedCount_ > 0)
+        enqueue([this, deliver = std::move(deliver)] { contextManager_.performAsync(deliver); });
+    else
+        contextManager_.performAsync(std::move(deliver));
+}
 
 void KestrelonEngagementImpl::dismissNudge(const Nudge& nudge) {
     traceInternalCall("dismissNudge(nudge=%1)", nudge);
+    pendingAnswer_.reset();
     // Encoded first: `nudge` may belong to the card that is about to go.
     const auto snippet = callSnippet("globalThis.nudgeActions.dismissNudge", nudge);
     windowManager().clearFrameRoutedCard(nudge);
@@ -63,6 +139,7 @@ void KestrelonEngagementImpl::dismissNudge(const Nudge& nudge) {
 
 void KestrelonEngagementImpl::closeNudge(const Nudge& nudge) {
     traceInternalCall("closeNudge(nudge=%1)", nudge);
+    pendingAnswer_.reset();
     evaluate(callSnippet("globalThis.nudgeActions.closeNudge", nudge));
 }
 
@@ -82,15 +159,17 @@ void KestrelonEngagementImpl::closeTooltipNudge(const Nudge& nudge) {
 void KestrelonEngagementImpl::execNudgeAction(qint64 variantId, const std::optional<Action>& action,
                                               const ButtonMeta& meta) {
     traceInternalCall("execNudgeAction(variantId=%1, action=%2, meta=%3)", variantId, action, meta);
+    pendingAnswer_.reset();
     evaluate(callSnippet("globalThis.nudgeActions.execNudgeAction", variantId, literalOr(action, "null"), meta));
 }
 
 std::optional<Action> KestrelonEngagementImpl::determineAction(const NudgeStep& step, const ButtonMeta& buttonMeta,
                                                                const QMap<QString, SurveyResponse>& surveyResponses,
                                                                std::optional<qint64> variantId) {
+    pendingAnswer_.reset();
     const Verbatim answers = literalOr(surveyResponses, "{}");
     traceInternalCall("determineAction(step=%1, buttonMeta=%2, surveyResponses=%3, variantId=%4", step, buttonMeta,
-                      answers.text, variantId);
+                      traced(answers.text), variantId);
     const QString function = "globalThis.nudgeActions.determineAction";
     const auto call = variantId ? callSnippet(function, step, buttonMeta, answers, *variantId)
                                 : callSnippet(function, step, buttonMeta, answers);
@@ -106,10 +185,14 @@ void KestrelonEngagementImpl::updateSurveyResponse(qint64 variantId,
                                                    const std::optional<SurveyResponse>& surveyResponse,
                                                    bool shouldAutoAdvance) {
     traceInternalCall("updateSurveyResponse(variantId=%1, surveyResponse=%2, shouldAutoAdvance=%3)", variantId,
-                      surveyResponse, shouldAutoAdvance);
-    const Verbatim answer = literalOr(surveyResponse, "undefined");
-    evaluate(callSnippet("globalThis.nudgeActions.updateSurveyResponse", variantId, answer));
-    if (!shouldAutoAdvance || answer.text == u"undefined")
+                      surveyResponse ? std::optional(traced(*surveyResponse)) : std::nullopt, shouldAutoAdvance);
+    if (!surveyResponse) {
+        pendingAnswer_.reset();
+        return evaluate(callSnippet("globalThis.nudgeActions.updateSurveyResponse", variantId, Verbatim{"undefined"}));
+    }
+    sendAnswer(variantId, *surveyResponse);
+    // An answer always has its JSON: it holds no fractions.
+    if (!shouldAutoAdvance)
         return;
     // A second click replaces the pending advance. Two of them would skip the next question unanswered.
     const auto stepForward = whileHeld([this, variantId] { execNudgeAction(variantId, StepForwardAction(), {}); });
@@ -117,6 +200,7 @@ void KestrelonEngagementImpl::updateSurveyResponse(qint64 variantId,
 }
 
 void KestrelonEngagementImpl::handleLinkTap(qint64 variantId, qint64 stepIndex, const QString& url) {
+    pendingAnswer_.reset();
     const Verbatim json = literalOr(url, "undefined");
     const QString logged = loggedUrl(url);
     traceInternalCall("handleLinkTap(variantId=%1, stepIndex=%2, url=%3", variantId, stepIndex,
@@ -125,6 +209,7 @@ void KestrelonEngagementImpl::handleLinkTap(qint64 variantId, qint64 stepIndex, 
 }
 
 void KestrelonEngagementImpl::executeLinkAction(const LinkAction& action, bool forceNewTab) {
+    pendingAnswer_.reset();
     LinkAction logged = action;
     logged.value = loggedUrl(action.value);
     traceInternalCall("executeLinkAction(action=%1, forceNewTab=%2)", logged, forceNewTab);

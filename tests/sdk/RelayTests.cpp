@@ -1,5 +1,7 @@
 #include "RecordingSdk.h"
 
+#include "engine/js/JSContext.h"
+
 #include "harness/HostApp.h"
 #include "harness/NudgeFixtures.h"
 #include "model/SurveyResponse.h"
@@ -8,6 +10,10 @@
 #include "presentation/markers/MarkerView.h"
 #include "support/ShownText.h"
 #include "theme/NudgeTheme.h"
+
+#include <QScopeGuard>
+
+#include <future>
 
 namespace kestrelon::test {
 namespace {
@@ -116,6 +122,60 @@ TEST_F(Relay, APendingAdvanceEndsWhenAnotherStepIsRendered) {
         advanceClock(1s);
         EXPECT_EQ(takeCalls().filter("step_forward").size(), advances);
     }
+}
+
+// Keys typed while the engine is busy reach it as one answer with the latest text, in its place among the other
+// calls: another question's answer, a button's action and the shutdown each come between the texts typed before and
+// after them.
+TEST_F(Relay, TypingReachesTheEngineAsItsLatestTextAndInOrder) {
+    const auto typed = [](const QString& text) {
+        return SurveyResponse(StringResponse{.blockId = "t", .value = text, .stringResponse = text});
+    };
+    const auto typeKeys = [&](const QString& text) {
+        for (qsizetype length = 1; length <= text.size(); ++length)
+            sdk->updateSurveyResponse(7, typed(text.first(length)), false);
+    };
+    const auto call = [&](const SurveyResponse& answer) {
+        return "nudgeActions.updateSurveyResponse(7, " + QJsonDocument(answer.encode()).toJson(QJsonDocument::Compact) +
+               ')';
+    };
+    std::promise<void> engineFree;
+    auto freeEngine = qScopeGuard([&] { engineFree.set_value(); });
+    sdk->contextManager().performAsync([isFree = engineFree.get_future().share()](JSContext&) { isFree.wait(); });
+
+    typeKeys("abc");
+    sdk->updateSurveyResponse(7, answer, false);
+    typeKeys("abcde");
+    sdk->execNudgeAction(7, DismissAction(), {});
+    typeKeys("abcdef");
+    sdk->shutdown();
+    freeEngine.dismiss();
+    engineFree.set_value();
+
+    EXPECT_THAT(takeCalls(), ElementsAre(call(typed("abc")), call(answer), call(typed("abcde")),
+                                         R"(nudgeActions.execNudgeAction(7, {"type":"dismiss"}, {}))",
+                                         call(typed("abcdef")), "engagement.shutdown()"));
+}
+
+// A pasted book costs the log a line of its beginning, and reaches the engine whole.
+TEST_F(Relay, ALongAnswerIsTracedInShortAndSentWhole) {
+    const QString text = QString(1 << 20, u'x') + "😀end";
+    const SurveyResponse answers[] = {
+        StringResponse{.blockId = "t", .value = text, .stringResponse = text},
+        StringResponse{.blockId = "o", .value = 3, .stringResponse = "Other", .otherText = text},
+        StringMultiResponse{.blockId = "m", .value = {1}, .stringResponse = {text}, .otherText = text},
+    };
+    for (const SurveyResponse& answer : answers) {
+        sdk->updateSurveyResponse(7, answer, false);
+        EXPECT_EQ(argumentsOf("nudgeActions.updateSurveyResponse"), (QJsonArray{7, answer.encode()}));
+    }
+    sdk->determineAction(nudge.steps[0], meta, {{"t", answers[0]}}, 7);
+    takeCalls();
+    const QStringList traces = loggedMessages().filter("KestrelonEngagement.sdk[internal]#");
+    EXPECT_EQ(traces.filter(QString("(%1 characters)").arg(text.size())).size(), 3);
+    EXPECT_EQ(traces.filter("determineAction(").filter(" characters)").size(), 1);
+    for (const QString& line : traces)
+        EXPECT_LT(line.size(), 2000) << line.left(300).toStdString();
 }
 
 TEST_F(Relay, NothingAdvancesWithoutAnAnswerOrWithoutBeingAsked) {
