@@ -148,13 +148,20 @@ JSContextWrapper::Piece::~Piece() {
     }
 }
 
-JSContextWrapper::JSContextWrapper(::JSContext* context, std::unique_ptr<JSHeapCount> heap)
-    : context_(context), heap_(std::move(heap)), timeLimit_(buildSettings().engineTimeLimit) {
+void StopDeadline::bringForward(RealClock::time_point deadline) {
+    const RealClock::rep wanted = deadline.time_since_epoch().count();
+    for (RealClock::rep current = at_.load(); wanted < current && !at_.compare_exchange_weak(current, wanted);) {
+    }
+}
+
+JSContextWrapper::JSContextWrapper(::JSContext* context, std::unique_ptr<JSHeapCount> heap,
+                                   std::shared_ptr<const StopDeadline> stop)
+    : context_(context), heap_(std::move(heap)), timeLimit_(buildSettings().engineTimeLimit), stop_(std::move(stop)) {
     JS_SetInterruptHandler(runtime(), interruptIfOverdue, this);
 }
 
 JSContextWrapper::RealClock::time_point JSContextWrapper::deadlineFromNow() const {
-    return RealClock::now() + timeLimit_;
+    return std::min(RealClock::now() + timeLimit_, stop_->get());
 }
 
 bool JSContextWrapper::isPast(RealClock::time_point deadline) const {
@@ -174,11 +181,16 @@ int JSContextWrapper::interruptIfOverdue(::JSContext*, void* opaque) {
         return 0;
     if (self.heap_->wasRefused) {
         self.noteMemoryLimit();
-        return int(self.isEnding_ = true);
+        self.isEnding_ = true;
+        return 1;
     }
-    if (!self.isEnding_ && !self.isPast(self.deadline_))
+    if (!self.isEnding_ && !self.isPast(self.deadline_) && !self.isStopped())
         return 0;
-    if (!std::exchange(self.isEnding_, true))
+    if (std::exchange(self.isEnding_, true))
+        return 1;
+    if (self.isStopped())
+        logger()->warn("Ended a script of the engine, which is stopping");
+    else
         logger()->error(QString("Ended a script of the engine that ran for longer than %1 ms")
                             .arg(std::chrono::duration_cast<std::chrono::milliseconds>(self.timeLimit_).count()));
     return 1;
@@ -196,14 +208,16 @@ bool JSContextWrapper::wasEndedForMemory() const {
     return heap_->wasRefused;
 }
 
-std::unique_ptr<JSContextWrapper> JSContextWrapper::make() {
+std::unique_ptr<JSContextWrapper> JSContextWrapper::make(std::shared_ptr<const StopDeadline> stop) {
+    if (!stop)
+        stop = std::make_shared<StopDeadline>();
     auto heap = std::make_unique<JSHeapCount>();
     heap->limit = buildSettings().engineMemoryLimit;
     ::JSRuntime* runtime = makeRuntime(*heap);
     if (!runtime)
         return nullptr;
     if (::JSContext* context = makeWorkerContext(runtime))
-        return std::unique_ptr<JSContextWrapper>(new JSContextWrapper(context, std::move(heap)));
+        return std::unique_ptr<JSContextWrapper>(new JSContextWrapper(context, std::move(heap), std::move(stop)));
     freeRuntime(runtime, nullptr);
     return nullptr;
 }
