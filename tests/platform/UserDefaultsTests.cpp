@@ -7,8 +7,11 @@
 #include <csignal>
 #include <fcntl.h>
 #include <future>
+#include <linux/fs.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kestrelon::test {
@@ -250,6 +253,88 @@ TEST(UserDefaults, NeitherTheFileNorItsLockIsOpenedThroughALink) {
     EXPECT_EQ(defaults.keys(), (QStringList{"first", "second"}));
     EXPECT_FALSE(QFile::exists(directory.filePath("other")));
     EXPECT_EQ(DefaultsFile(path).read().keys(), QStringList{"first"});
+}
+
+// Sets immutable, or lets go of that: even the superuser cannot remove such a file. False where the file system has no
+// such flag.
+bool setImmutable(const QString& path, bool isImmutable) {
+    const int descriptor = ::open(QFile::encodeName(path), O_RDONLY | O_NONBLOCK);
+    int flags = 0;
+    const bool isSet = descriptor >= 0 && ::ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0 &&
+                       (flags = isImmutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL,
+                        ::ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0);
+    if (descriptor >= 0)
+        ::close(descriptor);
+    return isSet;
+}
+
+// Files planted beside the store under the name of a set of waiting changes, over a value that the store holds. Only a
+// regular file of the user's that can be taken is applied, once; nothing else holds up a reader or a writer, or comes
+// back at the next start.
+TEST(UserDefaults, TakesWaitingChangesOnlyFromARegularFileOfTheUsersOwnAndOnlyOnce) {
+    const QByteArray planted = R"([["planted","p"]])";
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    const struct {
+        const char* name;
+        std::function<bool(const QString& path)> plant;
+        bool isApplied;
+        // What is there once a writer has been by: the file, or it set aside under that suffix.
+        std::optional<QString> leftAs;
+    } cases[] = {
+        {"a file of the user's", [&](const QString& path) { return write(path, planted); }, true, std::nullopt},
+        {"a pipe", [](const QString& path) { return ::mkfifo(QFile::encodeName(path), 0600) == 0; }, false, ""},
+        {"another user's file",
+         [&](const QString& path) { return write(path, planted) && ::chown(QFile::encodeName(path), 4242, 4242) == 0; },
+         false, ""},
+        {"a file that cannot be removed",
+         [&](const QString& path) { return write(path, planted) && setImmutable(path, true); }, false, ""},
+        {"a file too large",
+         [&](const QString& path) {
+             QFile file(path);
+             return file.open(QIODevice::WriteOnly) && file.write(planted) == planted.size() &&
+                    file.resize(DefaultsFile::largestWaitingSize + 1);
+         },
+         false, ".too-large"},
+    };
+    for (const auto& [name, plant, isApplied, leftAs] : cases) {
+        SCOPED_TRACE(name);
+        const QTemporaryDir directory;
+        const QString path = directory.filePath("suite.json");
+        {
+            UserDefaults store(path);
+            store.setString("planted", "store");
+        }
+        const QString waiting = path + ".waiting.1." + QString::number(getpid());
+        if (!plant(waiting)) {
+            std::cout << "Skipped " << name << ": it cannot be made here\n";
+            continue;
+        }
+        const auto cleanUp = qScopeGuard([&] { setImmutable(waiting, false); });
+
+        // From a thread of its own, so that a read that blocked would not keep the test from its end.
+        UserDefaults reader(path);
+        auto read = std::async(std::launch::async, [&] { return reader.string("planted"); });
+        if (read.wait_for(20s) != std::future_status::ready) {
+            ::close(::open(QFile::encodeName(waiting), O_WRONLY | O_NONBLOCK));
+            ADD_FAILURE() << "The reader was held up";
+            continue;
+        }
+        EXPECT_EQ(read.get(), isApplied ? "p" : "store");
+
+        reader.setString("other", "written");
+        reader.flush();
+        EXPECT_EQ(DefaultsFile(path).read().value("planted"), isApplied ? "p" : "store");
+        EXPECT_EQ(DefaultsFile(path).read().value("other"), "written");
+        EXPECT_EQ(QFileInfo::exists(waiting + leftAs.value_or("")), leftAs.has_value());
+
+        // Taken once: a later value stays.
+        reader.setString("planted", "later");
+        reader.flush();
+        EXPECT_EQ(UserDefaults(path).string("planted"), "later");
+    }
 }
 
 TEST(UserDefaults, RemovesTheDraftsOfWritersThatHaveGoneAtTheStart) {
