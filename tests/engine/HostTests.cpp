@@ -139,10 +139,17 @@ TEST_F(EngineHost, EndsWhatReachesTheMemoryLimitAndGoesOn) {
     EXPECT_EQ(eval("kept = null; 6 * 7"), "42");
     EXPECT_EQ(loggedMessages(KestrelonLogLevel::error).filter("memory limit").size(), 1);
 
-    eval("const grow = () => { Promise.resolve().then(grow); Promise.resolve().then(grow); }; grow()");
-    ASSERT_TRUE(waitUntil([] { return loggedMessages(KestrelonLogLevel::error).filter("memory limit").size() == 2; }));
-    EXPECT_EQ(eval("6 * 7"), "42");
+    // Shared buffers count as well, though the standard library would allocate them itself.
+    EXPECT_EQ(eval("let shared = []; for (let i = 0; i < 64; ++i) shared.push(new SharedArrayBuffer(1 << 20)); "
+                   "shared.length"),
+              "<thrown>");
+    EXPECT_EQ(eval("shared = null; 6 * 7"), "42");
     EXPECT_EQ(loggedMessages(KestrelonLogLevel::error).filter("memory limit").size(), 2);
+
+    eval("const grow = () => { Promise.resolve().then(grow); Promise.resolve().then(grow); }; grow()");
+    ASSERT_TRUE(waitUntil([] { return loggedMessages(KestrelonLogLevel::error).filter("memory limit").size() == 3; }));
+    EXPECT_EQ(eval("6 * 7"), "42");
+    EXPECT_EQ(loggedMessages(KestrelonLogLevel::error).filter("memory limit").size(), 3);
     EXPECT_THAT(loggedMessages(KestrelonLogLevel::warn).filter("Unhandled promise rejection"), testing::IsEmpty());
     // It would go on at the end of the test.
     host.reset();

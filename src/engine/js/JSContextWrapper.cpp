@@ -25,8 +25,6 @@ constexpr std::size_t maximumStackSize = 1024000;
     return context;
 }
 
-// The runtime's allocations, counted and held to the limit. A refusal is noted, so that the interrupt handler ends the
-// script that met it: a script may catch the error that QuickJS throws for it and go on.
 // What a block takes of the process's memory: its usable size, and the C library's word in front of it.
 std::size_t footprint(void* block) {
     return malloc_usable_size(block) + sizeof(std::size_t);
@@ -39,6 +37,8 @@ bool mayTake(JSHeapCount& heap, std::size_t more) {
     return false;
 }
 
+// The runtime's allocations, counted and held to the limit. A refusal is noted, so that the interrupt handler ends the
+// script that met it: a script may catch the error that QuickJS throws for it and go on.
 void* countedCalloc(void* opaque, std::size_t count, std::size_t size) {
     auto& heap = *static_cast<JSHeapCount*>(opaque);
     if (size != 0 && count > heap.limit / size) {
@@ -91,6 +91,35 @@ constexpr JSMallocFunctions countedAllocation{
     .js_malloc_usable_size = usableSize,
 };
 
+// The memory of a SharedArrayBuffer, which the standard library's own handlers would take uncounted. A buffer may be
+// handed to a worker, and the library then counts its users itself, in the header in front of the buffer: so the
+// header is the library's, a count of users, in the first of its eight bytes.
+constexpr std::size_t sharedHeader = 8;
+
+void* countedSharedAlloc(void* opaque, std::size_t size) {
+    auto& heap = *static_cast<JSHeapCount*>(opaque);
+    if (size > heap.limit || !mayTake(heap, sharedHeader + size))
+        return nullptr;
+    void* block = std::calloc(1, sharedHeader + size);
+    if (!block)
+        return nullptr;
+    heap.bytes += footprint(block);
+    new (block) std::atomic<int>(1);
+    return static_cast<char*>(block) + sharedHeader;
+}
+
+void countedSharedFree(void* opaque, void* buffer) {
+    void* block = static_cast<char*>(buffer) - sharedHeader;
+    if (static_cast<std::atomic<int>*>(block)->fetch_sub(1) != 1)
+        return;
+    static_cast<JSHeapCount*>(opaque)->bytes -= footprint(block);
+    std::free(block);
+}
+
+void countedSharedDup(void*, void* buffer) {
+    static_cast<std::atomic<int>*>(static_cast<void*>(static_cast<char*>(buffer) - sharedHeader))->fetch_add(1);
+}
+
 ::JSRuntime* makeRuntime(JSHeapCount& count) {
     static std::once_flag once;
     std::call_once(once, js_std_set_worker_new_context_func, makeWorkerContext);
@@ -98,6 +127,11 @@ constexpr JSMallocFunctions countedAllocation{
     ::JSRuntime* runtime = JS_NewRuntime2(&countedAllocation, &count);
     if (runtime) {
         js_std_init_handlers(runtime);
+        const JSSharedArrayBufferFunctions shared{.sab_alloc = countedSharedAlloc,
+                                                  .sab_free = countedSharedFree,
+                                                  .sab_dup = countedSharedDup,
+                                                  .sab_opaque = &count};
+        JS_SetSharedArrayBufferFunctions(runtime, &shared);
         JS_SetModuleLoaderFunc2(runtime, nullptr, js_module_loader, js_module_check_attributes, nullptr);
         JS_SetMaxStackSize(runtime, maximumStackSize);
     }
