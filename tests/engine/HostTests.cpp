@@ -9,6 +9,7 @@
 #include "platform/TaskQueue.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 
 #include <thread>
 
@@ -153,6 +154,36 @@ TEST_F(EngineHost, EndsWhatReachesTheMemoryLimitAndGoesOn) {
     EXPECT_THAT(loggedMessages(KestrelonLogLevel::warn).filter("Unhandled promise rejection"), testing::IsEmpty());
     // It would go on at the end of the test.
     host.reset();
+}
+
+// A worker runs on a thread and in a runtime of its own, which count against the same heap and time limits: what
+// runs in it for longer, or asks for more, is ended, and the engine goes on.
+TEST_F(EngineHost, EndsWhatAWorkerRunsBeyondEitherLimit) {
+    const ScopedMemoryLimit memory(32 << 20);
+    const ScopedTimeLimit limit(200ms);
+    allowError("InternalError: interrupted");
+    start({}, bundleSource + "import * as os from 'os'; globalThis.os = os;");
+    const QTemporaryDir directory;
+    const auto startWorker = [&](const QString& name, const QByteArray& source) {
+        QFile file(directory.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(source) == source.size());
+        file.close();
+        EXPECT_EQ(eval("globalThis.worker = new os.Worker('" + file.fileName() + "'); 'started'"), "started");
+    };
+    const auto ended = [](const QString& why) {
+        return loggedMessages(KestrelonLogLevel::error).filter("Ended a script of a worker of the engine that " + why);
+    };
+
+    expectError("Ended a script of a worker of the engine that ran for longer than 200 ms");
+    startWorker("looping.js", "for (;;) {}");
+    EXPECT_TRUE(waitUntil([&] { return ended("ran for longer").size() == 1; }));
+
+    expectError("Ended a script of a worker of the engine that reached the engine's memory limit of 32 MiB");
+    allowError("out of memory");
+    startWorker("filling.js",
+                "(() => { const kept = []; for (let i = 0; i < 64 * 1024; ++i) kept.push('x'.repeat(1000) + i); })();");
+    EXPECT_TRUE(waitUntil([&] { return ended("reached").size() == 1; }));
+    EXPECT_EQ(eval("6 * 7"), "42");
 }
 
 TEST_F(EngineHost, RunsWaitingCallsInlineAndPostedOnesLaterInOrder) {

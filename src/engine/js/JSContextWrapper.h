@@ -29,12 +29,19 @@ struct JSValueHandle {
     ::JSValue cValue;
 };
 
-// What the runtime has allocated, and how much it may.
+struct WorkerRuntime;
+
+// What one engine's runtimes have allocated, its own and those of its workers, and how much they may. One for each
+// runtime, sharing the count.
 struct JSHeapCount {
-    std::size_t bytes = 0;
+    std::shared_ptr<std::atomic<std::size_t>> bytes = std::make_shared<std::atomic<std::size_t>>(0);
     std::size_t limit = 0;
     // Whether the piece under way has asked for more than the limit allows.
     bool wasRefused = false;
+    // While a worker's runtime is being made: QuickJS's library ends the process when that fails.
+    bool mayExceed = false;
+    // The worker whose runtime this counts, which goes with the runtime's last block.
+    WorkerRuntime* worker = nullptr;
 };
 
 // When an engine that is stopping ends whatever it still runs, by the real clock: none at first. Any thread may bring
