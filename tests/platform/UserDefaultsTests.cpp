@@ -1,4 +1,5 @@
 #include "harness/Harness.h"
+#include "harness/StoredKeys.h"
 #include "platform/UserDefaults.h"
 
 #include <QDir>
@@ -39,7 +40,7 @@ TEST(UserDefaults, AnyKeyAndTextSurviveReopening) {
     writer.flush();
 
     UserDefaults reader(path);
-    EXPECT_EQ(reader.keys().size(), texts.size());
+    EXPECT_EQ(storedKeys(reader).size(), texts.size());
     for (const QString& text : texts)
         EXPECT_EQ(reader.string(text), text);
 
@@ -51,11 +52,35 @@ TEST(UserDefaults, AnyKeyAndTextSurviveReopening) {
     EXPECT_EQ(writer.string("Key"), std::nullopt);
 }
 
+// The lines of the system log while it lives, as a host would find them in its log.
+class SystemLogLines {
+public:
+    SystemLogLines() { qInstallMessageHandler(collect); }
+    ~SystemLogLines() {
+        qInstallMessageHandler(nullptr);
+        lines().clear();
+    }
+    Q_DISABLE_COPY_MOVE(SystemLogLines)
+
+    static QStringList& lines() {
+        static QStringList collected;
+        return collected;
+    }
+
+private:
+    static void collect(QtMsgType, const QMessageLogContext&, const QString& message) { lines().append(message); }
+};
+
+// Said once, not at each write that fails the same way.
 TEST(UserDefaults, KeepsValuesInMemoryWhenTheFileCannotBeWritten) {
+    const SystemLogLines log;
     UserDefaults defaults("/dev/null/suite.json");
-    defaults.setString("key", "value");
-    defaults.flush();
-    EXPECT_EQ(defaults.string("key"), "value");
+    for (const QString value : {"first", "second", "third"}) {
+        defaults.setString("key", value);
+        defaults.flush();
+    }
+    EXPECT_EQ(defaults.string("key"), "third");
+    EXPECT_EQ(SystemLogLines::lines().filter("Could not write /dev/null/suite.json").size(), 1);
 }
 
 // Each write replaces the file, so every write leaves a stamp of its own.
@@ -77,7 +102,7 @@ TEST(UserDefaults, GathersChangesIntoAFewWritesASecond) {
     defaults.flushSoon();
     settle();
     EXPECT_EQ(UserDefaults(path).string("last"), "at once");
-    EXPECT_EQ(UserDefaults(path).keys().size(), 101);
+    EXPECT_EQ(storedKeys(UserDefaults(path)).size(), 101);
 
     const FileStamp written = file.stamp();
     defaults.setString("last", "at once");
@@ -111,15 +136,15 @@ TEST(UserDefaults, MergesWithWhatAnotherWriterWroteMeanwhile) {
     first.setString("c", "3");
     second.flush();
     first.flush();
-    EXPECT_EQ(UserDefaults(path).keys(), (QStringList{"b", "c"}));
-    EXPECT_EQ(second.keys(), (QStringList{"b", "c"}));
+    EXPECT_EQ(storedKeys(UserDefaults(path)), (QStringList{"b", "c"}));
+    EXPECT_EQ(storedKeys(second), (QStringList{"b", "c"}));
 
     second.remove("c");
     second.setString("b", "second's");
     first.setString("a", "first's");
     first.flush();
     second.flush();
-    EXPECT_EQ(UserDefaults(path).keys(), (QStringList{"a", "b"}));
+    EXPECT_EQ(storedKeys(UserDefaults(path)), (QStringList{"a", "b"}));
     EXPECT_EQ(first.string("b"), "second's");
     EXPECT_EQ(second.string("a"), "first's");
 }
@@ -193,7 +218,7 @@ TEST(UserDefaults, AWriterThatKeepsTheLockHoldsUpNothingAndLosesNothing) {
         reader.setString("later", "too");
         reader.remove("key");
         reader.flush();
-        EXPECT_EQ(UserDefaults(path).keys(), QStringList{"later"});
+        EXPECT_EQ(storedKeys(UserDefaults(path)), QStringList{"later"});
     }
     EXPECT_EQ(DefaultsFile(path).stamp(), FileStamp());
 
@@ -203,10 +228,10 @@ TEST(UserDefaults, AWriterThatKeepsTheLockHoldsUpNothingAndLosesNothing) {
     advanceClock(UserDefaults::writeDelay);
     settle();
     stopped.release();
-    advanceClock(UserDefaults::writeDelay);
+    advanceClock(UserDefaults::longestRetryDelay);
     settle();
     EXPECT_EQ(QDir(directory.path()).entryList(QDir::Files), (QStringList{"suite.json", "suite.json.lock"}));
-    EXPECT_EQ(UserDefaults(path).keys(), (QStringList{"key", "later"}));
+    EXPECT_EQ(storedKeys(UserDefaults(path)), (QStringList{"key", "later"}));
     EXPECT_EQ(UserDefaults(path).string("key"), "again");
 }
 
@@ -250,7 +275,7 @@ TEST(UserDefaults, NeitherTheFileNorItsLockIsOpenedThroughALink) {
     ASSERT_TRUE(QFile::remove(path + ".lock") && QFile::link(directory.filePath("other"), path + ".lock"));
     defaults.setString("second", "kept");
     defaults.flush();
-    EXPECT_EQ(defaults.keys(), (QStringList{"first", "second"}));
+    EXPECT_EQ(storedKeys(defaults), (QStringList{"first", "second"}));
     EXPECT_FALSE(QFile::exists(directory.filePath("other")));
     EXPECT_EQ(DefaultsFile(path).read().keys(), QStringList{"first"});
 }
