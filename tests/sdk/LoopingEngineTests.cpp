@@ -19,6 +19,8 @@ namespace {
 using testing::IsEmpty;
 
 constexpr auto limit = 200ms;
+// What a machine whose every core is busy may add to a bound, which is still far less than a fault would.
+constexpr auto busyMachineMargin = 2s;
 
 // Every function of the engine, and the bundle itself, loops for ever.
 const QString loopingBundle = R"js(
@@ -138,17 +140,28 @@ TEST(BusyEngine, EveryCallComesBackAndWhatItAskedForStillFollows) {
     std::promise<void> letGo;
     sdk->contextManager().performAsync([held = letGo.get_future().share()](JSContext&) { held.wait(); });
 
-    // From a thread of their own, so that a call that never came back would not keep the test from its end.
+    // From a thread of their own, so that a call that never came back would not keep the test from its end. Each
+    // comes back within the limit and 50 ms, and a busy machine may add to that, but not a wait for the held engine.
+    std::vector<qint64> took;
     auto calls = std::async(std::launch::async, [&] {
-        sdk->boot("ada");
-        const auto listed = sdk->list();
-        sdk->updateLanguage("de");
-        sdk->addCallback("save", [] {});
+        QElapsedTimer clock;
+        const auto timed = [&](auto&& call) {
+            clock.start();
+            call();
+            took.push_back(clock.elapsed());
+        };
+        QList<GuideOrSurvey> listed;
+        timed([&] { sdk->boot("ada"); });
+        timed([&] { listed = sdk->list(); });
+        timed([&] { sdk->updateLanguage("de"); });
+        timed([&] { sdk->addCallback("save", [] {}); });
         return listed;
     });
     auto release = qScopeGuard([&] { letGo.set_value(); });
     ASSERT_EQ(calls.wait_for(60s), std::future_status::ready);
     EXPECT_THAT(calls.get(), IsEmpty());
+    for (const qint64 milliseconds : took)
+        EXPECT_LT(milliseconds, (limit + 50ms + busyMachineMargin).count());
     EXPECT_EQ(loggedMessages(KestrelonLogLevel::warn).filter("returns without its answer").size(), 1);
     EXPECT_EQ(loggedMessages(KestrelonLogLevel::warn).filter("carries it out later").size(), 2);
 

@@ -124,6 +124,9 @@ TEST(StoppedPeer, NoValueStoredWhileItHoldsTheLockIsLost) {
               << " to " << exitSeconds.back() << " s after its last value\n";
     EXPECT_EQ(unseen, 0);
     EXPECT_EQ(lost, 0);
+    // The writer waits for the kept lock once, for its patience, and sets its last values aside; a busy machine may
+    // add a few seconds to a process's end, but a writer that waited for the peer would never quit.
+    EXPECT_LT(exitSeconds.back(), std::chrono::duration<double>(DefaultsFile::lockPatience + 5s).count());
     EXPECT_EQ(storedKeys(UserDefaults(path)).size(), rounds * valuesPerRound + 1);
 }
 
