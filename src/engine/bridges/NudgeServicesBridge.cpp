@@ -158,7 +158,7 @@ bool acceptRender(const Delegate& delegate, const QJsonObject& request, const JS
              answers = decodeSurveyResponses(request["surveyResponses"].toObject())](EngineDelegate& sdk) {
                 render(sdk, nudge, index, theme->data, answers);
             },
-            [theme] { return theme->isReady.load(); }, EngineOutbox::NudgeWork{nudge.variantId, true});
+            [theme] { return theme->isReady.load(); }, EngineOutbox::Supersedes{nudge.variantId, true});
         return true;
     } catch (const DecodingError& error) {
         return refuseRender("error initializing Nudge " + error.description());
@@ -188,7 +188,7 @@ ConvertibleWithJavascript closeStep(const Delegate& delegate, const JSArguments&
         return failWith("Failed to perform closeStep, invalid parameters", false);
     try {
         auto nudge = decodeJson<Nudge>(*text);
-        const EngineOutbox::NudgeWork closing{nudge.variantId, false};
+        const EngineOutbox::Supersedes closing{nudge.variantId, false};
         postToDelegate(
             delegate, [nudge = std::move(nudge)](EngineDelegate& sdk) { sdk.closeStep(nudge); }, {}, closing);
         return true;
