@@ -160,7 +160,8 @@ TEST_F(EngineHost, EndsWhatReachesTheMemoryLimitAndGoesOn) {
 // runs in it for longer, or asks for more, is ended, and the engine goes on.
 TEST_F(EngineHost, EndsWhatAWorkerRunsBeyondEitherLimit) {
     const ScopedMemoryLimit memory(32 << 20);
-    const ScopedTimeLimit limit(200ms);
+    // Long enough that filling the heap takes far less, even on a busy machine.
+    const ScopedTimeLimit limit(1s);
     allowError("InternalError: interrupted");
     start({}, bundleSource + "import * as os from 'os'; globalThis.os = os;");
     const QTemporaryDir directory;
@@ -174,7 +175,7 @@ TEST_F(EngineHost, EndsWhatAWorkerRunsBeyondEitherLimit) {
         return loggedMessages(KestrelonLogLevel::error).filter("Ended a script of a worker of the engine that " + why);
     };
 
-    expectError("Ended a script of a worker of the engine that ran for longer than 200 ms");
+    expectError("Ended a script of a worker of the engine that ran for longer than 1000 ms");
     startWorker("looping.js", "for (;;) {}");
     EXPECT_TRUE(waitUntil([&] { return ended("ran for longer").size() == 1; }));
 

@@ -114,8 +114,9 @@ void send(Task work, std::function<bool()> isReady, std::optional<Supersedes> su
             if (supersedes->isRender)
                 box.waitingRenders.emplace(supersedes->variantId, number);
         }
-        box.letters.push_back({std::move(work), std::move(isReady),
-                               supersedes && supersedes->isRender ? std::optional(supersedes->variantId) : std::nullopt});
+        box.letters.push_back(
+            {std::move(work), std::move(isReady),
+             supersedes && supersedes->isRender ? std::optional(supersedes->variantId) : std::nullopt});
     }
     postDelivery(outbox());
 }
