@@ -76,8 +76,8 @@ void KestrelonEngagementImpl::enqueue(Task task, std::shared_ptr<BacklogSlot> sl
 
 void KestrelonEngagementImpl::warnOfUndeliveredCalls() {
     if (const int count = undeliveredCount_.exchange(0); count > 0)
-        logger()->warn(
-            QString("The engine was still busy when it stopped, so %1 calls of the app never reached it").arg(count));
+        logger()->warn(QString("The engine was still busy when it stopped, so %1 of the app never reached it")
+                           .arg(count == 1 ? QString("1 call") : QString("%1 calls").arg(count)));
 }
 
 // The engine's own thread cannot wait for the queue, which may be waiting for it.
