@@ -10,6 +10,9 @@ endif()
 add_library(kestrelon_quickjs INTERFACE IMPORTED)
 target_include_directories(kestrelon_quickjs INTERFACE "${KESTRELON_QUICKJS_INCLUDE_DIR}")
 target_link_libraries(kestrelon_quickjs INTERFACE "${KESTRELON_QUICKJS_LIBRARY}" ${CMAKE_DL_LIBS} m)
+# A worker of the engine starts its own thread and runtime inside QuickJS's library: through these, the thread inherits
+# the engine's limits and its loop says when each turn begins (src/platform/ThreadHeritage.cpp).
+target_link_options(kestrelon_quickjs INTERFACE "LINKER:--wrap=pthread_create,--wrap=poll")
 
 # Static like QuickJS, so that a host's own copy can never stand in for ours.
 find_library(KESTRELON_CMARK_LIBRARY NAMES libcmark-gfm.a cmark-gfm REQUIRED)

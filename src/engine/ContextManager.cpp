@@ -84,6 +84,14 @@ void ContextManager::stopRunLoop() {
     thread_->stop();
 }
 
+void ContextManager::stopBy(std::chrono::steady_clock::time_point deadline) {
+    thread_->stopBy(deadline);
+}
+
+bool ContextManager::isStopped() const {
+    return thread_->isStopped();
+}
+
 bool ContextManager::isEngineThread() const {
     return thread_->isCurrent();
 }

@@ -49,6 +49,11 @@ public:
     // Runs what is already posted, drops timers and requests, frees the engine and joins its thread. On the engine
     // thread it cannot wait: all that happens once the current call has returned. The destructor does the same.
     void stopRunLoop();
+    // Bounds what stopRunLoop() may wait for: from the deadline on, by the real clock, the engine ends the script that
+    // runs and drops what is still posted, timers and promise jobs included. Any thread; an earlier deadline stays.
+    void stopBy(std::chrono::steady_clock::time_point deadline);
+    // The stop deadline has passed: nothing more reaches the engine.
+    bool isStopped() const;
 
     bool isEngineThread() const;
 

@@ -1,6 +1,7 @@
 #include "engine/EngineThread.h"
 
 #include "engine/js/JSContext.h"
+#include "engine/js/JSContextWrapper.h"
 #include "platform/MainQueue.h"
 
 #include <kestrelon/KestrelonLogger.h>
@@ -25,10 +26,11 @@ void growHeap() {
 
 } // namespace
 
-EngineThread::EngineThread() : loop_("ContextManager.JSThread", stackSize) {
+EngineThread::EngineThread()
+    : stopDeadline_(std::make_shared<StopDeadline>()), loop_("ContextManager.JSThread", stackSize) {
     loop_.post([this] {
         growHeap();
-        unstarted_ = JSContext::make(loop_);
+        unstarted_ = JSContext::make(loop_, stopDeadline_);
     });
 }
 
@@ -52,6 +54,14 @@ void EngineThread::stop() {
         self->bridges_.clear();
     });
     loop_.stop();
+}
+
+void EngineThread::stopBy(std::chrono::steady_clock::time_point deadline) {
+    stopDeadline_->bringForward(deadline);
+}
+
+bool EngineThread::isStopped() const {
+    return stopDeadline_->hasPassed();
 }
 
 void EngineThread::performSync(const Block& block) {
@@ -122,7 +132,7 @@ void EngineThread::runGathered() {
 // A block is one piece of the engine's work, so that a host's call that evaluates and calls several times still waits
 // no longer than one time limit.
 void EngineThread::run(const Block& block) {
-    if (js_)
+    if (js_ && !stopDeadline_->hasPassed())
         js_->runPiece([&] { block(*js_); });
 }
 

@@ -11,6 +11,7 @@ namespace kestrelon {
 
 class JSContext;
 class NativeBridge;
+class StopDeadline;
 
 // The engine's thread and all that lives on it. It is shared with the work in flight, so that the host can go at any
 // moment, even under a running script, and replies from other threads can ask whether anyone is left to hear them.
@@ -28,6 +29,10 @@ public:
     void start(const Block& setUp);
     // Frees the context on its own thread, after the work that is already posted.
     void stop();
+    // From the deadline on, by the real clock, the engine ends the script that runs and drops every block, timer and
+    // promise job, so that stop() is not held up for longer. Any thread; an earlier deadline stays.
+    void stopBy(std::chrono::steady_clock::time_point deadline);
+    bool isStopped() const;
 
     // A block is dropped when there is no context.
     void performSync(const Block& block);
@@ -66,6 +71,7 @@ private:
     std::deque<std::size_t> burstEnds_;
     bool isBurstOpen_ = false;
 
+    const std::shared_ptr<StopDeadline> stopDeadline_;
     std::vector<std::shared_ptr<NativeBridge>> bridges_;
     std::unique_ptr<JSContext> unstarted_;
     std::unique_ptr<JSContext> js_;

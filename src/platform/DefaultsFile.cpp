@@ -1,5 +1,7 @@
 #include "platform/DefaultsFile.h"
 
+#include "platform/SystemLog.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QJsonArray>
@@ -7,12 +9,15 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -39,6 +44,40 @@ std::optional<QByteArray> readWhole(const QString& path) {
         return std::nullopt;
     }
     return file.readAll();
+}
+
+// What a set of waiting changes may be: a regular file of this user's that can be taken, opened so that neither a link
+// nor a pipe or device planted in its place can lead the reader elsewhere or hold it up, and checked once it is open.
+struct WaitingFile {
+    std::optional<QByteArray> bytes;
+    bool isTooLarge = false;
+};
+
+WaitingFile readWaiting(const QString& path) {
+    const int descriptor = ::open(QFile::encodeName(path), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return {};
+    struct stat status {};
+    int flags = 0;
+    const bool isTakeable =
+        ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid() &&
+        (::ioctl(descriptor, FS_IOC_GETFLAGS, &flags) != 0 || (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)) == 0);
+    if (!isTakeable || status.st_size > DefaultsFile::largestWaitingSize) {
+        ::close(descriptor);
+        return {.isTooLarge = isTakeable};
+    }
+    QFile file;
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFile::AutoCloseHandle)) {
+        ::close(descriptor);
+        return {};
+    }
+    return {.bytes = file.read(DefaultsFile::largestWaitingSize + 1).left(DefaultsFile::largestWaitingSize)};
+}
+
+// A process's drafts are numbered, and no two processes that run at once have the same number: a name never collides.
+QString newDraftName(const QString& filePath) {
+    static std::atomic<quint64> count = 0;
+    return filePath + ".draft." + QString::number(QCoreApplication::applicationPid()) + "." + QString::number(++count);
 }
 
 // Makes a file that is not there yet, not even as a symbolic link, with only its owner allowed in.
@@ -161,52 +200,50 @@ DefaultsValues DefaultsFile::readFile() const {
     return values;
 }
 
-// Each set of changes is a file of its own, named after the moment it was made and its process, which no other
-// writer replaces: one that was read into the file can so be removed without taking a later one with it. Its lines
-// are [key, value] for a value and [key] for a key removed.
+// Each set of changes is a file of its own, named after the moment it was made and its draft, which no other writer
+// replaces: one that was taken into the file can so be removed without taking a later one with it. Its lines are
+// [key, value] for a value and [key] for a key removed.
 bool DefaultsFile::setAside(const DefaultsChanges& changes) const {
     QJsonArray lines;
     for (auto change = changes.begin(); change != changes.end(); ++change)
         lines.append(change->has_value() ? QJsonArray{change.key(), **change} : QJsonArray{change.key()});
     const QByteArray json = compactJson(QJsonDocument(lines));
-    const QString process = QString::number(QCoreApplication::applicationPid());
+    // Kept in memory instead: the readers would not take a larger one.
+    if (json.size() > largestWaitingSize)
+        return false;
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    for (qint64 moment = nanoseconds(now), last = moment + 100; moment < last; ++moment) {
-        const QString draft = path_ + ".draft." + QString::number(moment) + "." + process;
-        const QByteArray kept = QFile::encodeName(path_ + ".waiting." + QString::number(moment) + "." + process);
-        ::unlink(QFile::encodeName(draft));
-        if (!writeNew(draft, json))
-            return false;
-        // Unlike a rename, a link never replaces what is there.
-        const bool isKept = ::link(QFile::encodeName(draft), kept) == 0;
-        const int error = errno;
-        ::unlink(QFile::encodeName(draft));
-        if (isKept)
-            return true;
-        if (error != EEXIST)
-            return false;
-    }
-    return false;
+    const QString draft = newDraftName(path_);
+    const QString kept = path_ + ".waiting." + QString::number(nanoseconds(now)) + "." + draft.section('.', -2, -2) +
+                         "." + draft.section('.', -1);
+    if (!writeNew(draft, json))
+        return false;
+    // Unlike a rename, a link never replaces what is there.
+    const bool isKept = ::link(QFile::encodeName(draft), QFile::encodeName(kept)) == 0;
+    ::unlink(QFile::encodeName(draft));
+    return isKept;
 }
 
 QList<DefaultsFile::SetAside> DefaultsFile::setAsideChanges() const {
     const QFileInfo file(path_);
     const QRegularExpression keptName('^' + QRegularExpression::escape(file.fileName()) +
-                                      R"(\.waiting\.(\d{1,19})\.(\d{1,10})$)");
-    QList<std::tuple<qint64, qint64, QString>> names;
+                                      R"(\.waiting\.(\d{1,19})\.(\d{1,10})(?:\.(\d{1,19}))?$)");
+    QList<std::tuple<qint64, qint64, qint64, QString>> names;
     for (const QString& name : file.dir().entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         if (const auto match = keptName.match(name); match.hasMatch())
-            names.append({match.captured(1).toLongLong(), match.captured(2).toLongLong(), file.dir().filePath(name)});
+            names.append({match.captured(1).toLongLong(), match.captured(2).toLongLong(),
+                          match.captured(3).toLongLong(), file.dir().filePath(name)});
     }
     std::ranges::sort(names);
     QList<SetAside> asides;
-    for (const auto& [moment, process, path] : names) {
+    for (const auto& [moment, process, number, path] : names) {
         SetAside aside{.path = path};
-        const auto bytes = readWhole(path);
-        if (!bytes)
+        const WaitingFile waiting = readWaiting(path);
+        if (waiting.isTooLarge)
+            setAsideTooLarge(path);
+        if (!waiting.bytes)
             continue;
-        for (const QJsonValue line : QJsonDocument::fromJson(*bytes).array()) {
+        for (const QJsonValue line : QJsonDocument::fromJson(*waiting.bytes).array()) {
             const QJsonArray entry = line.toArray();
             if (entry.size() == 1 && entry[0].isString())
                 aside.changes.insert(entry[0].toString(), std::nullopt);
@@ -218,6 +255,30 @@ QList<DefaultsFile::SetAside> DefaultsFile::setAsideChanges() const {
     return asides;
 }
 
+// Out of the way of every reader, under a name that says why; the user may still look at it.
+void DefaultsFile::setAsideTooLarge(const QString& path) const {
+    const QString refused = path + ".too-large";
+    if (::rename(QFile::encodeName(path), QFile::encodeName(refused)) == 0)
+        writeSystemLog(QtWarningMsg, "Warning: " + path + " holds more than " +
+                                         QString::number(largestWaitingSize >> 20) +
+                                         " MiB of waiting changes, more than any write sets aside; it is not read "
+                                         "but kept as " +
+                                         refused);
+}
+
+// Taken out of the readers' way before its changes go into the file, so that they go in once at most. One that cannot
+// be taken is left out.
+QList<DefaultsFile::SetAside> DefaultsFile::takeSetAside() const {
+    QList<SetAside> taken;
+    for (SetAside& aside : setAsideChanges()) {
+        const QString takenPath = newDraftName(path_) + ".taken." + QFileInfo(aside.path).fileName();
+        if (::rename(QFile::encodeName(aside.path), QFile::encodeName(takenPath)) != 0)
+            continue;
+        taken.append({.path = takenPath, .changes = std::move(aside.changes), .waitingPath = aside.path});
+    }
+    return taken;
+}
+
 DefaultsFile::Attempt DefaultsFile::write(const DefaultsChanges& changes, const DefaultsValues& values,
                                           const std::optional<Version>& known) const {
     QDir().mkpath(QFileInfo(path_).path());
@@ -227,7 +288,7 @@ DefaultsFile::Attempt DefaultsFile::write(const DefaultsChanges& changes, const 
     if (isSymbolicLink(path_))
         return {.isRefused = true};
     // What others set aside while the lock was kept from them goes in first, behind the changes of this writer.
-    const QList<SetAside> asides = setAsideChanges();
+    const QList<SetAside> asides = takeSetAside();
     Written written{.version = {.generation = lock.generation(), .stamp = stamp()}};
     if (written.version != known || !asides.isEmpty()) {
         written.merged = readFile();
@@ -235,8 +296,11 @@ DefaultsFile::Attempt DefaultsFile::write(const DefaultsChanges& changes, const 
             applyChanges(aside.changes, *written.merged);
         applyChanges(changes, *written.merged);
     }
-    if (!replaceWith(written.merged ? *written.merged : values))
+    if (!replaceWith(written.merged ? *written.merged : values)) {
+        for (const SetAside& aside : asides)
+            ::rename(QFile::encodeName(aside.path), QFile::encodeName(aside.waitingPath));
         return {};
+    }
     for (const SetAside& aside : asides)
         ::unlink(QFile::encodeName(aside.path));
     lock.setGeneration(++written.version.generation);
@@ -252,18 +316,27 @@ void DefaultsFile::removeLeftDrafts() const {
     const WritersLock lock(path_, std::chrono::milliseconds(0));
     if (!lock.isHeld())
         return;
-    const QRegularExpression draftName('^' + QRegularExpression::escape(file.fileName()) +
-                                       R"(\.(?:draft\.\d{1,19}\.)?(\d{1,10})$)");
+    // Drafts of this version, <file>.draft.<process>.<number>, and of earlier ones, <file>.<process> and
+    // <file>.draft.<moment>.<process>. A set of waiting changes that a writer had taken, <draft>.taken.<its name>, goes
+    // back for the next writer.
+    const QString escaped = QRegularExpression::escape(file.fileName());
+    const QRegularExpression draftName('^' + escaped +
+                                       R"(\.(?:draft\.(\d{1,10})\.\d{1,19}|(?:draft\.\d{1,19}\.)?(\d{1,10}))$)");
+    const QRegularExpression takenName('^' + escaped + R"(\.draft\.(\d{1,10})\.\d{1,19}\.taken\.()" + escaped +
+                                       R"(\.waiting\.[\d.]+)$)");
+    const auto isLeftOver = [](const QString& process) {
+        const qint64 writer = process.toLongLong();
+        return !isRunning(writer) || writer == QCoreApplication::applicationPid();
+    };
     for (const QString& name : file.dir().entryList(QDir::Files | QDir::Hidden)) {
-        const auto match = draftName.match(name);
-        const qint64 writer = match.hasMatch() ? match.captured(1).toLongLong() : 0;
-        if (match.hasMatch() && (!isRunning(writer) || writer == QCoreApplication::applicationPid()))
-            QFile::remove(file.dir().filePath(name));
+        if (const auto match = draftName.match(name); match.hasMatch()) {
+            if (isLeftOver(match.captured(1) + match.captured(2)))
+                QFile::remove(file.dir().filePath(name));
+        } else if (const auto taken = takenName.match(name); taken.hasMatch() && isLeftOver(taken.captured(1))) {
+            ::rename(QFile::encodeName(file.dir().filePath(name)),
+                     QFile::encodeName(file.dir().filePath(taken.captured(2))));
+        }
     }
-}
-
-QString DefaultsFile::draftPath() const {
-    return path_ + "." + QString::number(QCoreApplication::applicationPid());
 }
 
 // Not QSaveFile: that waits for the disk, and the main thread may be waiting for the thread that stores.
@@ -272,10 +345,9 @@ bool DefaultsFile::replaceWith(const DefaultsValues& values) const {
     for (auto entry = values.begin(); entry != values.end(); ++entry)
         object.insert(entry.key(), entry.value());
     const QByteArray json = compactJson(QJsonDocument(object));
-    const QByteArray draft = QFile::encodeName(draftPath());
-    // A draft of this process is its own, so whatever is there is left over, even a symbolic link.
-    ::unlink(draft);
-    if (writeNew(draftPath(), json) && std::rename(draft, QFile::encodeName(path_)) == 0)
+    const QString draftPath = newDraftName(path_);
+    const QByteArray draft = QFile::encodeName(draftPath);
+    if (writeNew(draftPath, json) && std::rename(draft, QFile::encodeName(path_)) == 0)
         return true;
     ::unlink(draft);
     return false;

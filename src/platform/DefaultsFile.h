@@ -56,6 +56,9 @@ public:
     // How long a writer waits for another one before it sets its changes aside. Short enough that the last write as
     // the application quits is done well within a second, even when it has to wait for a write of its own first.
     static constexpr auto lockPatience = std::chrono::milliseconds(250);
+    // The most that one set of waiting changes may hold. A write that would set aside more keeps its changes in memory,
+    // and a larger file beside the store is set aside itself, unread.
+    static constexpr qint64 largestWaitingSize = qint64{64} << 20;
 
     explicit DefaultsFile(QString path);
 
@@ -86,13 +89,17 @@ private:
     struct SetAside {
         QString path;
         DefaultsChanges changes;
+        // Where it waited, once it has been taken.
+        QString waitingPath;
     };
 
-    QString draftPath() const;
     // The file alone, without what is set aside beside it.
     DefaultsValues readFile() const;
-    // Oldest first.
+    // Oldest first: those that this user may take, whoever planted them.
     QList<SetAside> setAsideChanges() const;
+    // The same, each moved out of the readers' way first. Writer only, with the lock.
+    QList<SetAside> takeSetAside() const;
+    void setAsideTooLarge(const QString& path) const;
     bool replaceWith(const DefaultsValues& values) const;
 
     const QString path_;

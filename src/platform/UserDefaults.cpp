@@ -25,14 +25,64 @@ QString refusal(const QString& path) {
 
 } // namespace
 
+// What the last write came to, which decides what the next one does and whether anything is worth saying.
+enum class FileState {
+    // It went through, or none has been tried yet.
+    writable,
+    // Another process keeps the lock: the write is tried again a while later, each time a little later.
+    lockKept,
+    // The same, and changes wait beside the file, to be written into it once the lock is free.
+    lockKeptWithSetAside,
+    // It could not be written: the changes go with the next write.
+    failing,
+    // The file or its lock is a symbolic link: the values live in memory only, for good.
+    refused,
+};
+
+namespace {
+
+FileState stateAfter(FileState before, const DefaultsFile::Attempt& attempt, bool isSetAside) {
+    if (before == FileState::refused || attempt.isRefused)
+        return FileState::refused;
+    if (attempt.written)
+        return FileState::writable;
+    if (attempt.isLockBusy)
+        return isSetAside || before == FileState::lockKeptWithSetAside ? FileState::lockKeptWithSetAside
+                                                                       : FileState::lockKept;
+    return FileState::failing;
+}
+
+bool isLockKept(FileState state) {
+    return state == FileState::lockKept || state == FileState::lockKeptWithSetAside;
+}
+
+// Said when the state changes, not at every attempt.
+void describe(FileState state, const QString& path, bool isSetAside) {
+    switch (state) {
+    case FileState::refused:
+        return writeSystemLog(QtWarningMsg, refusal(path));
+    case FileState::lockKept:
+    case FileState::lockKeptWithSetAside:
+        return writeSystemLog(QtWarningMsg, "Warning: Another process of the app has kept " + path +
+                                                " locked for longer than a write takes; changes are written once it "
+                                                "lets go" +
+                                                (isSetAside ? ", and kept beside it until then" : ""));
+    case FileState::failing:
+        return writeSystemLog(QtCriticalMsg, "Error: Could not write " + path + "; changes last until the app quits");
+    case FileState::writable:
+        return;
+    }
+}
+
+} // namespace
+
 struct UserDefaults::State : std::enable_shared_from_this<State> {
     explicit State(QString path) : file(std::move(path)) {}
 
     // These expect `mutex` to be held.
     void reloadIfChanged();
     void change(const QString& key, const std::optional<QJsonValue>& value);
-    void scheduleWrite();
-    const QStringList& keysByCodePoint();
+    void scheduleWrite(std::chrono::milliseconds delay = writeDelay);
 
     // With `takesInSetAside`, also when nothing changed but some changes are set aside, to write them into the file.
     void write(bool takesInSetAside = true);
@@ -55,14 +105,11 @@ struct UserDefaults::State : std::enable_shared_from_this<State> {
     bool isWriteScheduled = false;
     // While this process writes, the file that it replaces is not read again: what the write puts there is known.
     bool isWriting = false;
-    bool isWaitingForLock = false;
-    // Changes were set aside beside the file, and are to be written into it once the lock is free.
-    bool hasSetAside = false;
-    // The file or its lock is a symbolic link: the values live in memory only.
-    bool isRefused = false;
-    // The keys of `values` by code point, while `areKeysOrdered`: sorted again only when another writer changed them.
-    QStringList orderedKeys;
-    bool areKeysOrdered = false;
+    FileState state = FileState::writable;
+    // Doubles while the lock is kept, up to the longest.
+    std::chrono::milliseconds retryDelay = writeDelay;
+    // The keys of `values`: sorted again only when another writer changed them.
+    KeysByCodePoint keys;
 };
 
 bool precedesByCodePoint(QStringView a, QStringView b) {
@@ -76,9 +123,30 @@ bool precedesByCodePoint(QStringView a, QStringView b) {
     return inA == a.end() || rank(*inA) < rank(*inB);
 }
 
+void KeysByCodePoint::added(const QString& key) {
+    if (isOrdered_)
+        ordered_.insert(std::ranges::lower_bound(ordered_, key, precedesByCodePoint), key);
+}
+
+void KeysByCodePoint::removed(const QString& key) {
+    if (!isOrdered_)
+        return;
+    if (const auto place = std::ranges::lower_bound(ordered_, key, precedesByCodePoint);
+        place != ordered_.end() && *place == key)
+        ordered_.erase(place);
+}
+
+std::optional<QString> KeysByCodePoint::at(qsizetype index, const std::function<QStringList()>& all) {
+    if (!std::exchange(isOrdered_, true)) {
+        ordered_ = all();
+        std::ranges::sort(ordered_, precedesByCodePoint);
+    }
+    return index >= 0 && index < ordered_.size() ? std::optional(ordered_[index]) : std::nullopt;
+}
+
 // Another process of the application may have written the file.
 void UserDefaults::State::reloadIfChanged() {
-    if (isRefused || isWriting)
+    if (state == FileState::refused || isWriting)
         return;
     const FileStamp stamp = file.stamp();
     if (std::exchange(readStamp, stamp) == stamp)
@@ -86,7 +154,7 @@ void UserDefaults::State::reloadIfChanged() {
     values = file.read();
     applyChanges(inFlight, values);
     applyChanges(pending, values);
-    areKeysOrdered = false;
+    keys.forget();
 }
 
 void UserDefaults::State::change(const QString& key, const std::optional<QJsonValue>& value) {
@@ -100,22 +168,19 @@ void UserDefaults::State::change(const QString& key, const std::optional<QJsonVa
         values.insert(key, *value);
     else
         values.remove(key);
-    if (areKeysOrdered && isNew == value.has_value()) {
-        const auto place = std::ranges::lower_bound(orderedKeys, key, precedesByCodePoint);
-        if (value)
-            orderedKeys.insert(place, key);
-        else if (place != orderedKeys.end() && *place == key)
-            orderedKeys.erase(place);
-    }
+    if (isNew && value)
+        keys.added(key);
+    else if (!value)
+        keys.removed(key);
     pending.insert(key, value);
     scheduleWrite();
 }
 
-void UserDefaults::State::scheduleWrite() {
+void UserDefaults::State::scheduleWrite(std::chrono::milliseconds delay) {
     if (std::exchange(isWriteScheduled, true))
         return;
     writingQueue()
-        .after(writeDelay,
+        .after(delay,
                [weakState = weak_from_this()] {
                    if (const auto state = weakState.lock()) {
                        {
@@ -128,21 +193,12 @@ void UserDefaults::State::scheduleWrite() {
         .detach();
 }
 
-const QStringList& UserDefaults::State::keysByCodePoint() {
-    reloadIfChanged();
-    if (!std::exchange(areKeysOrdered, true)) {
-        orderedKeys = values.keys();
-        std::ranges::sort(orderedKeys, precedesByCodePoint);
-    }
-    return orderedKeys;
-}
-
 void UserDefaults::State::write(bool takesInSetAside) {
     const std::lock_guard turn(writing);
     std::unique_lock lock(mutex);
-    if (isRefused)
+    if (state == FileState::refused)
         pending.clear();
-    if (pending.isEmpty() && !(hasSetAside && takesInSetAside))
+    if (pending.isEmpty() && !(state == FileState::lockKeptWithSetAside && takesInSetAside))
         return;
     inFlight = std::exchange(pending, {});
     const DefaultsChanges changes = inFlight;
@@ -151,47 +207,37 @@ void UserDefaults::State::write(bool takesInSetAside) {
     lock.unlock();
 
     const DefaultsFile::Attempt attempt = file.write(changes, current, known);
-    const auto& written = attempt.written;
     // Kept beside the file, the changes are read by every process, and written into the file by whichever writer
     // next holds the lock: none is lost to a writer that keeps it, even when this process quits now.
     const bool isSetAside = attempt.isLockBusy && !changes.isEmpty() && file.setAside(changes);
 
     lock.lock();
     isWriting = false;
-    if (isSetAside)
-        hasSetAside = true;
-    if (written)
-        hasSetAside = false;
-    const bool isFirstRefusal = attempt.isRefused && !std::exchange(isRefused, true);
-    if (written) {
+    const FileState before = std::exchange(state, stateAfter(state, attempt, isSetAside));
+    if (const auto& written = attempt.written) {
         known = written->version;
         readStamp = written->version.stamp;
         if (written->merged) {
             values = *written->merged;
             applyChanges(pending, values);
-            areKeysOrdered = false;
+            keys.forget();
         }
-    } else if (!isSetAside && !isRefused) {
+    } else if (!isSetAside && state != FileState::refused) {
         // They go with the next write, behind anything changed since.
         for (auto change = inFlight.begin(); change != inFlight.end(); ++change)
             pending.insert(change.key(), pending.value(change.key(), *change));
     }
     inFlight.clear();
     // A writer of another process that was stopped while it wrote keeps the lock; this one tries again later.
-    const bool isFirstWait = attempt.isLockBusy && !std::exchange(isWaitingForLock, true);
-    if (attempt.isLockBusy)
-        scheduleWrite();
-    else
-        isWaitingForLock = false;
+    if (isLockKept(state)) {
+        scheduleWrite(retryDelay);
+        retryDelay = std::min(2 * retryDelay, longestRetryDelay);
+    } else {
+        retryDelay = writeDelay;
+    }
     lock.unlock();
-    if (isFirstRefusal)
-        writeSystemLog(QtWarningMsg, refusal(file.path()));
-    if (isFirstWait)
-        writeSystemLog(QtWarningMsg, "Warning: Another process of the app has kept " + file.path() +
-                                         " locked for longer than a write takes; changes are written once it lets go" +
-                                         (isSetAside ? ", and kept beside it until then" : ""));
-    else if (!written && !attempt.isLockBusy && !attempt.isRefused)
-        writeSystemLog(QtCriticalMsg, "Error: Could not write " + file.path() + "; changes last until the app quits");
+    if (state != before && !(isLockKept(state) && isLockKept(before)))
+        describe(state, file.path(), isSetAside);
 }
 
 UserDefaults& UserDefaults::shared() {
@@ -206,8 +252,8 @@ UserDefaults& UserDefaults::shared() {
 
 UserDefaults::UserDefaults(QString path) : state_(std::make_shared<State>(std::move(path))) {
     if (state_->file.isLinked()) {
-        state_->isRefused = true;
-        writeSystemLog(QtWarningMsg, refusal(state_->file.path()));
+        state_->state = FileState::refused;
+        describe(FileState::refused, state_->file.path(), false);
     } else {
         state_->file.removeLeftDrafts();
     }
@@ -231,16 +277,10 @@ bool UserDefaults::boolean(const QString& key) {
     return text == "1" || text == "true";
 }
 
-QStringList UserDefaults::keys() {
-    const std::lock_guard lock(state_->mutex);
-    state_->reloadIfChanged();
-    return state_->values.keys();
-}
-
 std::optional<QString> UserDefaults::key(qsizetype index) {
     const std::lock_guard lock(state_->mutex);
-    const QStringList& keys = state_->keysByCodePoint();
-    return index >= 0 && index < keys.size() ? std::optional(keys[index]) : std::nullopt;
+    state_->reloadIfChanged();
+    return state_->keys.at(index, [&] { return state_->values.keys(); });
 }
 
 void UserDefaults::setString(const QString& key, const QString& value) {

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 namespace kestrelon {
@@ -12,6 +13,23 @@ namespace kestrelon {
 // Whether `a` comes before `b` in the order of their code points, which is that of UTF-16 units but for the units from
 // U+E000 on, which come before any pair of surrogates.
 bool precedesByCodePoint(QStringView a, QStringView b);
+
+// Keys in the order of their code points, kept from one change to the next: the key at a place costs no more than a
+// lookup, and all are sorted again only once they may all have changed.
+class KeysByCodePoint {
+public:
+    // All may have changed.
+    void forget() { isOrdered_ = false; }
+    // One key is new, or gone.
+    void added(const QString& key);
+    void removed(const QString& key);
+    // `all` gives every key, when they have to be sorted again.
+    std::optional<QString> at(qsizetype index, const std::function<QStringList()>& all);
+
+private:
+    QStringList ordered_;
+    bool isOrdered_ = false;
+};
 
 // Keys and values that survive a restart, in one file per application that all its processes share. Changes are
 // gathered and written a moment later, all at once, on top of whatever another process has written meanwhile; a
@@ -21,6 +39,9 @@ class UserDefaults {
 public:
     // How long changes are gathered before they are written.
     static constexpr auto writeDelay = std::chrono::milliseconds(250);
+    // While another process keeps the file locked, a write is tried again after the write delay, then after twice as
+    // long each time, up to this.
+    static constexpr auto longestRetryDelay = 8 * writeDelay;
 
     // The SDK's suite, "com.kestrelon.engagement". What it still holds is written when the application quits.
     static UserDefaults& shared();
@@ -34,8 +55,6 @@ public:
 
     std::optional<QString> string(const QString& key);
     bool boolean(const QString& key);
-    // In ascending order.
-    QStringList keys();
     // The key at that place in the order of code points, kept from one change to the next.
     std::optional<QString> key(qsizetype index);
 

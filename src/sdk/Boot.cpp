@@ -1,6 +1,5 @@
 #include "sdk/KestrelonEngagementImpl.h"
 
-#include "platform/BuildSettings.h"
 #include "platform/MainQueue.h"
 #include "platform/UserDefaults.h"
 #include "presentation/EngagementWindowManager.h"
@@ -48,9 +47,7 @@ void KestrelonEngagementImpl::boot(const KestrelonBootOptions& options) {
     if (isOnOwnThread())
         enqueue([this, options] { performBoot(options); });
     else if (!queue_.runAndWaitUntil([this, options] { performBoot(options); }, callDeadline(), true))
-        logger()->warn(QString("The engine was busy for longer than %1 ms, so the boot goes on after the call has "
-                               "returned")
-                           .arg(buildSettings().engineTimeLimit.count()));
+        warnOfLateEngine(LateCall::bootGoesOn);
 }
 
 void KestrelonEngagementImpl::performBoot(const KestrelonBootOptions& options) {

@@ -11,34 +11,40 @@
 namespace kestrelon {
 
 // A host's call waits for the engine no longer than one piece of the engine's work may take, and a little: whatever the
-// engine has queued, each call comes back within its time limit and 100 ms, with an empty answer if need be.
+// engine has queued, each call comes back within its time limit and 50 ms, with an empty answer if need be.
 KestrelonEngagementImpl::CallDeadline KestrelonEngagementImpl::callDeadline() {
     return std::chrono::steady_clock::now() + buildSettings().engineTimeLimit + 50ms;
 }
 
-namespace {
-
-void logLateAnswer() {
-    logger()->warn(QString("The engine did not answer within %1 ms, so the call returns without its answer")
-                       .arg(buildSettings().engineTimeLimit.count()));
+// Said once for each call that came back at its deadline.
+void KestrelonEngagementImpl::warnOfLateEngine(LateCall call) {
+    const qint64 limit = buildSettings().engineTimeLimit.count();
+    switch (call) {
+    case LateCall::unanswered:
+        return logger()->warn(
+            QString("The engine did not answer within %1 ms, so the call returns without its answer").arg(limit));
+    case LateCall::carriedOutLater:
+        return logger()->warn(QString("The engine was busy for longer than %1 ms, so the call returns and the engine "
+                                      "carries it out later")
+                                  .arg(limit));
+    case LateCall::bootGoesOn:
+        return logger()->warn(
+            QString("The engine was busy for longer than %1 ms, so the boot goes on after the call has returned")
+                .arg(limit));
+    }
 }
-
-void logLateCall() {
-    logger()->warn(
-        QString("The engine was busy for longer than %1 ms, so the call returns and the engine carries it out "
-                "later")
-            .arg(buildSettings().engineTimeLimit.count()));
-}
-
-} // namespace
 
 // The backlog limit is enough to keep the engine busy for a while, and little memory even for large events. A host
 // that calls faster than the engine can follow is held up, instead of the backlog growing without end.
 
+// A call that is let go of before it has reached the engine, once the host has let go of the SDK, is one that the
+// engine stopped before it could take.
 class KestrelonEngagementImpl::BacklogSlot {
 public:
     explicit BacklogSlot(KestrelonEngagementImpl& facade) : facade_(facade) {}
     ~BacklogSlot() {
+        if (!isDelivered_ && facade_.isReleased_)
+            ++facade_.undeliveredCount_;
         {
             const std::lock_guard lock(facade_.backlogMutex_);
             --facade_.backlog_;
@@ -47,18 +53,31 @@ public:
     }
     Q_DISABLE_COPY_MOVE(BacklogSlot)
 
+    void markDelivered() { isDelivered_ = true; }
+
 private:
     KestrelonEngagementImpl& facade_;
+    std::atomic<bool> isDelivered_ = false;
 };
 
+// Once the engine is stopping, what is still on the queue is dropped instead of waiting for it.
 void KestrelonEngagementImpl::enqueue(Task task, std::shared_ptr<BacklogSlot> slot) {
     if (!slot)
         slot = takeBacklogSlot();
     ++enqueuedCount_;
     queue_.post([this, task = std::move(task), slot = std::move(slot)] {
         const auto done = qScopeGuard([this] { --enqueuedCount_; });
+        if (contextManager_.isStopped())
+            return;
+        slot->markDelivered();
         task();
     });
+}
+
+void KestrelonEngagementImpl::warnOfUndeliveredCalls() {
+    if (const int count = undeliveredCount_.exchange(0); count > 0)
+        logger()->warn(QString("The engine was still busy when it stopped, so %1 of the app never reached it")
+                           .arg(count == 1 ? QString("1 call") : QString("%1 calls").arg(count)));
 }
 
 // The engine's own thread cannot wait for the queue, which may be waiting for it.
@@ -91,17 +110,24 @@ void KestrelonEngagementImpl::evaluate(const std::optional<QString>& snippet) {
         perform([script = *snippet](JSContext& js) { js.evaluateScript(script); });
 }
 
-// A call that has waited long enough still reaches the engine, in its order among the host's calls.
+// A call that has waited long enough still reaches the engine, in its order among the host's calls, unless the engine
+// stops first.
 void KestrelonEngagementImpl::perform(ContextManager::Block block) {
     if (isOnOwnThread())
         return contextManager_.performSync(block);
     const CallDeadline deadline = callDeadline();
+    auto slot = takeBacklogSlot(false);
+    ContextManager::Block delivered = [slot, block = std::move(block)](JSContext& js) {
+        slot->markDelivered();
+        block(js);
+    };
     if (!awaitTurn(deadline)) {
-        enqueue([this, block = std::move(block)] { contextManager_.performSync(block); }, takeBacklogSlot(false));
-        return logLateCall();
+        enqueue([this, delivered = std::move(delivered)] { contextManager_.performSync(delivered); }, std::move(slot));
+        return warnOfLateEngine(LateCall::carriedOutLater);
     }
-    if (!contextManager_.performSyncUntil(std::move(block), deadline, true))
-        logLateCall();
+    slot.reset();
+    if (!contextManager_.performSyncUntil(std::move(delivered), deadline, true))
+        warnOfLateEngine(LateCall::carriedOutLater);
 }
 
 std::optional<QString> KestrelonEngagementImpl::evaluateToJson(const QString& expression) {
@@ -118,7 +144,7 @@ std::optional<QString> KestrelonEngagementImpl::evaluateToJson(const QString& ex
         contextManager_.performSyncUntil(
             [answer, script](JSContext& js) { *answer = js.evaluateScript(script).toString(); }, deadline, false);
     if (!isAnswered) {
-        logLateAnswer();
+        warnOfLateEngine(LateCall::unanswered);
         return std::nullopt;
     }
     return *answer;
@@ -130,6 +156,7 @@ void KestrelonEngagementImpl::post(const std::optional<QString>& snippet, PostCo
     // Held until the engine has run the snippet, or dropped it.
     auto slot = takeBacklogSlot();
     auto finish = [completion = std::move(completion), slot](const auto&, const std::optional<QString>& error) {
+        slot->markDelivered();
         if (completion)
             completion(error);
     };

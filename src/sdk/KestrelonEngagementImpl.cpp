@@ -2,6 +2,7 @@
 
 #include "core/Clients.h"
 #include "debug/overlay/DebugOverlayViewController.h"
+#include "platform/BuildSettings.h"
 #include "platform/MainQueue.h"
 #include "platform/Quitting.h"
 #include "presentation/EngagementWindowManager.h"
@@ -95,10 +96,12 @@ void KestrelonEngagementImpl::start() {
 
 // Nothing here waits, whichever thread lets go. What the host asked for before still reaches the engine in order: first
 // the queue's backlog, then whatever the views send as they go, such as an answer still being typed, and the engine
-// stops last, on the queue's thread. The views go in a task of their own, as the host may have let go from inside one
-// of their callbacks, and the facade is destroyed on the main thread, since it holds widgets.
+// stops last, on the queue's thread. The engine has its time limit for all of that: a busy engine is then stopped, and
+// what it has not taken by then is dropped. The views go in a task of their own, as the host may have let go from
+// inside one of their callbacks, and the facade is destroyed on the main thread, since it holds widgets.
 void KestrelonEngagementImpl::release(std::shared_ptr<KestrelonEngagementImpl> self) {
     self->isReleased_ = true;
+    self->contextManager_.stopBy(std::chrono::steady_clock::now() + buildSettings().engineTimeLimit);
     if (isQuitting()) {
         // Nothing runs on the main thread any more, and our threads use Qt: they have to end now.
         if (!self->isOnOwnThread())
@@ -119,6 +122,7 @@ void KestrelonEngagementImpl::release(std::shared_ptr<KestrelonEngagementImpl> s
             facade.queue_.post([self = std::move(self)]() mutable {
                 self->contextManager_.stopRunLoop();
                 self->queue_.stop();
+                self->warnOfUndeliveredCalls();
                 MainQueue::post([self = std::move(self)] {
                     const std::lock_guard lock(releasing().mutex);
                     std::erase(releasing().facades, self.get());
@@ -128,17 +132,24 @@ void KestrelonEngagementImpl::release(std::shared_ptr<KestrelonEngagementImpl> s
     });
 }
 
-// The queue goes first, so that a shutdown on it still reaches the engine.
+// The queue goes first, so that a shutdown on it still reaches the engine, if the engine takes it within its time
+// limit.
 void KestrelonEngagementImpl::stopThreads() {
+    contextManager_.stopBy(std::chrono::steady_clock::now() + buildSettings().engineTimeLimit);
     queue_.stop();
     contextManager_.stopRunLoop();
+    warnOfUndeliveredCalls();
 }
 
 // When the application goes first. The facades stay in memory, as the main thread runs none of their tasks any more.
+// All of them have the same time to finish, not one after another.
 void KestrelonEngagementImpl::stopReleasedThreads() {
     std::unique_lock lock(releasing().mutex);
     const auto facades = std::exchange(releasing().facades, {});
     lock.unlock();
+    const auto deadline = std::chrono::steady_clock::now() + buildSettings().engineTimeLimit;
+    for (KestrelonEngagementImpl* facade : facades)
+        facade->contextManager_.stopBy(deadline);
     for (KestrelonEngagementImpl* facade : facades)
         facade->stopThreads();
 }

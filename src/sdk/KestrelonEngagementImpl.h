@@ -152,6 +152,11 @@ private:
     // When a host's call that begins now has to come back at the latest.
     using CallDeadline = std::chrono::steady_clock::time_point;
     static CallDeadline callDeadline();
+    // What a call did that came back at its deadline.
+    enum class LateCall { unanswered, carriedOutLater, bootGoesOn };
+    static void warnOfLateEngine(LateCall call);
+    // The one warning for the calls that were dropped as the engine stopped, if any were.
+    void warnOfUndeliveredCalls();
     // False when the queue has not caught up by the deadline.
     bool awaitTurn(CallDeadline deadline);
     // Waits while the engine has too many posted calls before it, unless it may not, for as long as a call may wait.
@@ -197,6 +202,8 @@ private:
     std::atomic<bool> hasForwardedEvent_ = false;
     std::atomic<bool> hasTrackedLumivoEvent_ = false;
     std::atomic<int> enqueuedCount_ = 0;
+    // Calls that the engine stopped before it could take them.
+    std::atomic<int> undeliveredCount_ = 0;
     std::atomic<bool> isRepositionPosted_ = false;
     ContextManager contextManager_;
     // Orders boot, shutdown, enable and disable.

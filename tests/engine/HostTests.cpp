@@ -9,6 +9,7 @@
 #include "platform/TaskQueue.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 
 #include <thread>
 
@@ -142,13 +143,51 @@ TEST_F(EngineHost, EndsWhatReachesTheMemoryLimitAndGoesOn) {
     EXPECT_EQ(eval("kept = null; 6 * 7"), "42");
     EXPECT_EQ(loggedMessages(KestrelonLogLevel::error).filter("memory limit").size(), 1);
 
-    eval("const grow = () => { Promise.resolve().then(grow); Promise.resolve().then(grow); }; grow()");
-    ASSERT_TRUE(waitUntil([] { return loggedMessages(KestrelonLogLevel::error).filter("memory limit").size() == 2; }));
-    EXPECT_EQ(eval("6 * 7"), "42");
+    // Shared buffers count as well, though the standard library would allocate them itself.
+    EXPECT_EQ(eval("let shared = []; for (let i = 0; i < 64; ++i) shared.push(new SharedArrayBuffer(1 << 20)); "
+                   "shared.length"),
+              "<thrown>");
+    EXPECT_EQ(eval("shared = null; 6 * 7"), "42");
     EXPECT_EQ(loggedMessages(KestrelonLogLevel::error).filter("memory limit").size(), 2);
+
+    eval("const grow = () => { Promise.resolve().then(grow); Promise.resolve().then(grow); }; grow()");
+    ASSERT_TRUE(waitUntil([] { return loggedMessages(KestrelonLogLevel::error).filter("memory limit").size() == 3; }));
+    EXPECT_EQ(eval("6 * 7"), "42");
+    EXPECT_EQ(loggedMessages(KestrelonLogLevel::error).filter("memory limit").size(), 3);
     EXPECT_THAT(loggedMessages(KestrelonLogLevel::warn).filter("Unhandled promise rejection"), testing::IsEmpty());
     // It would go on at the end of the test.
     host.reset();
+}
+
+// A worker runs on a thread and in a runtime of its own, which count against the same heap and time limits: what
+// runs in it for longer, or asks for more, is ended, and the engine goes on.
+TEST_F(EngineHost, EndsWhatAWorkerRunsBeyondEitherLimit) {
+    const ScopedMemoryLimit memory(32 << 20);
+    // Long enough that filling the heap takes far less, even on a busy machine.
+    const ScopedTimeLimit limit(1s);
+    allowError("InternalError: interrupted");
+    start({}, bundleSource + "import * as os from 'os'; globalThis.os = os;");
+    const QTemporaryDir directory;
+    const auto startWorker = [&](const QString& name, const QByteArray& source) {
+        QFile file(directory.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(source) == source.size());
+        file.close();
+        EXPECT_EQ(eval("globalThis.worker = new os.Worker('" + file.fileName() + "'); 'started'"), "started");
+    };
+    const auto ended = [](const QString& why) {
+        return loggedMessages(KestrelonLogLevel::error).filter("Ended a script of a worker of the engine that " + why);
+    };
+
+    expectError("Ended a script of a worker of the engine that ran for longer than 1000 ms");
+    startWorker("looping.js", "for (;;) {}");
+    EXPECT_TRUE(waitUntil([&] { return ended("ran for longer").size() == 1; }));
+
+    expectError("Ended a script of a worker of the engine that reached the engine's memory limit of 32 MiB");
+    allowError("out of memory");
+    startWorker("filling.js",
+                "(() => { const kept = []; for (let i = 0; i < 64 * 1024; ++i) kept.push('x'.repeat(1000) + i); })();");
+    EXPECT_TRUE(waitUntil([&] { return ended("reached").size() == 1; }));
+    EXPECT_EQ(eval("6 * 7"), "42");
 }
 
 TEST_F(EngineHost, RunsWaitingCallsInlineAndPostedOnesLaterInOrder) {

@@ -1,6 +1,7 @@
 #include "EngineTest.h"
 
 #include "harness/NudgeFixtures.h"
+#include "harness/StoredKeys.h"
 #include "platform/UserDefaults.h"
 
 namespace kestrelon::test {
@@ -101,7 +102,7 @@ TEST_F(Storage, OnlyLocalStorageOutlivesTheHostAndSharesTheDefaults) {
     start();
     EXPECT_EQ(eval("`${localStorage.getItem('a')} ${sessionStorage.getItem('a')}`"), "1 null");
     eval("localStorage.clear()");
-    EXPECT_EQ(UserDefaults::shared().keys(), QStringList());
+    EXPECT_EQ(storedKeys(UserDefaults::shared()), QStringList());
 }
 
 TEST_F(Storage, WhatTheEngineStoredIsWrittenAsItsHostGoes) {

@@ -49,6 +49,7 @@ TEST_F(ObjectLayer, ReadsValuesWithoutCoercion) {
 }
 
 TEST_F(ObjectLayer, AFailedOperationLeavesNoExceptionForTheNextEvaluation) {
+    expectError("TypeError: not a function");
     host->performSync([](JSContext& js) {
         const JSValue hostile = js.evaluateScript("({ get a() { throw 1; }, set a(_) { throw 2; }, toString: null })");
         const auto isClean = [&] { return !js.evaluateScriptWithError("1").exception; };
@@ -148,15 +149,17 @@ TEST_F(Timers, AnOddDelayIsNoneAndAHugeOneNeverComes) {
     EXPECT_EQ(eval("seen.length"), "4");
 }
 
+// A timer's failure goes to the logger, as a job's does, never to the host's standard output.
 TEST_F(Timers, JobsRunBeforeTheNextTimerAndAFailureStopsNeither) {
     expectError("in a job");
+    expectError("in a timer");
     testing::internal::CaptureStdout();
     eval(R"(setTimeout(() => { Promise.resolve().then(() => seen.push('second job')); throw 'in a timer'; }, 0);
             setTimeout(() => seen.push('timer'), 0);
             queueMicrotask(() => { throw 'in a job'; });
             queueMicrotask(() => seen.push('first job'));)");
     settle();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "in a timer\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(eval("seen"), "first job,second job,timer");
 }
 

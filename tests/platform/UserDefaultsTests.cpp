@@ -1,4 +1,5 @@
 #include "harness/Harness.h"
+#include "harness/StoredKeys.h"
 #include "platform/UserDefaults.h"
 
 #include <QDir>
@@ -7,8 +8,11 @@
 #include <csignal>
 #include <fcntl.h>
 #include <future>
+#include <linux/fs.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kestrelon::test {
@@ -36,7 +40,7 @@ TEST(UserDefaults, AnyKeyAndTextSurviveReopening) {
     writer.flush();
 
     UserDefaults reader(path);
-    EXPECT_EQ(reader.keys().size(), texts.size());
+    EXPECT_EQ(storedKeys(reader).size(), texts.size());
     for (const QString& text : texts)
         EXPECT_EQ(reader.string(text), text);
 
@@ -48,11 +52,35 @@ TEST(UserDefaults, AnyKeyAndTextSurviveReopening) {
     EXPECT_EQ(writer.string("Key"), std::nullopt);
 }
 
+// The lines of the system log while it lives, as a host would find them in its log.
+class SystemLogLines {
+public:
+    SystemLogLines() { qInstallMessageHandler(collect); }
+    ~SystemLogLines() {
+        qInstallMessageHandler(nullptr);
+        lines().clear();
+    }
+    Q_DISABLE_COPY_MOVE(SystemLogLines)
+
+    static QStringList& lines() {
+        static QStringList collected;
+        return collected;
+    }
+
+private:
+    static void collect(QtMsgType, const QMessageLogContext&, const QString& message) { lines().append(message); }
+};
+
+// Said once, not at each write that fails the same way.
 TEST(UserDefaults, KeepsValuesInMemoryWhenTheFileCannotBeWritten) {
+    const SystemLogLines log;
     UserDefaults defaults("/dev/null/suite.json");
-    defaults.setString("key", "value");
-    defaults.flush();
-    EXPECT_EQ(defaults.string("key"), "value");
+    for (const QString value : {"first", "second", "third"}) {
+        defaults.setString("key", value);
+        defaults.flush();
+    }
+    EXPECT_EQ(defaults.string("key"), "third");
+    EXPECT_EQ(SystemLogLines::lines().filter("Could not write /dev/null/suite.json").size(), 1);
 }
 
 // Each write replaces the file, so every write leaves a stamp of its own.
@@ -74,7 +102,7 @@ TEST(UserDefaults, GathersChangesIntoAFewWritesASecond) {
     defaults.flushSoon();
     settle();
     EXPECT_EQ(UserDefaults(path).string("last"), "at once");
-    EXPECT_EQ(UserDefaults(path).keys().size(), 101);
+    EXPECT_EQ(storedKeys(UserDefaults(path)).size(), 101);
 
     const FileStamp written = file.stamp();
     defaults.setString("last", "at once");
@@ -108,15 +136,15 @@ TEST(UserDefaults, MergesWithWhatAnotherWriterWroteMeanwhile) {
     first.setString("c", "3");
     second.flush();
     first.flush();
-    EXPECT_EQ(UserDefaults(path).keys(), (QStringList{"b", "c"}));
-    EXPECT_EQ(second.keys(), (QStringList{"b", "c"}));
+    EXPECT_EQ(storedKeys(UserDefaults(path)), (QStringList{"b", "c"}));
+    EXPECT_EQ(storedKeys(second), (QStringList{"b", "c"}));
 
     second.remove("c");
     second.setString("b", "second's");
     first.setString("a", "first's");
     first.flush();
     second.flush();
-    EXPECT_EQ(UserDefaults(path).keys(), (QStringList{"a", "b"}));
+    EXPECT_EQ(storedKeys(UserDefaults(path)), (QStringList{"a", "b"}));
     EXPECT_EQ(first.string("b"), "second's");
     EXPECT_EQ(second.string("a"), "first's");
 }
@@ -190,7 +218,7 @@ TEST(UserDefaults, AWriterThatKeepsTheLockHoldsUpNothingAndLosesNothing) {
         reader.setString("later", "too");
         reader.remove("key");
         reader.flush();
-        EXPECT_EQ(UserDefaults(path).keys(), QStringList{"later"});
+        EXPECT_EQ(storedKeys(UserDefaults(path)), QStringList{"later"});
     }
     EXPECT_EQ(DefaultsFile(path).stamp(), FileStamp());
 
@@ -200,10 +228,10 @@ TEST(UserDefaults, AWriterThatKeepsTheLockHoldsUpNothingAndLosesNothing) {
     advanceClock(UserDefaults::writeDelay);
     settle();
     stopped.release();
-    advanceClock(UserDefaults::writeDelay);
+    advanceClock(UserDefaults::longestRetryDelay);
     settle();
     EXPECT_EQ(QDir(directory.path()).entryList(QDir::Files), (QStringList{"suite.json", "suite.json.lock"}));
-    EXPECT_EQ(UserDefaults(path).keys(), (QStringList{"key", "later"}));
+    EXPECT_EQ(storedKeys(UserDefaults(path)), (QStringList{"key", "later"}));
     EXPECT_EQ(UserDefaults(path).string("key"), "again");
 }
 
@@ -247,9 +275,91 @@ TEST(UserDefaults, NeitherTheFileNorItsLockIsOpenedThroughALink) {
     ASSERT_TRUE(QFile::remove(path + ".lock") && QFile::link(directory.filePath("other"), path + ".lock"));
     defaults.setString("second", "kept");
     defaults.flush();
-    EXPECT_EQ(defaults.keys(), (QStringList{"first", "second"}));
+    EXPECT_EQ(storedKeys(defaults), (QStringList{"first", "second"}));
     EXPECT_FALSE(QFile::exists(directory.filePath("other")));
     EXPECT_EQ(DefaultsFile(path).read().keys(), QStringList{"first"});
+}
+
+// Sets immutable, or lets go of that: even the superuser cannot remove such a file. False where the file system has no
+// such flag.
+bool setImmutable(const QString& path, bool isImmutable) {
+    const int descriptor = ::open(QFile::encodeName(path), O_RDONLY | O_NONBLOCK);
+    int flags = 0;
+    const bool isSet = descriptor >= 0 && ::ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0 &&
+                       (flags = isImmutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL,
+                        ::ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0);
+    if (descriptor >= 0)
+        ::close(descriptor);
+    return isSet;
+}
+
+// Files planted beside the store under the name of a set of waiting changes, over a value that the store holds. Only a
+// regular file of the user's that can be taken is applied, once; nothing else holds up a reader or a writer, or comes
+// back at the next start.
+TEST(UserDefaults, TakesWaitingChangesOnlyFromARegularFileOfTheUsersOwnAndOnlyOnce) {
+    const QByteArray planted = R"([["planted","p"]])";
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    const struct {
+        const char* name;
+        std::function<bool(const QString& path)> plant;
+        bool isApplied;
+        // What is there once a writer has been by: the file, or it set aside under that suffix.
+        std::optional<QString> leftAs;
+    } cases[] = {
+        {"a file of the user's", [&](const QString& path) { return write(path, planted); }, true, std::nullopt},
+        {"a pipe", [](const QString& path) { return ::mkfifo(QFile::encodeName(path), 0600) == 0; }, false, ""},
+        {"another user's file",
+         [&](const QString& path) { return write(path, planted) && ::chown(QFile::encodeName(path), 4242, 4242) == 0; },
+         false, ""},
+        {"a file that cannot be removed",
+         [&](const QString& path) { return write(path, planted) && setImmutable(path, true); }, false, ""},
+        {"a file too large",
+         [&](const QString& path) {
+             QFile file(path);
+             return file.open(QIODevice::WriteOnly) && file.write(planted) == planted.size() &&
+                    file.resize(DefaultsFile::largestWaitingSize + 1);
+         },
+         false, ".too-large"},
+    };
+    for (const auto& [name, plant, isApplied, leftAs] : cases) {
+        SCOPED_TRACE(name);
+        const QTemporaryDir directory;
+        const QString path = directory.filePath("suite.json");
+        {
+            UserDefaults store(path);
+            store.setString("planted", "store");
+        }
+        const QString waiting = path + ".waiting.1." + QString::number(getpid());
+        if (!plant(waiting)) {
+            std::cout << "Skipped " << name << ": it cannot be made here\n";
+            continue;
+        }
+        const auto cleanUp = qScopeGuard([&] { setImmutable(waiting, false); });
+
+        // From a thread of its own, so that a read that blocked would not keep the test from its end.
+        UserDefaults reader(path);
+        auto read = std::async(std::launch::async, [&] { return reader.string("planted"); });
+        if (read.wait_for(20s) != std::future_status::ready) {
+            ::close(::open(QFile::encodeName(waiting), O_WRONLY | O_NONBLOCK));
+            ADD_FAILURE() << "The reader was held up";
+            continue;
+        }
+        EXPECT_EQ(read.get(), isApplied ? "p" : "store");
+
+        reader.setString("other", "written");
+        reader.flush();
+        EXPECT_EQ(DefaultsFile(path).read().value("planted"), isApplied ? "p" : "store");
+        EXPECT_EQ(DefaultsFile(path).read().value("other"), "written");
+        EXPECT_EQ(QFileInfo::exists(waiting + leftAs.value_or("")), leftAs.has_value());
+
+        // Taken once: a later value stays.
+        reader.setString("planted", "later");
+        reader.flush();
+        EXPECT_EQ(UserDefaults(path).string("planted"), "later");
+    }
 }
 
 TEST(UserDefaults, RemovesTheDraftsOfWritersThatHaveGoneAtTheStart) {

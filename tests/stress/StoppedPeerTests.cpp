@@ -1,6 +1,7 @@
 #include "engine/ContextManager.h"
 #include "harness/Harness.h"
 #include "harness/ScopedBundle.h"
+#include "harness/StoredKeys.h"
 #include "platform/UserDefaults.h"
 
 #include <QDir>
@@ -123,7 +124,10 @@ TEST(StoppedPeer, NoValueStoredWhileItHoldsTheLockIsLost) {
               << " to " << exitSeconds.back() << " s after its last value\n";
     EXPECT_EQ(unseen, 0);
     EXPECT_EQ(lost, 0);
-    EXPECT_EQ(UserDefaults(path).keys().size(), rounds * valuesPerRound + 1);
+    // The writer waits for the kept lock once, for its patience, and sets its last values aside; a busy machine may
+    // add a few seconds to a process's end, but a writer that waited for the peer would never quit.
+    EXPECT_LT(exitSeconds.back(), std::chrono::duration<double>(DefaultsFile::lockPatience + 5s).count());
+    EXPECT_EQ(storedKeys(UserDefaults(path)).size(), rounds * valuesPerRound + 1);
 }
 
 // As the engine stores, and goes with its host.

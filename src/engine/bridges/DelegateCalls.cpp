@@ -98,26 +98,27 @@ void deliver() {
 } // namespace
 
 // What a replaced render holds, such as its nudge, is let go of after the lock, on the sending thread.
-void send(Task work, std::function<bool()> isReady, std::optional<NudgeWork> nudgeWork) {
+void send(Task work, std::function<bool()> isReady, std::optional<Supersedes> supersedes) {
     Letter replaced;
     {
         Outbox& box = outbox();
         const std::lock_guard lock(box.mutex);
         const std::uint64_t number = box.firstNumber + box.letters.size();
-        if (nudgeWork) {
-            const auto waiting = box.waitingRenders.find(nudgeWork->variantId);
+        if (supersedes) {
+            const auto waiting = box.waitingRenders.find(supersedes->variantId);
             if (waiting != box.waitingRenders.end()) {
                 Letter& earlier = box.letters[waiting->second - box.firstNumber];
                 replaced = std::exchange(earlier, Letter{.renderOf = earlier.renderOf});
                 box.waitingRenders.erase(waiting);
             }
-            if (nudgeWork->isRender)
-                box.waitingRenders.emplace(nudgeWork->variantId, number);
-            if (nudgeWork->hasDroppedRender)
-                *nudgeWork->hasDroppedRender = bool(replaced.work);
+            if (supersedes->isRender)
+                box.waitingRenders.emplace(supersedes->variantId, number);
+            if (supersedes->hasDroppedRender)
+                *supersedes->hasDroppedRender = bool(replaced.work);
         }
-        box.letters.push_back({std::move(work), std::move(isReady),
-                               nudgeWork && nudgeWork->isRender ? std::optional(nudgeWork->variantId) : std::nullopt});
+        box.letters.push_back(
+            {std::move(work), std::move(isReady),
+             supersedes && supersedes->isRender ? std::optional(supersedes->variantId) : std::nullopt});
     }
     postDelivery(outbox());
 }

@@ -10,9 +10,9 @@ namespace kestrelon {
 // was sent after it waits too, so that a render and then a close of the same step arrive in that order. Any thread.
 namespace EngineOutbox {
 
-// What the work does to a nudge: a render of one of its steps, or a close. A render that has not run yet when a later
-// render or close of the same nudge is sent is dropped: it would only be replaced.
-struct NudgeWork {
+// What a render or close of a nudge supersedes: a render of the same nudge that has not run yet is dropped, since it
+// would only be replaced. A render may be superseded in its turn, a close not.
+struct Supersedes {
     qint64 variantId = 0;
     bool isRender = false;
     // When given, set before the work can run to whether it took the place of a render that was dropped.
@@ -21,7 +21,7 @@ struct NudgeWork {
 
 // `isReady`, when given, is asked on the main thread, under the outbox's lock, and must answer at once. The work runs
 // once it answers true and all that was sent before has run.
-void send(Task work, std::function<bool()> isReady = {}, std::optional<NudgeWork> nudgeWork = std::nullopt);
+void send(Task work, std::function<bool()> isReady = {}, std::optional<Supersedes> supersedes = std::nullopt);
 // For whoever has made an `isReady` true: the main queue looks again.
 void wake();
 
@@ -31,13 +31,13 @@ void wake();
 // engine goes this way, so that none of it runs once the SDK has let go of the engine, however long it waited.
 inline void postToDelegate(std::weak_ptr<EngineDelegate> delegate, std::function<void(EngineDelegate&)> work,
                            std::function<bool()> isReady = {},
-                           std::optional<EngineOutbox::NudgeWork> nudgeWork = std::nullopt) {
+                           std::optional<EngineOutbox::Supersedes> supersedes = std::nullopt) {
     EngineOutbox::send(
         [delegate = std::move(delegate), work = std::move(work)] {
             if (const auto target = delegate.lock())
                 work(*target);
         },
-        std::move(isReady), nudgeWork);
+        std::move(isReady), supersedes);
 }
 
 } // namespace kestrelon

@@ -158,7 +158,7 @@ bool acceptRender(const Delegate& delegate, const QJsonObject& request, const JS
              answers = decodeSurveyResponses(request["surveyResponses"].toObject())](EngineDelegate& sdk) {
                 render(sdk, nudge, index, theme->data, answers);
             },
-            [theme] { return theme->isReady.load(); }, EngineOutbox::NudgeWork{nudge.variantId, true});
+            [theme] { return theme->isReady.load(); }, EngineOutbox::Supersedes{nudge.variantId, true});
         return true;
     } catch (const DecodingError& error) {
         return refuseRender("error initializing Nudge " + error.description());
@@ -191,7 +191,7 @@ ConvertibleWithJavascript closeStep(const Delegate& delegate, const JSArguments&
         // A close that takes the place of a render which never ran closes a nudge that was never drawn, not one that
         // has gone missing.
         const auto hasDroppedRender = std::make_shared<bool>(false);
-        const EngineOutbox::NudgeWork closing{nudge.variantId, false, hasDroppedRender};
+        const EngineOutbox::Supersedes closing{nudge.variantId, false, hasDroppedRender};
         postToDelegate(
             delegate,
             [nudge = std::move(nudge), hasDroppedRender](EngineDelegate& sdk) {

@@ -93,27 +93,23 @@ std::optional<QString> SessionStorageBridge::value(const QString& key) const {
 }
 
 std::optional<QString> SessionStorageBridge::keyAt(qint64 index) {
-    if (!orderedKeys_) {
-        orderedKeys_ = storage_.keys();
-        std::ranges::sort(*orderedKeys_, precedesByCodePoint);
-    }
-    return index >= 0 && index < orderedKeys_->size() ? std::optional(orderedKeys_->at(index)) : std::nullopt;
+    return keys_.at(index, [this] { return storage_.keys(); });
 }
 
 void SessionStorageBridge::store(const QString& key, const QString& value) {
     if (!storage_.contains(key))
-        orderedKeys_.reset();
+        keys_.added(key);
     storage_.insert(key, value);
 }
 
 void SessionStorageBridge::remove(const QString& key) {
     if (storage_.remove(key) > 0)
-        orderedKeys_.reset();
+        keys_.removed(key);
 }
 
 void SessionStorageBridge::removeAll() {
     storage_.clear();
-    orderedKeys_.reset();
+    keys_.forget();
 }
 
 void SessionStorageBridge::trace(const QString& message) const {

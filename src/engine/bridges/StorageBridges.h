@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/bridges/NativeBridge.h"
+#include "platform/UserDefaults.h"
 
 #include <QMap>
 #include <QStringList>
@@ -61,8 +62,7 @@ private:
     void trace(const QString& message) const override;
 
     QMap<QString, QString> storage_;
-    // The keys of `storage_` by code point, once asked for, until the next change.
-    std::optional<QStringList> orderedKeys_;
+    KeysByCodePoint keys_;
 };
 
 } // namespace kestrelon

@@ -58,8 +58,8 @@ std::optional<QString> moduleFailure(JSContextWrapper& core, const JSValue& prom
 
 } // namespace
 
-std::unique_ptr<JSContext> JSContext::make(RunLoop& loop) {
-    auto core = JSContextWrapper::make();
+std::unique_ptr<JSContext> JSContext::make(RunLoop& loop, std::shared_ptr<const StopDeadline> stop) {
+    auto core = JSContextWrapper::make(std::move(stop));
     return core ? std::unique_ptr<JSContext>(new JSContext(std::move(core), loop)) : nullptr;
 }
 
@@ -96,10 +96,7 @@ JSContext::Evaluation JSContext::evaluateUtf8(const QByteArray& source, bool isM
 }
 
 JSValue JSContext::call(const JSValue& function, const std::vector<JSValue>& arguments, const JSValue& self) {
-    Evaluation result = callWithError(function, arguments, self);
-    if (result.exception)
-        printLine(*result.exception);
-    return std::move(result.value);
+    return std::move(callLoggingError(function, arguments, self).value);
 }
 
 JSContext::Evaluation JSContext::callWithError(const JSValue& function, const std::vector<JSValue>& arguments,
@@ -112,8 +109,9 @@ JSContext::Evaluation JSContext::callWithError(const JSValue& function, const st
     return {std::move(result), core_->takeException()};
 }
 
-JSContext::Evaluation JSContext::callLoggingError(const JSValue& function, const std::vector<JSValue>& arguments) {
-    Evaluation result = callWithError(function, arguments);
+JSContext::Evaluation JSContext::callLoggingError(const JSValue& function, const std::vector<JSValue>& arguments,
+                                                  const JSValue& self) {
+    Evaluation result = callWithError(function, arguments, self);
     if (result.exception)
         logger()->error(*result.exception);
     return result;
@@ -191,6 +189,8 @@ std::any JSContext::held(const JSValue& value) const {
 
 // A failed job does not end the drain: the thread is about to sleep, and nothing would wake it for the others.
 bool JSContext::drainPendingJobs() {
+    if (isStopped())
+        return true;
     const auto deadline = core_->deadlineFromNow();
     for (;;) {
         const JSContextWrapper::Piece piece(*core_);
@@ -203,6 +203,10 @@ bool JSContext::drainPendingJobs() {
         if (core_->isPast(deadline))
             return false;
     }
+}
+
+bool JSContext::isStopped() const {
+    return core_->isStopped();
 }
 
 void JSContext::runPiece(const std::function<void()>& work) {

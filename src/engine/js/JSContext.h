@@ -12,6 +12,7 @@ namespace kestrelon {
 class JSContextWrapper;
 class JSRunloop;
 class RunLoop;
+class StopDeadline;
 
 // The engine's one context, with its runtime, timers and console. Engine thread only.
 class JSContext {
@@ -21,8 +22,9 @@ public:
         std::optional<QString> exception;
     };
 
-    // Null when memory is exhausted. Timers and promise jobs run on `loop`, which is the current thread's.
-    static std::unique_ptr<JSContext> make(RunLoop& loop);
+    // Null when memory is exhausted. Timers and promise jobs run on `loop`, which is the current thread's. Once `stop`
+    // has passed, scripts are ended at once, and timers and promise jobs run no more.
+    static std::unique_ptr<JSContext> make(RunLoop& loop, std::shared_ptr<const StopDeadline> stop = {});
     ~JSContext();
 
     // An exception is logged as an error, and the value's tag is `exception` then.
@@ -31,12 +33,13 @@ public:
     // Spares a large source the way through UTF-16 and back.
     Evaluation evaluateUtf8(const QByteArray& source, bool isModule);
 
-    // An exception is written to standard output.
+    // An exception is logged as an error.
     JSValue call(const JSValue& function, const std::vector<JSValue>& arguments, const JSValue& self = {});
     // An exception is only handed back.
     Evaluation callWithError(const JSValue& function, const std::vector<JSValue>& arguments, const JSValue& self = {});
     // An exception is logged as an error, as an evaluation's is, and handed back.
-    Evaluation callLoggingError(const JSValue& function, const std::vector<JSValue>& arguments);
+    Evaluation callLoggingError(const JSValue& function, const std::vector<JSValue>& arguments,
+                                const JSValue& self = {});
 
     // What `source`, fixed text that lives as long as the program, evaluates to: evaluated once and kept with the
     // context, so that frequent work compiles nothing. A failed evaluation is logged and tried again at the next use.
@@ -66,6 +69,8 @@ public:
     // False when some are left because the drain has taken as long as one piece may: jobs that keep queueing jobs
     // would otherwise keep the engine from all other work.
     bool drainPendingJobs();
+    // Past the stop deadline: the engine's own work is dropped.
+    bool isStopped() const;
 
     // The work is one piece of the engine's: what it evaluates and calls shares one time limit. Any other work with
     // the context outside such a piece gets a limit of its own for each evaluation and call.

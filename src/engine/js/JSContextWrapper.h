@@ -4,7 +4,9 @@
 
 #include <quickjs.h>
 
+#include <atomic>
 #include <chrono>
+#include <limits>
 #include <memory>
 #include <unordered_set>
 
@@ -27,12 +29,33 @@ struct JSValueHandle {
     ::JSValue cValue;
 };
 
-// What the runtime has allocated, and how much it may.
+struct WorkerRuntime;
+
+// What one engine's runtimes have allocated, its own and those of its workers, and how much they may. One for each
+// runtime, sharing the count.
 struct JSHeapCount {
-    std::size_t bytes = 0;
+    std::shared_ptr<std::atomic<std::size_t>> bytes = std::make_shared<std::atomic<std::size_t>>(0);
     std::size_t limit = 0;
     // Whether the piece under way has asked for more than the limit allows.
     bool wasRefused = false;
+    // While a worker's runtime is being made: QuickJS's library ends the process when that fails.
+    bool mayExceed = false;
+    // The worker whose runtime this counts, which goes with the runtime's last block.
+    WorkerRuntime* worker = nullptr;
+};
+
+// When an engine that is stopping ends whatever it still runs, by the real clock: none at first. Any thread may bring
+// it forward; the engine's thread reads it.
+class StopDeadline {
+public:
+    using RealClock = std::chrono::steady_clock;
+
+    void bringForward(RealClock::time_point deadline);
+    RealClock::time_point get() const { return RealClock::time_point(RealClock::duration(at_.load())); }
+    bool hasPassed() const { return RealClock::now() >= get(); }
+
+private:
+    std::atomic<RealClock::rep> at_ = std::numeric_limits<RealClock::rep>::max();
 };
 
 // Owns a QuickJS runtime and its one context.
@@ -52,8 +75,9 @@ public:
         JSContextWrapper& owner_;
     };
 
-    // Null when memory is exhausted. The stack limit is measured on the calling thread.
-    static std::unique_ptr<JSContextWrapper> make();
+    // Null when memory is exhausted. The stack limit is measured on the calling thread. Once `stop` has passed, every
+    // script is ended at once.
+    static std::unique_ptr<JSContextWrapper> make(std::shared_ptr<const StopDeadline> stop = {});
     ~JSContextWrapper();
     Q_DISABLE_COPY_MOVE(JSContextWrapper)
 
@@ -62,6 +86,8 @@ public:
 
     // When a piece that began now would have to end.
     std::chrono::steady_clock::time_point deadlineFromNow() const;
+    // The engine is stopping, and runs nothing more.
+    bool isStopped() const { return stop_->hasPassed(); }
     bool isPast(std::chrono::steady_clock::time_point deadline) const;
     // Lets the piece under way run for `extra` longer. Outside a piece it changes nothing.
     void allowLonger(std::chrono::steady_clock::duration extra);
@@ -82,7 +108,7 @@ private:
 
     using RealClock = std::chrono::steady_clock;
 
-    JSContextWrapper(::JSContext* context, std::unique_ptr<JSHeapCount> heap);
+    JSContextWrapper(::JSContext* context, std::unique_ptr<JSHeapCount> heap, std::shared_ptr<const StopDeadline> stop);
     static int interruptIfOverdue(::JSContext* context, void* opaque);
     void noteMemoryLimit();
 
@@ -93,6 +119,7 @@ private:
 
     // Real time, not the SDK's clock: a test's frozen clock must not let a script run for ever.
     const RealClock::duration timeLimit_;
+    const std::shared_ptr<const StopDeadline> stop_;
     RealClock::time_point deadline_;
     int pieceDepth_ = 0;
     bool isEnding_ = false;

@@ -43,7 +43,7 @@ void JSRunloop::clearTimeout(const JSValue& id) {
 }
 
 void JSRunloop::fire(qint64 id) {
-    if (const auto timer = timers_.extract(id))
+    if (const auto timer = timers_.extract(id); timer && !context_.isStopped())
         context_.call(timer.mapped().callback, timer.mapped().arguments);
 }
 
