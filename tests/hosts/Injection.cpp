@@ -7,6 +7,7 @@
 #include "support/Logger.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -62,6 +63,11 @@ QTemporaryDir* home = nullptr;
 
 void runCheck() {
     testing::GTEST_FLAG(filter) = qEnvironmentVariable("KESTRELON_HOST_CHECK").toStdString();
+    // A run that asked the app to lay itself out from the right checks nothing if the app did not.
+    if (qEnvironmentVariableIsSet("KESTRELON_HOST_REVERSED") && QGuiApplication::layoutDirection() != Qt::RightToLeft) {
+        std::cerr << "The app was started with -reverse but runs from left to right\n";
+        ::_exit(1);
+    }
     const int failed = RUN_ALL_TESTS();
     const int ran = testing::UnitTest::GetInstance()->test_to_run_count();
     if (ran != 1)

@@ -43,7 +43,9 @@ void StrangerHost::savePicture(QWidget* shown, const QString& what) const {
     if (folder.isEmpty())
         return;
     const QString test = QString(testing::UnitTest::GetInstance()->current_test_info()->name()).replace('/', '-');
-    const QString name = QCoreApplication::applicationName().replace(' ', '-') + '-' + test + '-' + what + ".png";
+    const QString direction = QGuiApplication::layoutDirection() == Qt::RightToLeft ? "rtl-" : "";
+    const QString name =
+        QCoreApplication::applicationName().replace(' ', '-') + '-' + direction + test + '-' + what + ".png";
     // What the screen shows around the host's windows, from the window system: rendering the widgets instead would
     // lay out the host's hidden pages, which the checks of its widget tree would then see.
     QRect area;

@@ -389,6 +389,18 @@ QRect shownFrame(const QWidget* view) {
     return shown;
 }
 
+// Right to left, Qt lays a splitter's pane one pixel column over the handle that follows it. Where the card lies over a
+// handle within the very pane that holds it, the pane was there first, and the user sees no more of the host hidden.
+bool isUnderItsOwnPane(const QWidget* view, const QWidget* card) {
+    const auto* splitter = qobject_cast<const QSplitter*>(view->parentWidget());
+    if (!qobject_cast<const QSplitterHandle*>(view) || !splitter)
+        return false;
+    const QWidget* pane = card;
+    while (pane && pane->parentWidget() != splitter)
+        pane = pane->parentWidget();
+    return pane && frameInWindow(pane).contains(frameInWindow(card) & shownFrame(view));
+}
+
 // What of the host the card lies over while it shows: a widget of the host's, or the frame of an ancestor, such as a
 // subwindow's title bar and borders.
 QStringList coveredByCard(QWidget* window, const QWidget* card) {
@@ -402,7 +414,7 @@ QStringList coveredByCard(QWidget* window, const QWidget* card) {
         if (!view->isVisible() || view->isWindow() || isMarkedAsOverlay(view) || view == card ||
             view->isAncestorOf(card) || card->isAncestorOf(view) || tag(view) == nudgeContainerTag)
             continue;
-        if (shownFrame(view).intersects(frame))
+        if (shownFrame(view).intersects(frame) && !isUnderItsOwnPane(view, card))
             covered << QDebug::toString(view) + " at " + QDebug::toString(shownFrame(view));
     }
     return covered;
@@ -507,8 +519,9 @@ QStringList changes(const QStringList& before, const QStringList& after) {
 
 class CardContainers : public PresentationTest {
 protected:
-    std::unique_ptr<QWidget> open(const Holding& holding) {
+    std::unique_ptr<QWidget> open(const Holding& holding, Qt::LayoutDirection direction = Qt::LeftToRight) {
         std::unique_ptr<QWidget> window = holding.make();
+        window->setLayoutDirection(direction);
         window->resize(holding.size);
         showAndActivate(*window);
         if (auto* first = window->findChild<QLineEdit*>())
@@ -531,10 +544,16 @@ protected:
 
 TEST_F(CardContainers, ACardJoinsItsTargetInEveryContainerAndLeavesNoTrace) {
     const QJsonObject withMargins{{"cardMargin", cardMargin(4, 8, 4, 8)}};
-    for (const Holding& holding : holdings) {
+    // Right to left, all of it holds as well, in a host whose every container runs from the right.
+    std::vector<std::pair<Qt::LayoutDirection, Holding>> passes;
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft})
+        for (const Holding& holding : holdings)
+            passes.emplace_back(direction, holding);
+    for (const auto& [direction, holding] : passes) {
         for (const QString position : {"before", "after", "replace"}) {
-            SCOPED_TRACE(holding.name + (' ' + position).toStdString());
-            const std::unique_ptr<QWidget> window = open(holding);
+            const QString pass = direction == Qt::RightToLeft ? "rtl-" : "";
+            SCOPED_TRACE((pass + holding.name + ' ' + position).toStdString());
+            const std::unique_ptr<QWidget> window = open(holding, direction);
             auto* target = window->findChild<QWidget*>("target");
             const QStringList before = hostState(window.get());
             const qsizetype windowsBefore = QApplication::topLevelWidgets().size();
@@ -612,7 +631,7 @@ TEST_F(CardContainers, ACardJoinsItsTargetInEveryContainerAndLeavesNoTrace) {
             EXPECT_EQ(repositionings(), settled + 1);
             // Taking the picture can lay the host out once more (it does for a status bar whose item the card hid), so
             // it comes after the count.
-            ViewProbe(*window).savePng(QString("card-%1-%2").arg(holding.name, position));
+            ViewProbe(*window).savePng(QString("card-%1%2-%3").arg(pass, holding.name, position));
 
             takeDown(nudge);
             EXPECT_THAT(changes(before, hostState(window.get())), testing::IsEmpty());

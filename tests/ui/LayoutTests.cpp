@@ -151,6 +151,41 @@ TEST(Layout, ATextRunsAndAlignsByItsOwnFirstLetterUnlessAnAlignmentIsNamed) {
     }
 }
 
+// A cut text ends in an ellipsis at the end of its own direction, whichever way the app and its window run. The dots of
+// the ellipsis sit low, where the letters beside them stand tall: at the end of the last line, the ink reaches further
+// than the tall ink does.
+TEST(Layout, ACutTextEndsInAnEllipsisAtTheEndOfItsOwnDirection) {
+    const QString latin = QString("Label words ").repeated(20);
+    const QString hebrew = QString::fromUtf8("\u05DB\u05DE\u05D4 \u05E4\u05E2\u05DE\u05D9\u05DD ").repeated(20);
+    for (const QString& text : {latin, hebrew})
+        for (const Qt::LayoutDirection app : {Qt::LeftToRight, Qt::RightToLeft})
+            for (const Qt::LayoutDirection window : {Qt::LeftToRight, Qt::RightToLeft}) {
+                const bool isHebrew = text == hebrew;
+                SCOPED_TRACE(testing::Message() << isHebrew << " app " << app << " window " << window);
+                QGuiApplication::setLayoutDirection(app);
+                const ViewHarness screen(Text(text)
+                                             .font(systemFont(16))
+                                             .multilineTextAlignment(TextAlignment::center)
+                                             .lineLimit(2)
+                                             .frame({.width = 200}),
+                                         {300, 120});
+                screen.window().setLayoutDirection(window);
+                const QImage image = screen.screenshot();
+                QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+                const QRectF frame = screen.frame(text);
+                const QFontMetricsF metrics(systemFont(16));
+                const double lastTop = frame.center().y();
+                const double baseline = lastTop + metrics.ascent();
+                const auto [left, right] = inkEnds(image, qRound(lastTop), qRound(frame.bottom()));
+                const auto [tallLeft, tallRight] = inkEnds(image, qRound(baseline - metrics.xHeight() * 0.8),
+                                                           qRound(baseline - metrics.xHeight() * 0.4));
+                const int beyondLeft = tallLeft - left;
+                const int beyondRight = right - tallRight;
+                EXPECT_GT(isHebrew ? beyondLeft : beyondRight, 6) << beyondLeft << " / " << beyondRight;
+                EXPECT_LT(isHebrew ? beyondRight : beyondLeft, 3) << beyondLeft << " / " << beyondRight;
+            }
+}
+
 TEST(Layout, TextWrapsByLinesOfOneHeightAndIsCutOnlyByItsLimit) {
     const auto size = [](const View& text) { return HostingView(text).sizeThatFits({.width = 150, .height = 5}); };
     const double line = size(Text("A")).height();
