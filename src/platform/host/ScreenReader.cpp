@@ -61,7 +61,11 @@ private:
 
 // The role that Qt gives a window of this class, for the classes whose windows Qt shows plainly. Any other class of
 // Qt's own, a message box say, keeps what Qt makes for it.
-std::optional<QAccessible::Role> plainWindowRole(const QWidget& window) {
+//
+// The factory is asked about every object that anything asks a screen reader's question of, objects of libraries built
+// without type information among them (the web engine's), whose dynamic type the undefined-behaviour checker cannot
+// read. Only Qt's own calls are made on them here, so that check is left out of these two functions.
+[[gnu::no_sanitize("vptr")]] std::optional<QAccessible::Role> plainWindowRole(const QWidget& window) {
     for (const QMetaObject* meta = window.metaObject(); meta; meta = meta->superClass()) {
         if (meta == &QMainWindow::staticMetaObject)
             return QAccessible::Window;
@@ -78,7 +82,7 @@ std::optional<QAccessible::Role> plainWindowRole(const QWidget& window) {
 
 // Qt asks the factories that came last first, for the object's own class and then for each class it derives from.
 // Null leaves the making to the others.
-QAccessibleInterface* makeAccessible(const QString&, QObject* object) {
+[[gnu::no_sanitize("vptr")]] QAccessibleInterface* makeAccessible(const QString&, QObject* object) {
     auto* window = object->isWidgetType() ? static_cast<QWidget*>(object) : nullptr;
     if (!window || !window->isWindow() || !(window->windowType() == Qt::Window || window->windowType() == Qt::Dialog))
         return nullptr;
