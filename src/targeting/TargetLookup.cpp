@@ -22,12 +22,16 @@ bool showsAction(const QWidget* view, const QString& identifier) {
     return view->objectName().isEmpty() && actionName(view) == identifier;
 }
 
-QWidget* findInTree(const QString& identifier, QWidget* view, bool (*matches)(const QWidget*, const QString&)) {
-    if (matches(view, identifier))
+// The view that carries the name. Meanwhile the first tool bar button without a name of its own whose action carries
+// it is kept in `byAction`, when given, for a name that no view carries: one walk of the tree serves both.
+QWidget* findInTree(const QString& identifier, QWidget* view, QWidget** byAction) {
+    if (carries(view, identifier))
         return view;
+    if (byAction && !*byAction && showsAction(view, identifier))
+        *byAction = view;
     for (QObject* child : view->children())
         if (isSubview(child))
-            if (QWidget* found = findInTree(identifier, static_cast<QWidget*>(child), matches))
+            if (QWidget* found = findInTree(identifier, static_cast<QWidget*>(child), byAction))
                 return found;
     return nullptr;
 }
@@ -50,18 +54,19 @@ QWidget* findTargetView(const QString& identifier) {
     if (const auto frame = FlutterElementStore::shared().find(identifier))
         if (QWidget* window = activeWindow())
             return flutterPlaceholder(identifier, *frame, window);
+    if (identifier.isEmpty())
+        return nullptr;
     // Only a name that no view carries may be that of a tool bar button's action, so that it changes what no other
     // name finds.
-    for (const auto matches : {carries, showsAction})
-        for (QWidget* window : allSceneWindows())
-            if (QWidget* view =
-                    window->isHidden() || identifier.isEmpty() ? nullptr : findInTree(identifier, window, matches))
-                return view;
-    return nullptr;
+    QWidget* byAction = nullptr;
+    for (QWidget* window : allSceneWindows())
+        if (QWidget* view = window->isHidden() ? nullptr : findInTree(identifier, window, &byAction))
+            return view;
+    return byAction;
 }
 
 QWidget* findView(const QString& identifier, QWidget* root) {
-    return identifier.isEmpty() || !root ? nullptr : findInTree(identifier, root, carries);
+    return identifier.isEmpty() || !root ? nullptr : findInTree(identifier, root, nullptr);
 }
 
 ViewController* topMostViewController(ViewController* root) {
