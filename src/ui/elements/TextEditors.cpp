@@ -8,6 +8,8 @@
 #include <QPlainTextEdit>
 #include <QtMath>
 
+#include <atomic>
+
 namespace kestrelon {
 
 namespace {
@@ -56,13 +58,71 @@ class TextFieldNode final : public ui::EditorNode {
     }
 };
 
+// The document's text as `toPlainText` gives it: each separator of lines or paragraphs is a line feed, and a no-break
+// space a space.
+void asPlainText(QString& text) {
+    for (QChar& character : text) {
+        switch (character.unicode()) {
+        case 0xfdd0: // The start and end of a frame
+        case 0xfdd1:
+        case QChar::ParagraphSeparator:
+        case QChar::LineSeparator:
+            character = u'\n';
+            break;
+        case QChar::Nbsp:
+            character = u' ';
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+std::atomic<qsizetype> wholeTextReadCount = 0;
+
 class TextEditorNode final : public ui::EditorNode {
     QPlainTextEdit& editor() const { return *static_cast<QPlainTextEdit*>(widget()); }
-    QString editorText() const override { return editor().toPlainText(); }
+
+    // Reading the whole document costs as much as the answer is long, so the text is read once and then kept up to
+    // date with each change that the document reports, at the cost of the change.
+    QString editorText() const override {
+        const int length = editor().document()->characterCount() - 1;
+        if (!text_ || text_->size() != length) {
+            ++wholeTextReadCount;
+            text_ = editor().toPlainText();
+        }
+        return *text_;
+    }
+
+    void documentDidChange(int position, int removed, int added) {
+        if (!text_)
+            return;
+        const QTextDocument& document = *editor().document();
+        const qsizetype length = document.characterCount() - 1;
+        // A change at the end counts the last paragraph's separator, which the text does not have.
+        removed = static_cast<int>(std::min<qsizetype>(removed, text_->size() - position));
+        added = static_cast<int>(std::min<qsizetype>(added, length - position));
+        if (position < 0 || removed < 0 || added < 0 || text_->size() - removed + added != length) {
+            text_.reset();
+            return;
+        }
+        QTextCursor cursor(editor().document());
+        cursor.setPosition(position);
+        cursor.setPosition(position + added, QTextCursor::KeepAnchor);
+        QString inserted = cursor.selectedText();
+        if (inserted.size() != added) {
+            text_.reset();
+            return;
+        }
+        asPlainText(inserted);
+        text_->replace(position, removed, inserted);
+    }
 
     // The caret goes to the end, as in a field of one line, so that an answer is continued.
     void setEditorText(const QString& text) override {
         editor().setPlainText(text);
+        // Read again when needed, as the editor holds it.
+        text_.reset();
         editor().moveCursor(QTextCursor::End);
     }
 
@@ -73,6 +133,9 @@ class TextEditorNode final : public ui::EditorNode {
         editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         editor->viewport()->setAutoFillBackground(false);
+        // Before the editor hears of the change, which it tells as `textChanged`.
+        QObject::connect(editor->document(), &QTextDocument::contentsChange, receiver(),
+                         [this](int position, int removed, int added) { documentDidChange(position, removed, added); });
         QObject::connect(editor, &QPlainTextEdit::textChanged, receiver(), [this] { textWasEdited(); });
         return editor;
     }
@@ -133,6 +196,9 @@ class TextEditorNode final : public ui::EditorNode {
         }
         return end == text.size() ? text : text.left(end);
     }
+
+    // Also between a change and the editor's own signal of it.
+    mutable std::optional<QString> text_;
 };
 
 } // namespace
@@ -143,6 +209,10 @@ View TextField(const EditorOptions& options) {
 
 View TextEditor(const EditorOptions& options) {
     return ui::EditorNode::make<TextEditorNode>(options);
+}
+
+qsizetype wholeEditorTextReads() {
+    return wholeTextReadCount;
 }
 
 } // namespace kestrelon
