@@ -129,10 +129,11 @@ TEST(TextEditor, ItsIdealHeightIsThatOfItsTextUpToATallWindow) {
 // only once at the start and once after a text from outside, never at a key.
 TEST(TextEditor, FollowsEveryChangeWithoutReadingTheWholeText) {
     Published<QString> text;
-    QStringList writes;
+    // Only the last, so that the texts written before are held by nothing but the editor.
+    std::optional<QString> lastWrite;
     const Binding<QString> binding([&] { return text.get(); },
                                    [&](const QString& typed) {
-                                       writes << typed;
+                                       lastWrite = typed;
                                        text.set(typed);
                                    });
     const ViewHarness screen(TextEditor({.text = binding, .prompt = "editor"}));
@@ -151,6 +152,13 @@ TEST(TextEditor, FollowsEveryChangeWithoutReadingTheWholeText) {
     };
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
         {"keys", [&] { screen.type("b c"); }},
+        {"keys one at a time",
+         [&] {
+             for (const char* key : {"1", "2", "3"}) {
+                 screen.type(key);
+                 EXPECT_EQ(lastWrite, widget->toPlainText());
+             }
+         }},
         {"return and backspace",
          [&] {
              screen.pressKey(Qt::Key_Return);
@@ -203,15 +211,15 @@ TEST(TextEditor, FollowsEveryChangeWithoutReadingTheWholeText) {
     };
     for (const auto& [name, change] : changes) {
         change();
-        ASSERT_FALSE(writes.isEmpty());
-        EXPECT_EQ(writes.last(), widget->toPlainText()) << name;
+        ASSERT_TRUE(lastWrite);
+        EXPECT_EQ(*std::exchange(lastWrite, std::nullopt), widget->toPlainText()) << name;
     }
     EXPECT_EQ(wholeEditorTextReads(), readsAtStart);
 
     text.set("from outside");
     settle();
     screen.type("!");
-    EXPECT_EQ(writes.last(), widget->toPlainText());
+    EXPECT_EQ(lastWrite, widget->toPlainText());
     EXPECT_LE(wholeEditorTextReads(), readsAtStart + 1);
 }
 

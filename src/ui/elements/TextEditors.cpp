@@ -89,6 +89,7 @@ class TextEditorNode final : public ui::EditorNode {
         const int length = editor().document()->characterCount() - 1;
         if (!text_ || text_->size() != length) {
             ++wholeTextReadCount;
+            forgetText();
             text_ = editor().toPlainText();
         }
         return *text_;
@@ -103,7 +104,7 @@ class TextEditorNode final : public ui::EditorNode {
         removed = static_cast<int>(std::min<qsizetype>(removed, text_->size() - position));
         added = static_cast<int>(std::min<qsizetype>(added, length - position));
         if (position < 0 || removed < 0 || added < 0 || text_->size() - removed + added != length) {
-            text_.reset();
+            forgetText();
             return;
         }
         QTextCursor cursor(editor().document());
@@ -111,18 +112,56 @@ class TextEditorNode final : public ui::EditorNode {
         cursor.setPosition(position + added, QTextCursor::KeepAnchor);
         QString inserted = cursor.selectedText();
         if (inserted.size() != added) {
-            text_.reset();
+            forgetText();
             return;
         }
         asPlainText(inserted);
-        text_->replace(position, removed, inserted);
+        apply({position, removed, std::move(inserted)});
+    }
+
+    struct Change {
+        qsizetype position, removed;
+        QString inserted;
+    };
+
+    // The text that was written is shared with the answer, and copying it anew at every key would cost as much as it
+    // is long. The one written before it is shared no longer, as a rule, and is brought up to date in place instead.
+    void apply(const Change& change) {
+        if (!text_->isDetached()) {
+            if (!spare_.isNull() && spare_.isDetached()) {
+                for (const Change& lacking : std::exchange(spareLacks_, {}))
+                    spare_.replace(lacking.position, lacking.removed, lacking.inserted);
+                std::swap(*text_, spare_);
+            } else {
+                spare_ = *text_;
+                spareLacks_.clear();
+            }
+        }
+        text_->replace(change.position, change.removed, change.inserted);
+        // A spare that lacks more than a few lines is dropped, and the next key copies the text instead.
+        constexpr qsizetype mostLacking = 1 << 16;
+        if (spareLacks_.empty())
+            spareLacksLength_ = 0;
+        spareLacksLength_ += change.inserted.size() + 1;
+        if (spareLacksLength_ > mostLacking) {
+            spare_ = {};
+            spareLacks_.clear();
+        } else if (!spare_.isNull()) {
+            spareLacks_.push_back(change);
+        }
+    }
+
+    void forgetText() const {
+        text_.reset();
+        spare_ = {};
+        spareLacks_.clear();
     }
 
     // The caret goes to the end, as in a field of one line, so that an answer is continued.
     void setEditorText(const QString& text) override {
         editor().setPlainText(text);
         // Read again when needed, as the editor holds it.
-        text_.reset();
+        forgetText();
         editor().moveCursor(QTextCursor::End);
     }
 
@@ -199,6 +238,10 @@ class TextEditorNode final : public ui::EditorNode {
 
     // Also between a change and the editor's own signal of it.
     mutable std::optional<QString> text_;
+    // An older text and the changes that it lacks.
+    mutable QString spare_;
+    mutable std::vector<Change> spareLacks_;
+    mutable qsizetype spareLacksLength_ = 0;
 };
 
 } // namespace
