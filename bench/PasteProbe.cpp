@@ -49,10 +49,10 @@ double threadMs() {
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
-// What a key costs: the main thread's time until it has nothing left to do, its processor time until the engine is
-// done too, and the time until then.
+// What a key costs: the main thread's time until it has nothing left to do and its processor time in that while, its
+// processor time until the engine is done too, and the time until then.
 struct Cost {
-    double mainMs, mainCpuMs, allMs;
+    double mainMs, mainThreadMs, mainCpuMs, allMs;
 };
 
 template <class Key>
@@ -62,13 +62,15 @@ Cost costOf(Key&& key) {
     key();
     runEvents();
     const double main = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double mainThread = threadMs() - cpuStart;
     runUntilIdle();
-    return {main, threadMs() - cpuStart,
+    return {main, mainThread, threadMs() - cpuStart,
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count()};
 }
 
 std::ostream& operator<<(std::ostream& out, const Cost& cost) {
-    return out << "main " << cost.mainMs << " ms (cpu " << cost.mainCpuMs << "), until idle " << cost.allMs << " ms";
+    return out << "main " << cost.mainMs << " ms (thread " << cost.mainThreadMs << " ms; cpu " << cost.mainCpuMs
+               << " until idle), until idle " << cost.allMs << " ms";
 }
 
 void measure(QWidget* editor, const QString& text) {

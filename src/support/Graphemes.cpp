@@ -3,8 +3,39 @@
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
 
+#include <cstring>
+
 namespace kestrelon {
 namespace {
+
+// Below the combining marks, every character but a carriage return stands alone, and so does a unified ideograph.
+bool standsAlone(char16_t unit) {
+    return (unit < 0x300 && unit != u'\r') || (unit >= 0x4E00 && unit <= 0x9FFF);
+}
+
+qsizetype commonPrefixLength(const QString& one, const QString& other) {
+    const qsizetype length = std::min(one.size(), other.size());
+    constexpr qsizetype chunk = 4096;
+    qsizetype at = 0;
+    while (at + chunk <= length &&
+           std::memcmp(one.constData() + at, other.constData() + at, chunk * sizeof(QChar)) == 0)
+        at += chunk;
+    while (at < length && one[at] == other[at])
+        ++at;
+    return at;
+}
+
+// A position before `end` between two characters that stand alone, which is a boundary whatever comes before or
+// after, or 0. Looks back a few characters only.
+qsizetype restartBefore(const QString& text, qsizetype end) {
+    constexpr qsizetype lookBack = 64;
+    const auto* const units = reinterpret_cast<const char16_t*>(text.constData());
+    for (qsizetype at = std::min(end, text.size()) - 1; at >= 1 && at >= end - lookBack; --at) {
+        if (standsAlone(units[at - 1]) && standsAlone(units[at]))
+            return at;
+    }
+    return 0;
+}
 
 QTextBoundaryFinder graphemeFinder(QString text) {
     // Qt 6.4 cuts a flag in two when it follows another emoji, so it is shown an accented letter of the same length.
@@ -15,11 +46,8 @@ QTextBoundaryFinder graphemeFinder(QString text) {
 } // namespace
 
 qsizetype graphemeCount(const QString& text) {
-    // Below the combining marks, every character but a carriage return stands alone, and so does a unified ideograph:
-    // a long answer in those scripts is counted without the finder, which costs many times more.
-    const auto standsAlone = [](char16_t unit) {
-        return (unit < 0x300 && unit != u'\r') || (unit >= 0x4E00 && unit <= 0x9FFF);
-    };
+    // A long answer in the scripts whose characters stand alone is counted without the finder, which costs many times
+    // more.
     const auto* const begin = reinterpret_cast<const char16_t*>(text.constData());
     const char16_t* const end = begin + text.size();
     const char16_t* simple = begin;
@@ -72,6 +100,25 @@ qsizetype graphemeStartBefore(const QString& text, qsizetype position) {
 
 QString truncatedSuffix(const QString& text, qsizetype count) {
     return text.mid(truncatedPrefix(text, graphemeCount(text) - count).size());
+}
+
+qsizetype GraphemeTally::count(const QString& text) {
+    if (text.constData() == text_.constData() && text.size() == text_.size())
+        return lastCounted_ = 0, count_;
+    // Everything before the restart is the same in both texts, and so are its boundaries: a boundary depends only on
+    // what precedes it and on the character after it, and both stand alone and come before the first difference.
+    const qsizetype differsAt = commonPrefixLength(text_, text);
+    if (differsAt == text.size() && differsAt == text_.size()) {
+        text_ = text;
+        return lastCounted_ = 0, count_;
+    }
+    const qsizetype restart = restartBefore(text_, differsAt);
+    const QString oldTail = text_.sliced(restart);
+    const QString newTail = text.sliced(restart);
+    count_ = count_ - graphemeCount(oldTail) + graphemeCount(newTail);
+    lastCounted_ = oldTail.size() + newTail.size();
+    text_ = text;
+    return count_;
 }
 
 } // namespace kestrelon

@@ -18,4 +18,18 @@ bool hasMoreGraphemesThan(const QString& text, qsizetype count);
 // character after: the cost does not grow with the rest of the text.
 qsizetype graphemeStartBefore(const QString& text, qsizetype position);
 
+// The grapheme count of a text that changes a little at a time, as an answer does while it is typed. Only what
+// follows the change is counted again; the part before it is compared, not counted.
+class GraphemeTally {
+public:
+    qsizetype count(const QString& text);
+    // How many code units the last `count` counted, of the old text and the new: for tests.
+    qsizetype lastCounted() const { return lastCounted_; }
+
+private:
+    QString text_;
+    qsizetype count_ = 0;
+    qsizetype lastCounted_ = 0;
+};
+
 } // namespace kestrelon

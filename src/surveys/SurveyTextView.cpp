@@ -53,7 +53,9 @@ View SurveyTextShortView(const SurveyTextShortBlock& block) {
 
 View SurveyTextField::body(const Environment& env) const {
     const QString& text = *input.text;
-    const qsizetype overage = hasMoreGraphemesThan(text, maxAnswerLength) ? graphemeCount(text) - maxAnswerLength : 0;
+    // Counted again from the change on only, so that a key costs the same at the end of a long answer.
+    const auto tally = env.stateObject([] { return std::make_shared<GraphemeTally>(); });
+    const qsizetype overage = hasMoreGraphemesThan(text, maxAnswerLength) ? tally->count(text) - maxAnswerLength : 0;
     return VStack({.alignment = Alignment::leading, .spacing = 4},
                   {View(input).with(growing, input.isMultiline && isEditingMode(env)),
                    overage > 0 ? SurveyTextLengthError(env.get<NudgeThemeKey>(), overage) : EmptyView()});

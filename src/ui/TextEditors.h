@@ -31,4 +31,8 @@ View TextField(const EditorOptions& options);
 // 2000 pixels.
 View TextEditor(const EditorOptions& options);
 
+// How often a `TextEditor` has read its whole text since the start: once for a text set from outside or after an
+// edit that it could not follow, not at every key.
+qsizetype wholeEditorTextReads();
+
 } // namespace kestrelon

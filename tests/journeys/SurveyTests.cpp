@@ -2,6 +2,8 @@
 
 #include "Journey.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QScrollArea>
 
@@ -111,6 +113,33 @@ TEST_F(Survey, AnAnswerThatIsStillBeingTypedReachesTheEngineWhenTheSdkGoesRightA
     sdk.engagement.reset();
     EXPECT_TRUE(waitUntil([&] { return story().contains("Answered why=last words"); }));
     EXPECT_THAT(story(), ElementsAre("Viewed 0", "Answered why=last words"));
+}
+
+// Keys after a long paste go on reaching the engine in full, whatever ends the step right after the last of them.
+class LongAnswer : public Survey, public testing::WithParamInterface<const char*> {};
+
+// The answer is over the limit, so that Send is held back: the button that is left is the editing layout's.
+INSTANTIATE_TEST_SUITE_P(Ends, LongAnswer, testing::Values("Done", "closeAll", "shutdown"));
+
+TEST_P(LongAnswer, ReachesTheEngineWholeWhateverComesRightAfterTheLastKey) {
+    const QString pasted = QString("The maps could load faster.\n").repeated(20'000);
+    const std::string end = GetParam();
+    start({step("Why", modalJson(), {longTextJson("why"), buttonJson("Send", "complete")})});
+    screen.click("Your answer");
+    QApplication::clipboard()->setText(pasted);
+    screen.pressKey(Qt::Key_V, Qt::ControlModifier);
+    typeOverTime("ok");
+    screen.pressKey(Qt::Key_Backspace);
+    if (end == "shutdown")
+        sdk.engagement->shutdown();
+    else if (end == "closeAll")
+        sdk.engagement->closeAll();
+    else
+        tap(QString::fromStdString(end));
+    const QString answered = "Answered why=" + pasted + "o";
+    EXPECT_TRUE(waitUntil(
+        [&] { return story().filter("Answered").value(-1 + story().filter("Answered").size()) == answered; }));
+    EXPECT_TRUE(story().contains(answered));
 }
 
 struct Setting {

@@ -45,5 +45,41 @@ TEST(Graphemes, ALongTextIsCutBetweenTwoOfThem) {
     EXPECT_EQ(shownText(QString(maxShownTextLength, u'a')), QString(maxShownTextLength, u'a'));
 }
 
+// Each change is counted as a whole count would, also where it joins graphemes or parts them, and a key at the end of
+// a long text counts only what is around it.
+TEST(Graphemes, ATallyCountsWhatChangedAsAWholeCountWould) {
+    const QString start = QString("line of text\n").repeated(10'000);
+    const QStringList texts = {
+        start,
+        start + "a",
+        start + "ab",
+        start + "ab\u0301", // a mark joins the letter before it
+        start + "ab\u0301\r",
+        start + "ab\u0301\r\n", // a line feed joins the carriage return
+        start + "ab\u0301\r\n👨👩",
+        start + "ab\u0301\r\n👨\u200d👩", // a joiner makes one of two
+        start + "ab\u0301\r\n🇸🇪🇯",
+        start + "ab\u0301\r\n🇸🇪🇯🇵",
+        "🇸" + start + "ab\u0301\r\n🇸🇪🇯🇵", // every flag after it pairs anew
+        "x" + start + "ab\u0301\r\n🇸🇪🇯🇵",
+        "x" + start.left(5000) + "é\u0301" + start.mid(5000),
+        "x" + start.left(5000) + start.mid(5001),
+        {},
+        "again",
+    };
+    GraphemeTally tally;
+    for (const QString& text : texts) {
+        EXPECT_EQ(tally.count(text), graphemeCount(text)) << qPrintable(text.right(12));
+        EXPECT_EQ(tally.count(QString(text.constData(), text.size())), graphemeCount(text));
+        EXPECT_EQ(tally.lastCounted(), 0);
+    }
+
+    tally.count(start);
+    for (const char* key : {"a", "b", "\u0301", "\n", "😀"}) {
+        tally.count(start + QString::fromUtf8(key));
+        EXPECT_LT(tally.lastCounted(), 200) << key;
+    }
+}
+
 } // namespace
 } // namespace kestrelon::test

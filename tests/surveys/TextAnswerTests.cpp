@@ -1,5 +1,6 @@
 #include "SurveyScreen.h"
 #include "platform/host/Focus.h"
+#include "ui/TextEditors.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -124,6 +125,26 @@ TEST(TextAnswer, ALongPasteIsKeptWholeAndNeverWrittenBack) {
         EXPECT_EQ(largestChange, 1);
         EXPECT_TRUE(screen.has('-' + QString::number(pasted.size() - tail.size() / 2 + 2 - 1000)));
     }
+}
+
+// Keys after a long paste, at its end and inside it: none reads the whole answer from the editor, and the answer and
+// the count over the limit stay exact.
+TEST(TextAnswer, KeysInALongAnswerDoNotReadItWhole) {
+    const SurveyScreen screen({longTextJson("q")});
+    screen.clickInput();
+    auto* editor = qobject_cast<QPlainTextEdit*>(screen.input().widget);
+    const QString pasted = QString("The maps could load faster.\n").repeated(20'000);
+    paste(screen, pasted);
+    const qsizetype reads = wholeEditorTextReads();
+    screen.type("ok");
+    screen.pressKey(Qt::Key_Backspace);
+    screen.pressKey(Qt::Key_Home);
+    screen.type("e\u0301");
+    EXPECT_EQ(wholeEditorTextReads(), reads);
+    const QString expected = pasted + "e\u0301o";
+    EXPECT_EQ(editor->toPlainText(), expected);
+    EXPECT_EQ(screen.lastAnswer(), answer(expected));
+    EXPECT_TRUE(screen.has('-' + QString::number(expected.size() - 1 - 1000)));
 }
 
 TEST(TextAnswer, TheEditedInputKeepsTheKeysAcrossTheEditingLayout) {

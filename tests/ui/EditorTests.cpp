@@ -1,6 +1,7 @@
 #include "harness/ViewHarness.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QPlainTextEdit>
 
 namespace kestrelon::test {
@@ -122,6 +123,104 @@ TEST(TextEditor, ItsIdealHeightIsThatOfItsTextUpToATallWindow) {
         EXPECT_GE(tall, 2000);
         EXPECT_LE(tall, 2010);
     }
+}
+
+// The text that the editor writes is its document's, after every kind of change, and the whole document is read
+// only once at the start and once after a text from outside, never at a key.
+TEST(TextEditor, FollowsEveryChangeWithoutReadingTheWholeText) {
+    Published<QString> text;
+    // Only the last, so that the texts written before are held by nothing but the editor.
+    std::optional<QString> lastWrite;
+    const Binding<QString> binding([&] { return text.get(); },
+                                   [&](const QString& typed) {
+                                       lastWrite = typed;
+                                       text.set(typed);
+                                   });
+    const ViewHarness screen(TextEditor({.text = binding, .prompt = "editor"}));
+    auto* widget = qobject_cast<QPlainTextEdit*>(screen.find("editor").widget);
+    screen.click("editor");
+    screen.type("a");
+    const qsizetype readsAtStart = wholeEditorTextReads();
+    const auto edit = [&](const std::function<void(QTextCursor&)>& change) {
+        QTextCursor cursor(widget->document());
+        change(cursor);
+    };
+    const auto at = [](QTextCursor& cursor, int from, int to = -1) {
+        cursor.setPosition(from);
+        if (to >= 0)
+            cursor.setPosition(to, QTextCursor::KeepAnchor);
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"keys", [&] { screen.type("b c"); }},
+        {"keys one at a time",
+         [&] {
+             for (const char* key : {"1", "2", "3"}) {
+                 screen.type(key);
+                 EXPECT_EQ(lastWrite, widget->toPlainText());
+             }
+         }},
+        {"return and backspace",
+         [&] {
+             screen.pressKey(Qt::Key_Return);
+             screen.type("dé");
+             screen.pressKey(Qt::Key_Backspace);
+         }},
+        {"at the start", [&] { edit([](QTextCursor& cursor) { cursor.insertText("x\ny"); }); }},
+        {"separators and no-break spaces",
+         [&] { edit([](QTextCursor& cursor) { cursor.insertText(u"1\u00a02\u20283\r\n4\u2029"_qs); }); }},
+        {"across paragraphs",
+         [&] { edit([&](QTextCursor& cursor) { at(cursor, 1, 9), cursor.removeSelectedText(); }); }},
+        {"undo", [&] { widget->undo(); }},
+        {"redo", [&] { widget->redo(); }},
+        {"a format",
+         [&] {
+             edit([&](QTextCursor& cursor) {
+                 QTextCharFormat bold;
+                 bold.setFontWeight(QFont::Bold);
+                 at(cursor, 0, 3), cursor.mergeCharFormat(bold);
+             });
+         }},
+        {"two places in one step",
+         [&] {
+             edit([&](QTextCursor& cursor) {
+                 cursor.beginEditBlock();
+                 cursor.insertText("start ");
+                 cursor.movePosition(QTextCursor::End);
+                 cursor.insertText(" end\n");
+                 at(cursor, 2, 4), cursor.removeSelectedText();
+                 cursor.endEditBlock();
+             });
+         }},
+        {"a pasted emoji in the middle",
+         [&] {
+             QApplication::clipboard()->setText("👨‍👩‍👧\r\n");
+             edit([&](QTextCursor& cursor) { at(cursor, 3), widget->setTextCursor(cursor); });
+             screen.pressKey(Qt::Key_V, Qt::ControlModifier);
+         }},
+        {"everything replaced",
+         [&] {
+             widget->selectAll();
+             screen.type("z");
+         }},
+        {"everything deleted",
+         [&] {
+             widget->selectAll();
+             screen.pressKey(Qt::Key_Delete);
+         }},
+        {"keys again", [&] { screen.type("new"); }},
+    };
+    for (const auto& [name, change] : changes) {
+        change();
+        ASSERT_TRUE(lastWrite);
+        EXPECT_EQ(*std::exchange(lastWrite, std::nullopt), widget->toPlainText()) << name;
+    }
+    EXPECT_EQ(wholeEditorTextReads(), readsAtStart);
+
+    text.set("from outside");
+    settle();
+    screen.type("!");
+    EXPECT_EQ(lastWrite, widget->toPlainText());
+    EXPECT_LE(wholeEditorTextReads(), readsAtStart + 1);
 }
 
 TEST(TextEditor, MarksTheTextFromAnOffsetOn) {

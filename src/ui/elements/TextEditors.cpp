@@ -8,6 +8,8 @@
 #include <QPlainTextEdit>
 #include <QtMath>
 
+#include <atomic>
+
 namespace kestrelon {
 
 namespace {
@@ -56,13 +58,110 @@ class TextFieldNode final : public ui::EditorNode {
     }
 };
 
+// The document's text as `toPlainText` gives it: each separator of lines or paragraphs is a line feed, and a no-break
+// space a space.
+void asPlainText(QString& text) {
+    for (QChar& character : text) {
+        switch (character.unicode()) {
+        case 0xfdd0: // The start and end of a frame
+        case 0xfdd1:
+        case QChar::ParagraphSeparator:
+        case QChar::LineSeparator:
+            character = u'\n';
+            break;
+        case QChar::Nbsp:
+            character = u' ';
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+std::atomic<qsizetype> wholeTextReadCount = 0;
+
 class TextEditorNode final : public ui::EditorNode {
     QPlainTextEdit& editor() const { return *static_cast<QPlainTextEdit*>(widget()); }
-    QString editorText() const override { return editor().toPlainText(); }
+
+    // Reading the whole document costs as much as the answer is long, so the text is read once and then kept up to
+    // date with each change that the document reports, at the cost of the change.
+    QString editorText() const override {
+        const int length = editor().document()->characterCount() - 1;
+        if (!text_ || text_->size() != length) {
+            ++wholeTextReadCount;
+            forgetText();
+            text_ = editor().toPlainText();
+        }
+        return *text_;
+    }
+
+    void documentDidChange(int position, int removed, int added) {
+        if (!text_)
+            return;
+        const QTextDocument& document = *editor().document();
+        const qsizetype length = document.characterCount() - 1;
+        // A change at the end counts the last paragraph's separator, which the text does not have.
+        removed = static_cast<int>(std::min<qsizetype>(removed, text_->size() - position));
+        added = static_cast<int>(std::min<qsizetype>(added, length - position));
+        if (position < 0 || removed < 0 || added < 0 || text_->size() - removed + added != length) {
+            forgetText();
+            return;
+        }
+        QTextCursor cursor(editor().document());
+        cursor.setPosition(position);
+        cursor.setPosition(position + added, QTextCursor::KeepAnchor);
+        QString inserted = cursor.selectedText();
+        if (inserted.size() != added) {
+            forgetText();
+            return;
+        }
+        asPlainText(inserted);
+        apply({position, removed, std::move(inserted)});
+    }
+
+    struct Change {
+        qsizetype position, removed;
+        QString inserted;
+    };
+
+    // The text that was written is shared with the answer, and copying it anew at every key would cost as much as it
+    // is long. The one written before it is shared no longer, as a rule, and is brought up to date in place instead.
+    void apply(const Change& change) {
+        if (!text_->isDetached()) {
+            if (!spare_.isNull() && spare_.isDetached()) {
+                for (const Change& lacking : std::exchange(spareLacks_, {}))
+                    spare_.replace(lacking.position, lacking.removed, lacking.inserted);
+                std::swap(*text_, spare_);
+            } else {
+                spare_ = *text_;
+                spareLacks_.clear();
+            }
+        }
+        text_->replace(change.position, change.removed, change.inserted);
+        // A spare that lacks more than a few lines is dropped, and the next key copies the text instead.
+        constexpr qsizetype mostLacking = 1 << 16;
+        if (spareLacks_.empty())
+            spareLacksLength_ = 0;
+        spareLacksLength_ += change.inserted.size() + 1;
+        if (spareLacksLength_ > mostLacking) {
+            spare_ = {};
+            spareLacks_.clear();
+        } else if (!spare_.isNull()) {
+            spareLacks_.push_back(change);
+        }
+    }
+
+    void forgetText() const {
+        text_.reset();
+        spare_ = {};
+        spareLacks_.clear();
+    }
 
     // The caret goes to the end, as in a field of one line, so that an answer is continued.
     void setEditorText(const QString& text) override {
         editor().setPlainText(text);
+        // Read again when needed, as the editor holds it.
+        forgetText();
         editor().moveCursor(QTextCursor::End);
     }
 
@@ -73,6 +172,9 @@ class TextEditorNode final : public ui::EditorNode {
         editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         editor->viewport()->setAutoFillBackground(false);
+        // Before the editor hears of the change, which it tells as `textChanged`.
+        QObject::connect(editor->document(), &QTextDocument::contentsChange, receiver(),
+                         [this](int position, int removed, int added) { documentDidChange(position, removed, added); });
         QObject::connect(editor, &QPlainTextEdit::textChanged, receiver(), [this] { textWasEdited(); });
         return editor;
     }
@@ -133,6 +235,13 @@ class TextEditorNode final : public ui::EditorNode {
         }
         return end == text.size() ? text : text.left(end);
     }
+
+    // Also between a change and the editor's own signal of it.
+    mutable std::optional<QString> text_;
+    // An older text and the changes that it lacks.
+    mutable QString spare_;
+    mutable std::vector<Change> spareLacks_;
+    mutable qsizetype spareLacksLength_ = 0;
 };
 
 } // namespace
@@ -143,6 +252,10 @@ View TextField(const EditorOptions& options) {
 
 View TextEditor(const EditorOptions& options) {
     return ui::EditorNode::make<TextEditorNode>(options);
+}
+
+qsizetype wholeEditorTextReads() {
+    return wholeTextReadCount;
 }
 
 } // namespace kestrelon
