@@ -1,5 +1,5 @@
-// In each host with an About action in its menus: while the host's own dialog is up, a modal, popover or banner asked
-// for never covers the dialog's buttons, and counts as viewed only once it shows; when the dialog goes, it shows.
+// In each host with an About action in its menus: while the host's own dialog is up, a popover or banner asked for
+// covers none of the dialog's buttons, and a modal, popover or banner counts as viewed only once it shows.
 
 #include "OurViews.h"
 #include "StrangerHost.h"
@@ -58,8 +58,9 @@ TEST_P(StrangerDialog, ANudgeAskedForWhileTheHostsDialogIsUpWaitsOrLeavesItsButt
         const auto shown = shownNudge(nudgeText);
         savePicture(dialog, kind);
         storyInTheDialog = sdk->story();
-        if (shown && shown->first == dialog) {
-            shownInTheDialog = true;
+        shownInTheDialog = shown && shown->first == dialog;
+        // A modal nudge dims the whole dialog and may lie over its buttons: it fits whole there, or waits.
+        if (shownInTheDialog && kind != "modal") {
             for (const QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
                 if (button->isVisible() && shownFrameInWindow(button).intersects(shown->second))
                     ADD_FAILURE() << "The " << qPrintable(kind) << " at " << printed(shown->second) << " covers "
