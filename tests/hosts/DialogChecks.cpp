@@ -21,37 +21,49 @@ namespace {
 
 constexpr auto nudgeText = "Asked for while the host's dialog is up";
 
-// The window's first enabled menu action that tells about the app itself, not about the toolkit.
-QAction* aboutAction(QWidget* window) {
+bool tellsAboutTheApp(QString text) {
+    text.remove('&');
+    return text.startsWith("About", Qt::CaseInsensitive) && !text.contains("Qt");
+}
+
+// What opens the window's About box: its first enabled menu action that tells about the app itself, not about the
+// toolkit, else such a visible button, clicked as a user would. Empty when it has neither.
+std::pair<QString, std::function<void()>> aboutOpener(QWidget* window) {
     for (QAction* action : window->findChildren<QAction*>()) {
-        const QString text = action->text().remove('&');
-        if (action->isEnabled() && !action->menu() && text.startsWith("About", Qt::CaseInsensitive) &&
-            !text.contains("Qt") && !action->associatedObjects().isEmpty())
-            return action;
+        if (action->isEnabled() && !action->menu() && tellsAboutTheApp(action->text()) &&
+            !action->associatedObjects().isEmpty())
+            return {action->text(), [action] { action->trigger(); }};
     }
-    return nullptr;
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        if (button->isVisible() && button->isEnabled() && tellsAboutTheApp(button->text()))
+            return {button->text(), [button] { clickAsAUser(button); }};
+    }
+    return {};
 }
 
 class StrangerDialog : public StrangerHost, public testing::WithParamInterface<QString> {};
 
 TEST_P(StrangerDialog, ANudgeAskedForWhileTheHostsDialogIsUpWaitsOrLeavesItsButtonsFree) {
-    QAction* about = aboutAction(window);
-    if (!about)
-        GTEST_SKIP() << qPrintable(describe(window)) << " has no About action";
+    const auto [about, open] = aboutOpener(window);
+    if (!open)
+        GTEST_SKIP() << qPrintable(describe(window)) << " has no About action or button";
     const QString& kind = GetParam();
     const QJsonObject formFactor = kind == "modal" ? modalJson() : kind == "popover" ? popoverJson() : bannerJson();
     QPointer<QWidget> dialog;
     QStringList storyInTheDialog;
     bool shownInTheDialog = false;
     bool opened = false;
-    QTimer::singleShot(0, [&] {
+    // The dialog's own event loop runs this, once the dialog is up.
+    QTimer watch;
+    watch.callOnTimeout([&] {
         dialog = QApplication::activeModalWidget();
         if (!dialog)
             return;
+        watch.stop();
         opened = true;
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
         settle();
-        std::cout << qPrintable(about->text()) << " opened " << qPrintable(describe(dialog)) << ' '
+        std::cout << qPrintable(about) << " opened " << qPrintable(describe(dialog)) << ' '
                   << printed(dialog->geometry()) << '\n';
         sdk->show(strangerNudge(4, formFactor, "Behind the host's dialog", nudgeText));
         settle();
@@ -81,10 +93,12 @@ TEST_P(StrangerDialog, ANudgeAskedForWhileTheHostsDialogIsUpWaitsOrLeavesItsButt
             dialog->close();
         }
     });
-    about->trigger();
+    watch.start(0);
+    open();
     settle();
+    watch.stop();
     if (!opened)
-        GTEST_SKIP() << qPrintable(about->text()) << " opens no modal dialog";
+        GTEST_SKIP() << qPrintable(about) << " opens no modal dialog";
     if (!QApplication::activeWindow()) {
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window));
