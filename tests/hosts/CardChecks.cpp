@@ -5,6 +5,7 @@
 #include "OurViews.h"
 #include "StrangerHost.h"
 #include "harness/NudgeFixtures.h"
+#include "platform/host/Overlay.h"
 #include "platform/host/Views.h"
 
 #include <QFormLayout>
@@ -101,7 +102,17 @@ TEST_P(StrangerCard, TakesItsPlaceAndGivesItBack) {
     EXPECT_EQ(describe(shown->first), describe(window)) << "The card is not in its target's window";
     EXPECT_TRUE(window->rect().contains(frame))
         << "The card at " << printed(frame) << " leaves its window " << printed(window->rect());
-    const QRect targetNow = frameInWindow(widget);
+    QRect targetNow = frameInWindow(widget);
+    // A card before or after a container that arranges its own column goes at that column's start or end, and one in
+    // its place stands in for its content: it is measured against the rest of the container's content.
+    const auto ours = findOurs(cardText);
+    const bool isInside = ours && widget->isAncestorOf(ours->host);
+    if (isInside) {
+        targetNow = {};
+        for (const QWidget* child : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child->isVisible() && !child->isAncestorOf(ours->host) && !isInOverlay(child))
+                targetNow |= frameInWindow(child);
+    }
     if (card.position == "before")
         EXPECT_LE(frame.bottom(), targetNow.top())
             << "The card at " << printed(frame) << " is not above " << printed(targetNow);
@@ -109,7 +120,8 @@ TEST_P(StrangerCard, TakesItsPlaceAndGivesItBack) {
         EXPECT_GE(frame.top(), targetNow.bottom())
             << "The card at " << printed(frame) << " is not below " << printed(targetNow);
     else
-        EXPECT_FALSE(widget->isVisible()) << "The card replaced nothing";
+        EXPECT_TRUE(isInside ? targetNow.isNull() : !widget->isVisible())
+            << "The card replaced nothing; what it should stand for shows at " << printed(targetNow);
     EXPECT_TRUE(areBeside(frame, card.position == "replace" ? targetBefore : targetNow, 32))
         << "The card at " << printed(frame) << " is not beside its target at " << printed(targetNow);
     QStringList covered;

@@ -4,6 +4,7 @@
 #include "platform/host/Views.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -16,8 +17,9 @@ namespace {
 bool isWritableEditor(const QWidget* widget) {
     if (!widget || !widget->isVisible() || !widget->isEnabled())
         return false;
+    // A spin box's line edit takes only the numbers or dates that its box accepts.
     if (const auto* line = qobject_cast<const QLineEdit*>(widget))
-        return !line->isReadOnly();
+        return !line->isReadOnly() && !qobject_cast<const QAbstractSpinBox*>(line->parentWidget());
     if (const auto* text = qobject_cast<const QTextEdit*>(widget))
         return !text->isReadOnly();
     if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget))

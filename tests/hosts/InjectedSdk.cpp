@@ -37,13 +37,18 @@ QList<InjectedSdk::Element> InjectedSdk::capture() const {
     EXPECT_TRUE(sdk.engagement->handleUrl(link));
     settle();
     const qsizetype earlier = dashboard.requests(uploadPath).size();
+    const qsizetype logged = loggedMessages().size();
     const qsizetype begun = loggedMessages().count(beginning);
+    const auto cameraView = findOurs(camera);
     if (!clickOurs(camera))
         return {};
     advanceClock(3s);
     if (loggedMessages().count(beginning) == begun) {
-        ADD_FAILURE() << "The click on the selector's camera in " << qPrintable(describe(findOurs(camera)->window))
-                      << " started no capture";
+        const QWidget* at = cameraView->window->childAt(cameraView->shownFrame.center());
+        ADD_FAILURE() << "The click on the selector's camera at " << printed(cameraView->shownFrame) << " in "
+                      << qPrintable(describe(cameraView->window)) << " started no capture; " << qPrintable(describe(at))
+                      << " lies there; the SDK logged:\n"
+                      << qPrintable(loggedMessages().mid(logged).join('\n'));
         return {};
     }
     const bool uploaded = waitUntil([&] { return dashboard.requests(uploadPath).size() > earlier; });

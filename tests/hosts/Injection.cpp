@@ -6,9 +6,13 @@
 #include "platform/UserDefaults.h"
 #include "support/Logger.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
 
 #include <csignal>
 #include <iostream>
@@ -94,8 +98,24 @@ void inject() {
     testing::InitGoogleMock(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new ErrorCheck);
     Clock::freeze();
-    // Runs when the host's event loop first turns, after its main() has shown its windows.
-    QMetaObject::invokeMethod(QCoreApplication::instance(), &runCheck, Qt::QueuedConnection);
+    // Runs once the host shows a window: an app may turn its event loop while it loads, before its main() shows
+    // anything. A host that shows nothing in a while gets the check all the same, which then fails for want of one.
+    auto* poll = new QTimer(QCoreApplication::instance());
+    auto* waited = new QElapsedTimer;
+    waited->start();
+    QObject::connect(poll, &QTimer::timeout, [poll, waited] {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        const bool shown = std::ranges::any_of(windows, [](const QWidget* widget) {
+            return widget->isVisible() && widget->windowType() != Qt::ToolTip &&
+                   widget->windowType() != Qt::SplashScreen;
+        });
+        if (!shown && !waited->hasExpired(10'000))
+            return;
+        poll->stop();
+        delete waited;
+        runCheck();
+    });
+    poll->start(0);
 }
 
 QStringList loggedMessages() {
