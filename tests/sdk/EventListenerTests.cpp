@@ -163,10 +163,11 @@ TEST(EventListeners, AShutdownMeanwhileEndsTheAskingAfterTheCallsBeforeIt) {
     const qsizetype lines = loggedMessages(KestrelonLogLevel::verbose).size();
     post(sdk, "engagement.shutdown()");
     settle();
-    // Its render came first, and the shutdown closed it. The engine had ended before the step was drawn, so it was
-    // never viewed.
+    // Its render came first, and the shutdown closed it: drawn and dismissed, or dropped before it was drawn, as the
+    // main thread's turns happen to fall. The engine had ended before the step was drawn, so it was never viewed.
     EXPECT_THAT(loggedMessages(KestrelonLogLevel::verbose).mid(lines),
-                testing::Contains("Nudge 5 dismissed successfully"));
+                testing::Contains(testing::AnyOf("Nudge 5 dismissed successfully",
+                                                 "Nudge 5 dismissed while waiting for a window; dropped its render")));
     EXPECT_THAT(viewedVariants(sdk), ElementsAre());
     EXPECT_FALSE(sdk.shownStep(5));
     EXPECT_FALSE(sdk.shownStep(size));
