@@ -17,6 +17,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -258,6 +259,108 @@ TEST_F(Host, MayEndEverythingFromANudgesButton) {
     tap("Quit");
     EXPECT_FALSE(host);
     EXPECT_THAT(story(), ElementsAre("Viewed 0", "Completed 0"));
+}
+
+// A main window whose scroll area holds "target" over a column of rows: buttons, which leave the wheel to the scroll
+// area, or spin boxes, which take it themselves.
+std::unique_ptr<QMainWindow> makeWindowOfRows(bool areSpinBoxes, int height) {
+    auto window = std::make_unique<QMainWindow>();
+    auto* area = named<QScrollArea>("area");
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->addWidget(named<QPushButton>("target", "Target"));
+    for (int row = 0; row < 30; ++row) {
+        if (areSpinBoxes) {
+            auto* spinBox = named<QSpinBox>(QString("spin%1").arg(row));
+            spinBox->setRange(-99, 99);
+            column->addWidget(spinBox);
+        } else {
+            column->addWidget(named<QPushButton>(QString("row%1").arg(row), QString("Row %1").arg(row)));
+        }
+    }
+    area->setWidget(content);
+    window->setCentralWidget(area);
+    window->resize(360, height);
+    return window;
+}
+
+// What the wheel has done to the host: how far its scroll area has scrolled and which spin boxes it stepped.
+QString wheeled(QWidget& window) {
+    QStringList done{QString("scrolled %1").arg(window.findChild<QScrollArea*>()->verticalScrollBar()->value())};
+    for (const QSpinBox* spinBox : window.findChildren<QSpinBox*>())
+        if (spinBox->value() != 0)
+            done << QString("%1=%2").arg(spinBox->objectName()).arg(spinBox->value());
+    return done.join(", ");
+}
+
+void rewind(QWidget& window) {
+    window.findChild<QScrollArea*>()->verticalScrollBar()->setValue(0);
+    for (QSpinBox* spinBox : window.findChildren<QSpinBox*>())
+        spinBox->setValue(0);
+}
+
+// A wheel over a pin that has nothing to scroll does to the host under it what it does once the pin has gone: the
+// scroll area scrolls, or the spin box under the pin steps and the scroll area stays.
+TEST_F(Host, AWheelThatThePinDoesNotUseReachesTheHostUnderIt) {
+    for (const bool areSpinBoxes : {false, true}) {
+        SCOPED_TRACE(areSpinBoxes ? "spin boxes" : "buttons");
+        const std::unique_ptr<QMainWindow> window = makeWindowOfRows(areSpinBoxes, 420);
+        host->hide();
+        showAndActivate(*window);
+        const ViewProbe probe(*window);
+        SdkFixture sdk;
+        const QJsonObject pin = step("Pinned", openPin("target"), {markdownJson("Rows below"), buttonJson("Got it")});
+        // A nudge of its own each time, for a nudge that was done once does not come again.
+        const int variant = areSpinBoxes ? 2 : 1;
+        sdk.serve({nudgeJson({pin}, {{"variantId", variant}, {"flagKey", QString("rows%1").arg(variant)}})},
+                  {{"theme", themeJson()}});
+        sdk.boot();
+        advanceClock(1s);
+        ASSERT_TRUE(probe.has("Rows below"));
+        const QPointF point = probe.frame("Rows below").center();
+        ASSERT_TRUE(isInOverlay(window->childAt(point.toPoint())));
+
+        probe.wheel(point, 60);
+        const QString withPin = wheeled(*window);
+        probe.savePng(QString("wheel-over-pin-%1").arg(areSpinBoxes ? "spin-boxes" : "buttons"));
+        rewind(*window);
+        probe.click("nudgeButton_Got it");
+        advanceClock(1s);
+        ASSERT_FALSE(probe.has("Rows below"));
+        ASSERT_FALSE(isInOverlay(window->childAt(point.toPoint())));
+        probe.wheel(point, 60);
+        const QString withoutPin = wheeled(*window);
+
+        EXPECT_NE(withoutPin, "scrolled 0");
+        EXPECT_EQ(withPin, withoutPin);
+        if (areSpinBoxes) {
+            EXPECT_TRUE(withoutPin.startsWith("scrolled 0, spin")) << withoutPin.toStdString();
+        }
+    }
+}
+
+// In a window too short for it, a pin scrolls its own content by the wheel while it can, and the host stays; once the
+// pin is at its end, the wheel goes on to the host.
+TEST_F(Host, AWheelOverAPinThatScrollsItselfStaysWithThePinWhileItCan) {
+    const std::unique_ptr<QMainWindow> window = makeWindowOfRows(false, 110);
+    host->hide();
+    showAndActivate(*window);
+    const ViewProbe probe(*window);
+    const QString text = "Some words that the user reads before the button, and more of them, and yet more";
+    start({step("Pinned", openPin("target"), {markdownJson(text), buttonJson("Next")})});
+    advanceClock(1s);
+    ASSERT_TRUE(probe.has(text));
+    const QPointF point = probe.frame("Pinned").center();
+    const double textTop = probe.frame(text).top();
+
+    probe.wheel(point, 10);
+    probe.savePng("wheel-over-scrolling-pin");
+    EXPECT_LT(probe.frame(text).top(), textTop);
+    EXPECT_EQ(wheeled(*window), "scrolled 0");
+
+    for (int notch = 0; notch < 40 && wheeled(*window) == "scrolled 0"; ++notch)
+        probe.wheel(point, 60);
+    EXPECT_NE(wheeled(*window), "scrolled 0");
 }
 
 } // namespace
