@@ -339,6 +339,32 @@ TEST_F(Host, AWheelThatThePinDoesNotUseReachesTheHostUnderIt) {
     }
 }
 
+// A touchpad's gesture that starts over the pin where the scroll area takes it stays with the scroll area when the
+// pointer moves on over a spin box, as it would without the pin.
+TEST_F(Host, ATouchpadGestureOverAPinStaysWithTheHostWidgetThatTookItsStart) {
+    const std::unique_ptr<QMainWindow> window = makeWindowOfRows(true, 420);
+    host->hide();
+    showAndActivate(*window);
+    const ViewProbe probe(*window);
+    start({step("Pinned", openPin("target"), {markdownJson("Rows below"), buttonJson("Got it")})});
+    advanceClock(1s);
+    ASSERT_TRUE(probe.has("Rows below"));
+    // Right of the spin boxes, over the scroll area's viewport; then over a spin box.
+    const QPointF overViewport(probe.frame("Pinned").right() + 100, probe.frame("Rows below").center().y());
+    ASSERT_TRUE(isInOverlay(window->childAt(overViewport.toPoint())));
+
+    probe.wheel(overViewport, 20, Qt::ScrollBegin);
+    // The pin has followed its target.
+    advanceClock(1s);
+    const QPointF overSpinBox = probe.frame("Rows below").center();
+    const auto spinBoxes = window->findChildren<QSpinBox*>();
+    ASSERT_TRUE(std::ranges::any_of(
+        spinBoxes, [&](const QSpinBox* spinBox) { return frameInWindow(spinBox).contains(overSpinBox.toPoint()); }));
+    probe.wheel(overSpinBox, 20, Qt::ScrollUpdate);
+    probe.wheel(overSpinBox, 0, Qt::ScrollEnd);
+    EXPECT_EQ(wheeled(*window), "scrolled 40");
+}
+
 // In a window too short for it, a pin scrolls its own content by the wheel while it can, and the host stays; once the
 // pin is at its end, the wheel goes on to the host.
 TEST_F(Host, AWheelOverAPinThatScrollsItselfStaysWithThePinWhileItCan) {

@@ -14,23 +14,30 @@ namespace {
 // While this delivers a wheel itself, the events that it sends pass the filter untouched.
 bool isDelivering = false;
 
+// The widget below the overlay that took the start of a scrolling gesture of a touchpad, which gets the rest of it
+// wherever the pointer goes, as Qt keeps a gesture with the widget that took its start.
+QPointer<QWidget>& gestureWidget() {
+    static auto& widget = *new QPointer<QWidget>;
+    return widget;
+}
+
 // Sends the wheel to the widget, at this point of it, and on to its ancestors while they ignore it, as Qt passes on a
 // wheel: it stops at a widget that accepts it, at a window and at a widget that lets no mouse event through to its
 // parent.
-bool deliver(QWidget* receiver, QPointF position, const QWheelEvent& wheel) {
+QWidget* deliver(QWidget* receiver, QPointF position, const QWheelEvent& wheel, bool propagates = true) {
     for (QPointer<QWidget> widget = receiver; widget;) {
         QWheelEvent event(position, wheel.globalPosition(), wheel.pixelDelta(), wheel.angleDelta(), wheel.buttons(),
                           wheel.modifiers(), wheel.phase(), wheel.inverted(), wheel.source(), wheel.pointingDevice());
         event.setTimestamp(wheel.timestamp());
         // It arrives accepted, and a widget that does not use it ignores it, as the default handler does.
         if (QCoreApplication::sendEvent(widget, &event) && event.isAccepted())
-            return true;
-        if (!widget || widget->isWindow() || widget->testAttribute(Qt::WA_NoMousePropagation))
-            return false;
+            return widget;
+        if (!propagates || !widget || widget->isWindow() || widget->testAttribute(Qt::WA_NoMousePropagation))
+            return nullptr;
         position += widget->pos();
         widget = widget->parentWidget();
     }
-    return false;
+    return nullptr;
 }
 
 // The outermost widget marked as overlay that holds the view, or null for a widget of the host's.
@@ -69,12 +76,24 @@ bool routeWheel(QWidget* receiver, QWheelEvent& event) {
     if (isDelivering || !event.spontaneous() || !isInOverlay(receiver))
         return false;
     const QScopedValueRollback delivering(isDelivering, true);
+    event.accept();
+    const Qt::ScrollPhase phase = event.phase();
+    QPointer<QWidget>& gesture = gestureWidget();
+    if (gesture && phase != Qt::NoScrollPhase && phase != Qt::ScrollBegin) {
+        const QPointer<QWidget> widget = gesture;
+        if (phase == Qt::ScrollEnd)
+            gesture = nullptr;
+        deliver(widget, widget->mapFromGlobal(event.globalPosition()), event, false);
+        return true;
+    }
+    gesture = nullptr;
     const QPointer<QWidget> window = receiver->window();
     const QPointF inWindow = receiver->mapTo(window, event.position());
     QWidgetList passedOver;
     QPointer<QWidget> widget = receiver;
     QPointF position = event.position();
-    while (widget && !deliver(widget, position, event)) {
+    QWidget* taker = nullptr;
+    while (widget && !(taker = deliver(widget, position, event))) {
         // Nothing of this nudge used the wheel, so it goes to what lies below the nudge.
         QWidget* nudge = outermostOverlay(widget);
         if (!nudge || !window)
@@ -84,8 +103,11 @@ bool routeWheel(QWidget* receiver, QWheelEvent& event) {
         widget = below ? below : window.data();
         position = widget->mapFrom(window, inWindow);
     }
+    // A gesture that a nudge takes stays with it by Qt's own rule, for the nudge's widget is the one that Qt sent it
+    // to.
+    if (phase == Qt::ScrollBegin && taker && !isInOverlay(taker))
+        gesture = taker;
     // Delivered as Qt would have: it goes no further, whether or not anyone used it.
-    event.accept();
     return true;
 }
 
