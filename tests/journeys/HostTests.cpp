@@ -299,42 +299,54 @@ void rewind(QWidget& window) {
         spinBox->setValue(0);
 }
 
-// A wheel over a pin that has nothing to scroll does to the host under it what it does once the pin has gone: the
-// scroll area scrolls, or the spin box under the pin steps and the scroll area stays.
-TEST_F(Host, AWheelThatThePinDoesNotUseReachesTheHostUnderIt) {
-    for (const bool areSpinBoxes : {false, true}) {
-        SCOPED_TRACE(areSpinBoxes ? "spin boxes" : "buttons");
+// A wheel over a pin or a tooltip's marker, neither of which has anything to scroll, does to the host under it what it
+// does once the nudge has gone: the scroll area scrolls, or the spin box under the pin steps and the scroll area stays.
+TEST_F(Host, AWheelThatTheNudgeDoesNotUseReachesTheHostUnderIt) {
+    const struct {
+        const char* name;
+        bool areSpinBoxes;
+        QJsonObject formFactor;
+        // What the wheel turns over.
+        QString spot;
+    } cases[] = {
+        {"pin over buttons", false, openPin("target"), "Rows below"},
+        {"pin over spin boxes", true, openPin("target"), "Rows below"},
+        {"marker over its target", false, markedTooltip("target"), marker},
+    };
+    int variant = 0;
+    for (const auto& [name, areSpinBoxes, formFactor, spot] : cases) {
+        SCOPED_TRACE(name);
         const std::unique_ptr<QMainWindow> window = makeWindowOfRows(areSpinBoxes, 420);
         host->hide();
         showAndActivate(*window);
         const ViewProbe probe(*window);
         SdkFixture sdk;
-        const QJsonObject pin = step("Pinned", openPin("target"), {markdownJson("Rows below"), buttonJson("Got it")});
-        // A nudge of its own each time, for a nudge that was done once does not come again.
-        const int variant = areSpinBoxes ? 2 : 1;
-        sdk.serve({nudgeJson({pin}, {{"variantId", variant}, {"flagKey", QString("rows%1").arg(variant)}})},
+        // A nudge of its own each time, for a nudge that was closed once does not come again.
+        ++variant;
+        sdk.serve({nudgeJson({step("Pinned", formFactor, {markdownJson("Rows below"), buttonJson("Got it")})},
+                             {{"variantId", variant}, {"flagKey", QString("rows%1").arg(variant)}})},
                   {{"theme", themeJson()}});
         sdk.boot();
         advanceClock(1s);
-        ASSERT_TRUE(probe.has("Rows below"));
-        const QPointF point = probe.frame("Rows below").center();
+        ASSERT_TRUE(probe.has(spot));
+        const QPointF point = probe.frame(spot).center();
         ASSERT_TRUE(isInOverlay(window->childAt(point.toPoint())));
 
+        probe.savePng(QString("wheel-over-%1").arg(name).replace(' ', '-'));
         probe.wheel(point, 60);
-        const QString withPin = wheeled(*window);
-        probe.savePng(QString("wheel-over-pin-%1").arg(areSpinBoxes ? "spin-boxes" : "buttons"));
+        const QString withNudge = wheeled(*window);
         rewind(*window);
-        probe.click("nudgeButton_Got it");
+        sdk.engagement->closeAll();
         advanceClock(1s);
-        ASSERT_FALSE(probe.has("Rows below"));
+        ASSERT_FALSE(probe.has(spot));
         ASSERT_FALSE(isInOverlay(window->childAt(point.toPoint())));
         probe.wheel(point, 60);
-        const QString withoutPin = wheeled(*window);
+        const QString withoutNudge = wheeled(*window);
 
-        EXPECT_NE(withoutPin, "scrolled 0");
-        EXPECT_EQ(withPin, withoutPin);
+        EXPECT_NE(withoutNudge, "scrolled 0");
+        EXPECT_EQ(withNudge, withoutNudge);
         if (areSpinBoxes) {
-            EXPECT_TRUE(withoutPin.startsWith("scrolled 0, spin")) << withoutPin.toStdString();
+            EXPECT_TRUE(withoutNudge.startsWith("scrolled 0, spin")) << withoutNudge.toStdString();
         }
     }
 }
