@@ -113,10 +113,10 @@ void ViewProbe::drag(QPointF from, QPointF to) const {
     settle();
 }
 
-void ViewProbe::wheel(QPointF point, int distance) const {
+void ViewProbe::wheel(QPointF point, int distance, Qt::ScrollPhase phase) const {
     hover(point);
     QWheelEvent event(inHandle(*window_, point), window_->mapToGlobal(point), {0, -distance}, {0, -2 * distance},
-                      Qt::NoButton, {}, Qt::NoScrollPhase, false);
+                      Qt::NoButton, {}, phase, false);
     QSpontaneKeyEvent::setSpontaneous(&event);
     qApp->notify(handleOf(*window_), &event);
     settle();

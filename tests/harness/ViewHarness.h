@@ -29,8 +29,8 @@ public:
     void click(QPointF point) const;
     void hover(QPointF point) const;
     void drag(QPointF from, QPointF to) const;
-    // A positive distance, in pixels, scrolls down.
-    void wheel(QPointF point, int distance) const;
+    // A positive distance, in pixels, scrolls down. A touchpad's gesture gives each of its events a phase.
+    void wheel(QPointF point, int distance, Qt::ScrollPhase phase = Qt::NoScrollPhase) const;
     void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) const;
     // One key event for each character, to whatever has the focus.
     void type(const QString& text) const;

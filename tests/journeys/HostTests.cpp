@@ -17,6 +17,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -258,6 +259,146 @@ TEST_F(Host, MayEndEverythingFromANudgesButton) {
     tap("Quit");
     EXPECT_FALSE(host);
     EXPECT_THAT(story(), ElementsAre("Viewed 0", "Completed 0"));
+}
+
+// A main window whose scroll area holds "target" over a column of rows: buttons, which leave the wheel to the scroll
+// area, or spin boxes, which take it themselves.
+std::unique_ptr<QMainWindow> makeWindowOfRows(bool areSpinBoxes, int height) {
+    auto window = std::make_unique<QMainWindow>();
+    auto* area = named<QScrollArea>("area");
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->addWidget(named<QPushButton>("target", "Target"));
+    for (int row = 0; row < 30; ++row) {
+        if (areSpinBoxes) {
+            auto* spinBox = named<QSpinBox>(QString("spin%1").arg(row));
+            spinBox->setRange(-99, 99);
+            column->addWidget(spinBox);
+        } else {
+            column->addWidget(named<QPushButton>(QString("row%1").arg(row), QString("Row %1").arg(row)));
+        }
+    }
+    area->setWidget(content);
+    window->setCentralWidget(area);
+    window->resize(360, height);
+    return window;
+}
+
+// What the wheel has done to the host: how far its scroll area has scrolled and which spin boxes it stepped.
+QString wheeled(QWidget& window) {
+    QStringList done{QString("scrolled %1").arg(window.findChild<QScrollArea*>()->verticalScrollBar()->value())};
+    for (const QSpinBox* spinBox : window.findChildren<QSpinBox*>())
+        if (spinBox->value() != 0)
+            done << QString("%1=%2").arg(spinBox->objectName()).arg(spinBox->value());
+    return done.join(", ");
+}
+
+void rewind(QWidget& window) {
+    window.findChild<QScrollArea*>()->verticalScrollBar()->setValue(0);
+    for (QSpinBox* spinBox : window.findChildren<QSpinBox*>())
+        spinBox->setValue(0);
+}
+
+// A wheel over a pin or a tooltip's marker, neither of which has anything to scroll, does to the host under it what it
+// does once the nudge has gone: the scroll area scrolls, or the spin box under the pin steps and the scroll area stays.
+TEST_F(Host, AWheelThatTheNudgeDoesNotUseReachesTheHostUnderIt) {
+    const struct {
+        const char* name;
+        bool areSpinBoxes;
+        QJsonObject formFactor;
+        // What the wheel turns over.
+        QString spot;
+    } cases[] = {
+        {"pin over buttons", false, openPin("target"), "Rows below"},
+        {"pin over spin boxes", true, openPin("target"), "Rows below"},
+        {"marker over its target", false, markedTooltip("target"), marker},
+    };
+    int variant = 0;
+    for (const auto& [name, areSpinBoxes, formFactor, spot] : cases) {
+        SCOPED_TRACE(name);
+        const std::unique_ptr<QMainWindow> window = makeWindowOfRows(areSpinBoxes, 420);
+        host->hide();
+        showAndActivate(*window);
+        const ViewProbe probe(*window);
+        SdkFixture sdk;
+        // A nudge of its own each time, for a nudge that was closed once does not come again.
+        ++variant;
+        sdk.serve({nudgeJson({step("Pinned", formFactor, {markdownJson("Rows below"), buttonJson("Got it")})},
+                             {{"variantId", variant}, {"flagKey", QString("rows%1").arg(variant)}})},
+                  {{"theme", themeJson()}});
+        sdk.boot();
+        advanceClock(1s);
+        ASSERT_TRUE(probe.has(spot));
+        const QPointF point = probe.frame(spot).center();
+        ASSERT_TRUE(isInOverlay(window->childAt(point.toPoint())));
+
+        probe.savePng(QString("wheel-over-%1").arg(name).replace(' ', '-'));
+        probe.wheel(point, 60);
+        const QString withNudge = wheeled(*window);
+        rewind(*window);
+        sdk.engagement->closeAll();
+        advanceClock(1s);
+        ASSERT_FALSE(probe.has(spot));
+        ASSERT_FALSE(isInOverlay(window->childAt(point.toPoint())));
+        probe.wheel(point, 60);
+        const QString withoutNudge = wheeled(*window);
+
+        EXPECT_NE(withoutNudge, "scrolled 0");
+        EXPECT_EQ(withNudge, withoutNudge);
+        if (areSpinBoxes) {
+            EXPECT_TRUE(withoutNudge.startsWith("scrolled 0, spin")) << withoutNudge.toStdString();
+        }
+    }
+}
+
+// A touchpad's gesture that starts over the pin where the scroll area takes it stays with the scroll area when the
+// pointer moves on over a spin box, as it would without the pin.
+TEST_F(Host, ATouchpadGestureOverAPinStaysWithTheHostWidgetThatTookItsStart) {
+    const std::unique_ptr<QMainWindow> window = makeWindowOfRows(true, 420);
+    host->hide();
+    showAndActivate(*window);
+    const ViewProbe probe(*window);
+    start({step("Pinned", openPin("target"), {markdownJson("Rows below"), buttonJson("Got it")})});
+    advanceClock(1s);
+    ASSERT_TRUE(probe.has("Rows below"));
+    // Right of the spin boxes, over the scroll area's viewport; then over a spin box.
+    const QPointF overViewport(probe.frame("Pinned").right() + 100, probe.frame("Rows below").center().y());
+    ASSERT_TRUE(isInOverlay(window->childAt(overViewport.toPoint())));
+
+    probe.wheel(overViewport, 20, Qt::ScrollBegin);
+    // The pin has followed its target.
+    advanceClock(1s);
+    const QPointF overSpinBox = probe.frame("Rows below").center();
+    const auto spinBoxes = window->findChildren<QSpinBox*>();
+    ASSERT_TRUE(std::ranges::any_of(
+        spinBoxes, [&](const QSpinBox* spinBox) { return frameInWindow(spinBox).contains(overSpinBox.toPoint()); }));
+    probe.wheel(overSpinBox, 20, Qt::ScrollUpdate);
+    probe.wheel(overSpinBox, 0, Qt::ScrollEnd);
+    EXPECT_EQ(wheeled(*window), "scrolled 40");
+}
+
+// In a window too short for it, a pin scrolls its own content by the wheel while it can, and the host stays; once the
+// pin is at its end, the wheel goes on to the host.
+TEST_F(Host, AWheelOverAPinThatScrollsItselfStaysWithThePinWhileItCan) {
+    const std::unique_ptr<QMainWindow> window = makeWindowOfRows(false, 110);
+    host->hide();
+    showAndActivate(*window);
+    const ViewProbe probe(*window);
+    const QString text = "Some words that the user reads before the button, and more of them, and yet more";
+    start({step("Pinned", openPin("target"), {markdownJson(text), buttonJson("Next")})});
+    advanceClock(1s);
+    ASSERT_TRUE(probe.has(text));
+    const QPointF point = probe.frame("Pinned").center();
+    const double textTop = probe.frame(text).top();
+
+    probe.wheel(point, 10);
+    probe.savePng("wheel-over-scrolling-pin");
+    EXPECT_LT(probe.frame(text).top(), textTop);
+    EXPECT_EQ(wheeled(*window), "scrolled 0");
+
+    for (int notch = 0; notch < 40 && wheeled(*window) == "scrolled 0"; ++notch)
+        probe.wheel(point, 60);
+    EXPECT_NE(wheeled(*window), "scrolled 0");
 }
 
 } // namespace

@@ -45,7 +45,10 @@ TEST_F(Dimming, AModalKeepsClicksTheWheelAndKeysFromTheHost) {
     const Nudge nudge = show(1, modalJson(), {buttonJson("Next")});
     EXPECT_TRUE(isDimmedAt(corner));
     EXPECT_FALSE(clickReachesHost());
+    // Over the dimming, and over the modal, which has nothing to scroll but lies on the dimming.
     screen.wheel(frameInWindow(host->rows[1]).center(), 200);
+    ASSERT_TRUE(frameInWindow(host->scrollArea->viewport()).contains(frameOf(1).center()));
+    screen.wheel(frameOf(1).center(), 200);
     EXPECT_EQ(host->scrollArea->verticalScrollBar()->value(), 0);
     for (int i = 0; i < 6; ++i) {
         screen.type("x");

@@ -4,12 +4,14 @@
 #include "platform/host/ChildOrder.h"
 #include "platform/host/Overlay.h"
 #include "platform/host/PassThroughView.h"
+#include "platform/host/WheelRouting.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QInputMethod>
 #include <QMouseEvent>
 #include <QSplitter>
+#include <QWheelEvent>
 
 #include <cstdint>
 
@@ -55,6 +57,7 @@ using ViewKinds = EventKinds<QEvent::Show, QEvent::Hide, QEvent::ShowToParent, Q
                              QEvent::ZOrderChange, QEvent::LayoutRequest>;
 using GeometryKinds = EventKinds<QEvent::Move, QEvent::Resize>;
 using ChildKinds = EventKinds<QEvent::ChildAdded, QEvent::ChildRemoved>;
+using WheelKinds = EventKinds<QEvent::Wheel>;
 
 // How long a frame of the display lasts.
 constexpr Seconds frameInterval = 16ms;
@@ -63,8 +66,8 @@ constexpr Seconds frameInterval = 16ms;
 // between which the host's own work pushes the filter out of the processor's caches. The test for the kinds that it
 // leaves alone is kept to a few instructions, with no table to read.
 bool isWatched(QEvent::Type type) {
-    constexpr std::uint64_t lowBits =
-        TapKinds::lowBits | WindowKinds::lowBits | ViewKinds::lowBits | GeometryKinds::lowBits | ChildKinds::lowBits;
+    constexpr std::uint64_t lowBits = TapKinds::lowBits | WindowKinds::lowBits | ViewKinds::lowBits |
+                                      GeometryKinds::lowBits | ChildKinds::lowBits | WheelKinds::lowBits;
     if (type < 64)
         return ((lowBits >> type) & 1) != 0;
     return TapKinds::hasHigh(type) || WindowKinds::hasHigh(type) || ViewKinds::hasHigh(type) ||
@@ -92,8 +95,12 @@ const QWidget* containerMovedIn(const QWidget* view, QEvent::Type type) {
 } // namespace
 
 bool HostHooks::eventFilter(QObject* watched, QEvent* event) {
-    if (isWatched(event->type()))
-        handleEvent(watched, *event);
+    if (!isWatched(event->type()))
+        return false;
+    // The one event that the filter may take: a wheel over the overlay, which it has delivered itself.
+    if (event->type() == QEvent::Wheel)
+        return watched->isWidgetType() && routeWheel(static_cast<QWidget*>(watched), *static_cast<QWheelEvent*>(event));
+    handleEvent(watched, *event);
     return false;
 }
 
