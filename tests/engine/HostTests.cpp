@@ -149,11 +149,14 @@ TEST_F(EngineHost, EndsWhatReachesTheMemoryLimitAndGoesOn) {
               "<thrown>");
     EXPECT_EQ(eval("shared = null; 6 * 7"), "42");
     EXPECT_EQ(loggedMessages(KestrelonLogLevel::error).filter("memory limit").size(), 2);
+    // And one larger than the whole limit, whose refusal the script catches before it goes on for ever.
+    EXPECT_EQ(eval("try { new SharedArrayBuffer(64 << 20); } catch {} for (;;) {}"), "<thrown>");
+    EXPECT_EQ(loggedMessages(KestrelonLogLevel::error).filter("memory limit").size(), 3);
 
     eval("const grow = () => { Promise.resolve().then(grow); Promise.resolve().then(grow); }; grow()");
-    ASSERT_TRUE(waitUntil([] { return loggedMessages(KestrelonLogLevel::error).filter("memory limit").size() == 3; }));
+    ASSERT_TRUE(waitUntil([] { return loggedMessages(KestrelonLogLevel::error).filter("memory limit").size() == 4; }));
     EXPECT_EQ(eval("6 * 7"), "42");
-    EXPECT_EQ(loggedMessages(KestrelonLogLevel::error).filter("memory limit").size(), 3);
+    EXPECT_EQ(loggedMessages(KestrelonLogLevel::error).filter("memory limit").size(), 4);
     EXPECT_THAT(loggedMessages(KestrelonLogLevel::warn).filter("Unhandled promise rejection"), testing::IsEmpty());
     // It would go on at the end of the test.
     host.reset();

@@ -106,7 +106,12 @@ constexpr std::size_t sharedHeader = 8;
 
 void* countedSharedAlloc(void* opaque, std::size_t size) {
     auto& heap = *static_cast<JSHeapCount*>(opaque);
-    if (size > heap.limit || !mayTake(heap, sharedHeader + size))
+    // One larger than the whole limit is refused as any other that the limit has no room for, and is not added up.
+    if (size > heap.limit) {
+        heap.wasRefused = true;
+        return nullptr;
+    }
+    if (!mayTake(heap, sharedHeader + size))
         return nullptr;
     void* block = std::calloc(1, sharedHeader + size);
     if (!block)
