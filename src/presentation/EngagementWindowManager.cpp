@@ -57,6 +57,9 @@ void EngagementWindowManager::render(const Nudge& nudge, int stepIndex, const Nu
     // An older step that still waits would later take the place of this one.
     removeVariant(pendingNudgeRenders_, nudge.variantId);
     waitingRenders_.drop(nudge.variantId);
+    // Drawn again, it is no longer the one that Escape dismissed, and a close of it that finds nothing is a fault
+    // again.
+    escapedVariants_.remove(nudge.variantId);
     // A carousel starts unanswered.
     route({nudge, stepIndex, theme, nudge.isCarousel ? SurveyResponses() : surveyResponses});
 }
@@ -148,6 +151,7 @@ void EngagementWindowManager::dismissNudge(const Nudge& nudge, bool fromCloseSte
 void EngagementWindowManager::removeAllNudgeViews() {
     pendingNudgeRenders_.clear();
     waitingRenders_.clear();
+    escapedVariants_.clear();
     openTypingGate();
     takeDownAll();
     // Neither is shown for a user who is not a test user, which is no fault.

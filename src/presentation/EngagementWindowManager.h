@@ -217,7 +217,8 @@ private:
     LingeringBackground lingeringBackground_;
     // The host's own setting, kept while a modal nudge overrides it.
     std::optional<bool> hostAccessibilityElementsHidden_;
-    // Those that Escape asked the engine to dismiss. One that the engine has closed meanwhile is closed once more.
+    // Those that Escape asked the engine to dismiss and that have not been drawn since. One that the engine has closed
+    // meanwhile is closed once more.
     QSet<qint64> escapedVariants_;
 
     std::vector<Subscription> observers_;

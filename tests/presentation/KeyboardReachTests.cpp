@@ -243,6 +243,21 @@ TEST_F(KeyboardReach, EscapeInANudgeThatTheUserMayNotCloseGivesTheFocusBackAndCl
     EXPECT_EQ(hostEscapes, 0);
 }
 
+// A nudge that Escape dismissed and that the engine closed is quiet about one more close of it only until it is drawn
+// again: a close of it that then finds nothing is a fault, and says so.
+TEST_F(KeyboardReach, AnEscapedNudgeDrawnAgainIsNoLongerTakenForClosedAlready) {
+    const Nudge nudge = showKind(1, popoverJson("center"));
+    screen.pressKey(Qt::Key_F6);
+    screen.pressKey(Qt::Key_Escape);
+    ASSERT_THAT(engagement.calls, ElementsAre("dismiss 1"));
+    closeStep(nudge);
+    render(nudge);
+    ASSERT_TRUE(isShown(1));
+    closeStep(nudge);
+    closeStep(nudge);
+    EXPECT_EQ(loggedMessages(KestrelonLogLevel::warn).filter("nudge is no longer active").size(), 1);
+}
+
 TEST_F(KeyboardReach, EscapeInANudgeInTheHostsDialogClosesTheNudgeAndLeavesTheDialogOpen) {
     auto* dialog = named<QDialog>("settings", host.get());
     auto* button = named<QPushButton>("apply", "Apply");
